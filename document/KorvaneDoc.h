@@ -1,0 +1,68 @@
+// The one document: the expanded track design image of the open .td4 file and the segment
+// records derived from it. Nothing here ever writes a track design file.
+#pragma once
+
+#include "platform/Archive.h"
+#include "platform/MessageBox.h"
+
+#include <cstdint>
+#include <string>
+
+// One working record per track segment.
+struct TRACK_SEGMENT {
+    std::uint8_t bType;           // segment type; never 255
+    std::uint8_t bFlags;          // segment flags, as stored
+    std::int32_t nStartElevation; // filled by the listing on every pass
+    std::int32_t nEndElevation;   // filled by the listing on every pass
+};
+
+class CKorvaneDoc {
+public:
+    // Growth step of the image block; the block always keeps one spare byte.
+    static constexpr std::int32_t kDataGrowth = 1024;
+    // A run group turns 2 bytes of file into 129 bytes of image, so a small file could ask
+    // for gigabytes. No real design comes near this; a reservation past it fails.
+    static constexpr std::int32_t kMaxDataAlloc = 64 * 1024 * 1024;
+    // The image bytes the header fields need (ride type 0, vehicle 1, mode 6): a shorter
+    // image is dropped after its checksum has been checked.
+    static constexpr std::int32_t kHeaderSize = 7;
+
+    explicit CKorvaneDoc(CMessageBox& messages);
+    CKorvaneDoc(const CKorvaneDoc&) = delete;
+    CKorvaneDoc& operator=(const CKorvaneDoc&) = delete;
+    virtual ~CKorvaneDoc();
+
+    // Reads a whole .td4 file from a loading archive; a storing archive writes nothing.
+    // Raises CArchiveException when the data run out and CMemoryException when the image
+    // or the records cannot be had; the open sequence reports both.
+    virtual void Serialize(CArchive& ar);
+    // Releases both buffers; m_dwChecksum keeps its value.
+    virtual void DeleteContents();
+    // Empties the document and forgets its file: the untitled state.
+    virtual bool OnNewDocument();
+
+    // Room for n more image bytes, growing the block by one step when needed. On false
+    // nothing has changed and the old block is still valid.
+    bool ReserveData(std::int32_t n);
+    static void UpdateChecksum(std::uint32_t* pdwChecksum, std::uint8_t b);
+    void BuildSegmentList();
+
+    const std::string& GetPathName() const { return m_strPathName; }
+    // Sets the full path and takes the title from its file name.
+    void SetPathName(const std::string& strPathName);
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
+    CMessageBox& GetMessageBox() const { return m_messages; }
+
+    std::uint32_t m_dwChecksum;     // checksum of the last read, after the final subtraction
+    std::int32_t m_nSegments;       // records at m_pSegments; 0 when there are none
+    TRACK_SEGMENT* m_pSegments;     // in list order, after the station rotation
+    std::int32_t m_nDataSize;       // image bytes written
+    std::int32_t m_nDataAlloc;      // bytes allocated for the image (a multiple of 1024)
+    std::uint8_t* m_pTrackData;     // the track design image; null when there is none
+
+private:
+    CMessageBox& m_messages;
+    std::string m_strPathName;
+    std::string m_strTitle;
+};

@@ -1,0 +1,112 @@
+#include "platform/File.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Path.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+CFile::~CFile() { Close(); }
+
+bool CFile::OpenForReading(const std::string& strPath) {
+    Close();
+    m_nOsError = 0;
+#ifdef _WIN32
+    // Others may read the design while it is open, but not write it.
+    int fd = -1;
+    errno_t err = _wsopen_s(&fd, NativePath(strPath).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR,
+                            _S_IREAD);
+    if (err != 0) {
+        m_nOsError = err;
+        return false;
+    }
+    struct _stat64 st;
+    if (_fstat64(fd, &st) != 0) {
+        m_nOsError = errno;
+        _close(fd);
+        return false;
+    }
+    bool bDirectory = (st.st_mode & _S_IFDIR) != 0;
+#else
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        m_nOsError = errno;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        m_nOsError = errno;
+        ::close(fd);
+        return false;
+    }
+    bool bDirectory = S_ISDIR(st.st_mode);
+    if (!bDirectory && S_ISREG(st.st_mode)) {
+        int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+#endif
+    if (bDirectory) {
+        m_nOsError = EISDIR;
+#ifdef _WIN32
+        _close(fd);
+#else
+        ::close(fd);
+#endif
+        return false;
+    }
+    m_fd = fd;
+    // Devices and pipes report no length: they read as empty files.
+    m_nLength = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    m_strPath = strPath;
+    return true;
+}
+
+void CFile::Close() {
+    if (m_fd >= 0) {
+#ifdef _WIN32
+        _close(m_fd);
+#else
+        ::close(m_fd);
+#endif
+    }
+    m_fd = -1;
+    m_nLength = 0;
+}
+
+std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
+    for (;;) {
+#ifdef _WIN32
+        unsigned int nChunk = nCount > 0x40000000u ? 0x40000000u : static_cast<unsigned>(nCount);
+        int n = _read(m_fd, pBuffer, nChunk);
+#else
+        ssize_t n = ::read(m_fd, pBuffer, nCount);
+#endif
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            throw CFileException(errno, m_strPath);
+    }
+}
+
+std::string SystemErrorText(int nOsError) {
+#ifdef _WIN32
+    char buf[256];
+    strerror_s(buf, sizeof buf, nOsError);
+    return buf;
+#else
+    return std::strerror(nOsError);
+#endif
+}

@@ -1,0 +1,17 @@
+// The one way the core shows a message to a person. The desktop program answers with a
+// real message box, the command-line lister with a line on stderr, tests by recording.
+#pragma once
+
+#include <string_view>
+
+enum class MessageIcon { information, exclamation, stop };
+
+class CMessageBox {
+public:
+    virtual ~CMessageBox() = default;
+    // Modal where the front end has windows: returns once the person has seen it.
+    virtual void Show(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+};
+
+// The application's name: the caption of the framework's own messages.
+inline constexpr std::string_view kAppTitle = "Vyx Track Korvane";

@@ -1,0 +1,27 @@
+#include "platform/Path.h"
+
+#include <system_error>
+
+std::filesystem::path NativePath(const std::string& strPath) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(strPath.begin(), strPath.end()));
+#else
+    return std::filesystem::path(strPath);
+#endif
+}
+
+std::string_view FileNameOfPath(std::string_view strPath) {
+#ifdef _WIN32
+    constexpr std::string_view kSeparators = "\\/";
+#else
+    constexpr std::string_view kSeparators = "/";
+#endif
+    std::size_t nPos = strPath.find_last_of(kSeparators);
+    return nPos == std::string_view::npos ? strPath : strPath.substr(nPos + 1);
+}
+
+bool IsSameFile(const std::string& strPathA, const std::string& strPathB) {
+    std::error_code ec;
+    bool bSame = std::filesystem::equivalent(NativePath(strPathA), NativePath(strPathB), ec);
+    return !ec && bSame;
+}

@@ -1,0 +1,17 @@
+// Paths are held as narrow strings in the system's own encoding (bytes on Linux, UTF-8 on
+// Windows), so that a name that is not valid text still opens and prints as it was given.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The system's form of a path for opening files.
+std::filesystem::path NativePath(const std::string& strPath);
+
+// The last component of a path: the part after the last separator of this platform
+// ("/" here; "\" or "/" on Windows), or the whole path when it has none.
+std::string_view FileNameOfPath(std::string_view strPath);
+
+// True when both paths name one existing file, under whatever names (links included).
+bool IsSameFile(const std::string& strPathA, const std::string& strPathB);

@@ -1,0 +1,42 @@
+// Real files for tests: a temporary folder removed afterwards, and a message box that
+// records what the core would have shown.
+#pragma once
+
+#include "platform/MessageBox.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    // Writes the bytes to a new file in the folder and returns its path.
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
+std::string ReadText(const std::string& path);
+
+class RecordingMessageBox : public CMessageBox {
+public:
+    struct Message {
+        std::string caption;
+        std::string text;
+        MessageIcon icon;
+    };
+    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
+        shown.push_back({std::string(caption), std::string(text), icon});
+    }
+    std::vector<Message> shown;
+};

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs the Debian 12 packages that building, testing and running need.
+# Idempotent: when every package is already there it only checks and returns.
+set -eu
+
+PACKAGES="
+build-essential cmake ninja-build pkg-config
+libgtest-dev libgmock-dev libbenchmark-dev
+qt6-base-dev qt6-base-dev-tools libgl-dev
+clang-14 libclang-rt-14-dev libfuzzer-14-dev
+xvfb xauth shared-mime-info desktop-file-utils
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing
