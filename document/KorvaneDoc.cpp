@@ -29,7 +29,9 @@ CKorvaneDoc::CKorvaneDoc(CMessageBox& messages)
     : m_dwChecksum(0), m_nSegments(0), m_pSegments(nullptr), m_nDataSize(0), m_nDataAlloc(0),
       m_pTrackData(nullptr), m_messages(messages) {}
 
-CKorvaneDoc::~CKorvaneDoc() { DeleteContents(); }
+CKorvaneDoc::~CKorvaneDoc() {
+    DeleteContents();
+}
 
 void CKorvaneDoc::DeleteContents() {
     std::free(m_pTrackData);
@@ -153,8 +155,8 @@ void CKorvaneDoc::BuildSegmentList() {
     std::int32_t nStart = 0;
     std::int32_t nCount = 0;
     if (m_nDataSize > kListOffsetByte) {
-        nStart = (m_pTrackData[kListOffsetByte] & kListOffsetFlag) ? kListStartLong
-                                                                  : kListStartShort;
+        nStart =
+            (m_pTrackData[kListOffsetByte] & kListOffsetFlag) ? kListStartLong : kListStartShort;
         for (std::int32_t nPos = nStart;
              nPos + 1 < m_nDataSize && m_pTrackData[nPos] != kTypeEndOfTrack; nPos += 2)
             ++nCount;

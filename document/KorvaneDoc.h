@@ -54,12 +54,12 @@ public:
     void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
     CMessageBox& GetMessageBox() const { return m_messages; }
 
-    std::uint32_t m_dwChecksum;     // checksum of the last read, after the final subtraction
-    std::int32_t m_nSegments;       // records at m_pSegments; 0 when there are none
-    TRACK_SEGMENT* m_pSegments;     // in list order, after the station rotation
-    std::int32_t m_nDataSize;       // image bytes written
-    std::int32_t m_nDataAlloc;      // bytes allocated for the image (a multiple of 1024)
-    std::uint8_t* m_pTrackData;     // the track design image; null when there is none
+    std::uint32_t m_dwChecksum; // checksum of the last read, after the final subtraction
+    std::int32_t m_nSegments;   // records at m_pSegments; 0 when there are none
+    TRACK_SEGMENT* m_pSegments; // in list order, after the station rotation
+    std::int32_t m_nDataSize;   // image bytes written
+    std::int32_t m_nDataAlloc;  // bytes allocated for the image (a multiple of 1024)
+    std::uint8_t* m_pTrackData; // the track design image; null when there is none
 
 private:
     CMessageBox& m_messages;

@@ -1,1 +1,237 @@
 #include "listing/TrackListing.h"
+
+#include "platform/Path.h"
+
+#include <charconv>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr std::uint8_t kRideTypeHedgeMaze = 20;
+constexpr int kLowestElevation = 1;
+constexpr int kHighestElevation = 61;
+
+constexpr std::uint8_t kTypeEndStation = 1;
+constexpr std::uint8_t kTypeMiddleStation = 3;
+constexpr std::uint8_t kTypeBrakes = 99;
+constexpr std::uint8_t kTypeBooster = 100;
+constexpr std::uint8_t kTypeFirstWideTurn = 133;
+constexpr std::uint8_t kTypeLastWideTurn = 140;
+
+bool IsStation(std::uint8_t t) {
+    return t >= kTypeEndStation && t <= kTypeMiddleStation;
+}
+bool HasSpeed(std::uint8_t t) {
+    return t == kTypeBrakes || t == kTypeBooster;
+}
+bool IsWideTurn(std::uint8_t t) {
+    return t >= kTypeFirstWideTurn && t <= kTypeLastWideTurn;
+}
+
+// Wide turns come in fours: two that leave an orthogonal heading for a diagonal one,
+// then their two partners that turn back. 133/134 and 137/138 start orthogonal.
+bool StartsOrtho(std::uint8_t t) {
+    return ((t - kTypeFirstWideTurn) & 2) == 0;
+}
+std::uint8_t WideTurnPartner(std::uint8_t t) {
+    return static_cast<std::uint8_t>(StartsOrtho(t) ? t + 2 : t - 2);
+}
+
+// Elevations are sums of 32-bit signed steps and wrap around as the game's do.
+std::int32_t AddElevation(std::int32_t a, std::int32_t d) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(d));
+}
+
+// "%04u": at least four digits, zero-filled.
+void AppendNumber(std::string& s, std::uint32_t n) {
+    char buf[16];
+    auto res = std::to_chars(buf, buf + sizeof buf, n);
+    for (auto nDigits = res.ptr - buf; nDigits < 4; ++nDigits)
+        s += '0';
+    s.append(buf, res.ptr);
+}
+
+void AppendInt(std::string& s, std::int64_t n) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, n);
+    s.append(buf, res.ptr);
+}
+
+// " (61)", " (12-15)", " (TOO HIGH!)" or " (TOO LOW!)". Too high is tested on both ends
+// before too low, so a line from 0 to 62 is too high.
+void AppendElevations(std::string& s, std::int32_t nStart, std::int32_t nEnd) {
+    if (nStart > kHighestElevation || nEnd > kHighestElevation) {
+        s += " (TOO HIGH!)";
+    } else if (nStart < kLowestElevation || nEnd < kLowestElevation) {
+        s += " (TOO LOW!)";
+    } else {
+        s += " (";
+        AppendInt(s, nStart);
+        if (nStart != nEnd) {
+            s += '-';
+            AppendInt(s, nEnd);
+        }
+        s += ')';
+    }
+}
+
+void AppendMarkers(std::string& s, const TRACK_SEGMENT& seg) {
+    const std::uint8_t t = seg.bType;
+    const std::uint8_t f = seg.bFlags;
+    if (IsStation(t)) {
+        if (f & SEGMENT_FLAG_TERMINAL)
+            s += " [terminal]";
+    } else if (HasSpeed(t)) {
+        s += " [";
+        AppendInt(s, ((f & SEGMENT_SPEED_MASK) * 9) / 2);
+        s += " mph]";
+    } else {
+        if (f & SEGMENT_FLAG_CHAIN_LIFT)
+            s += " [chain lift]";
+        if (f & SEGMENT_FLAG_INVERTED)
+            s += " [inverted]";
+    }
+}
+
+} // namespace
+
+void CTrackListBuilder::LookupTypeName(NameTable& table, std::uint8_t value, std::string& strName) {
+    if (const char* pszName = table[value]) {
+        strName = pszName;
+    } else {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "Unknown (%02xh)", static_cast<unsigned>(value));
+        strName = buf;
+    }
+}
+
+bool CTrackListBuilder::IsSameSegment(const TRACK_SEGMENT& first, const TRACK_SEGMENT& second) {
+    if (first.bType == second.bType) {
+        if (HasSpeed(first.bType))
+            return ((first.bFlags ^ second.bFlags) & SEGMENT_SPEED_MASK) == 0;
+        return true;
+    }
+    return IsWideTurn(first.bType) && second.bType == WideTurnPartner(first.bType);
+}
+
+void CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFile) {
+    if (pFile == nullptr)
+        m_pScreen->ResetContent();
+
+    const std::uint8_t* pImage = m_doc.m_pTrackData;
+    if (pImage == nullptr || m_doc.m_nDataSize < CKorvaneDoc::kHeaderSize)
+        return;
+
+    try {
+        std::string strName;
+        std::string strLine;
+
+        if (pFile) {
+            strLine = "Filename:\t";
+            strLine += FileNameOfPath(m_doc.GetPathName());
+            strLine += '\n';
+            pFile->WriteString(strLine);
+        }
+
+        struct HeaderField {
+            NameTable& table;
+            std::uint8_t value;
+            const char* pszExportLabel;
+            void (CTrackListScreen::*setText)(std::string_view);
+        };
+        const HeaderField fields[] = {
+            {g_rideTypeNames, pImage[0], "Ride Type:\t", &CTrackListScreen::SetRideTypeText},
+            {g_vehicleTypeNames, pImage[1], "Vehicle Type:\t",
+             &CTrackListScreen::SetVehicleTypeText},
+            {g_operatingModeNames, pImage[6], "Operating Mode:\t",
+             &CTrackListScreen::SetOpModeText},
+        };
+        for (const HeaderField& field : fields) {
+            LookupTypeName(field.table, field.value, strName);
+            if (pFile) {
+                strLine = field.pszExportLabel;
+                strLine += strName;
+                strLine += '\n';
+                pFile->WriteString(strLine);
+            } else {
+                (m_pScreen->*field.setText)(strName);
+            }
+        }
+
+        const std::int32_t nSegments = m_doc.m_nSegments;
+        if (pFile) {
+            pFile->WriteString("\n");
+        } else {
+            strLine = "Track segments (";
+            AppendInt(strLine, static_cast<std::uint32_t>(nSegments));
+            strLine += " total):";
+            m_pScreen->SetSegmentsLabelText(strLine);
+        }
+
+        if (pImage[0] == kRideTypeHedgeMaze)
+            return;
+
+        TRACK_SEGMENT* pSeg = m_doc.m_pSegments;
+        if (nSegments >= 1)
+            pSeg[0].nStartElevation = nStartElevation;
+
+        for (std::int32_t i = 0; i < nSegments; ++i) {
+            const std::uint8_t t = pSeg[i].bType;
+            const char* pszName = g_segmentNames[t];
+            strName = pszName ? pszName : "";
+            if (i > 0)
+                pSeg[i].nStartElevation = pSeg[i - 1].nEndElevation;
+            AppendMarkers(strName, pSeg[i]);
+
+            // Every segment of a run changes the elevation by its first type's change;
+            // the types that can share a run have equal changes.
+            const std::int32_t d = g_segmentElevationChange[t];
+            const std::int32_t nFirst = i;
+            while (i < nSegments - 1 && IsSameSegment(pSeg[i], pSeg[i + 1])) {
+                pSeg[i].nEndElevation = AddElevation(pSeg[i].nStartElevation, d);
+                pSeg[i + 1].nStartElevation = pSeg[i].nEndElevation;
+                ++i;
+            }
+            pSeg[i].nEndElevation = AddElevation(pSeg[i].nStartElevation, d);
+
+            strLine.clear();
+            if (i == nFirst) {
+                if (IsWideTurn(t))
+                    strName += StartsOrtho(t) ? ", ortho to diagonal" : ", diagonal to ortho";
+                AppendNumber(strLine, static_cast<std::uint32_t>(i + 1));
+                strLine += "\t\t\t";
+            } else {
+                const std::uint8_t tLast = pSeg[i].bType;
+                if (IsWideTurn(t))
+                    strName += StartsOrtho(t) ? ", ortho to " : ", diagonal to ";
+                if (IsWideTurn(tLast))
+                    strName += StartsOrtho(tLast) ? "diagonal" : "ortho";
+                AppendNumber(strLine, static_cast<std::uint32_t>(nFirst + 1));
+                strLine += " - ";
+                AppendNumber(strLine, static_cast<std::uint32_t>(i + 1));
+                strLine += '\t';
+                AppendInt(strLine, i - nFirst + 1);
+                strLine += '\t';
+            }
+            strLine += strName;
+            AppendElevations(strLine, pSeg[nFirst].nStartElevation, pSeg[i].nEndElevation);
+
+            if (pFile) {
+                strLine += '\n';
+                pFile->WriteString(strLine);
+            } else {
+                m_pScreen->AddString(strLine);
+            }
+        }
+    } catch (const CException&) {
+        ReportWriteFailure();
+    } catch (const std::bad_alloc&) {
+        ReportWriteFailure();
+    }
+}
+
+void CTrackListBuilder::ReportWriteFailure() {
+    m_doc.GetMessageBox().Show("Track Korvane", "Error writing output file",
+                               MessageIcon::information);
+}

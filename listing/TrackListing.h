@@ -22,15 +22,16 @@ public:
 };
 
 // Segment flag bits; which of them count depends on the segment type.
-constexpr std::uint8_t SEGMENT_SPEED_MASK = 0x0F;     // brakes and booster
-constexpr std::uint8_t SEGMENT_FLAG_TERMINAL = 0x08;  // station pieces
+constexpr std::uint8_t SEGMENT_SPEED_MASK = 0x0F;      // brakes and booster
+constexpr std::uint8_t SEGMENT_FLAG_TERMINAL = 0x08;   // station pieces
 constexpr std::uint8_t SEGMENT_FLAG_CHAIN_LIFT = 0x80; // every other type
 constexpr std::uint8_t SEGMENT_FLAG_INVERTED = 0x40;   // every other type
 
 class CTrackListBuilder {
 public:
     // pScreen may be null for a builder that only exports.
-    CTrackListBuilder(CKorvaneDoc& doc, CTrackListScreen* pScreen) : m_doc(doc), m_pScreen(pScreen) {}
+    CTrackListBuilder(CKorvaneDoc& doc, CTrackListScreen* pScreen)
+        : m_doc(doc), m_pScreen(pScreen) {}
 
     // Screen mode when pFile is null, export mode otherwise. Recomputes every elevation from
     // nStartElevation. A failure while writing is reported here ("Error writing output
@@ -42,6 +43,8 @@ public:
     static bool IsSameSegment(const TRACK_SEGMENT& first, const TRACK_SEGMENT& second);
 
 private:
+    void ReportWriteFailure();
+
     CKorvaneDoc& m_doc;
     CTrackListScreen* m_pScreen;
 };

@@ -17,7 +17,9 @@
 #include <unistd.h>
 #endif
 
-CFile::~CFile() { Close(); }
+CFile::~CFile() {
+    Close();
+}
 
 bool CFile::OpenForReading(const std::string& strPath) {
     Close();
@@ -25,8 +27,8 @@ bool CFile::OpenForReading(const std::string& strPath) {
 #ifdef _WIN32
     // Others may read the design while it is open, but not write it.
     int fd = -1;
-    errno_t err = _wsopen_s(&fd, NativePath(strPath).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR,
-                            _S_IREAD);
+    errno_t err =
+        _wsopen_s(&fd, NativePath(strPath).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, _S_IREAD);
     if (err != 0) {
         m_nOsError = err;
         return false;

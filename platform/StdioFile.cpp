@@ -31,7 +31,9 @@ CStdioFile::CStdioFile(int fdOpen, std::string strName, unsigned nFlags)
     : m_fd(fdOpen), m_bText((nFlags & typeBinary) == 0), m_strPath(std::move(strName)),
       m_pBuffer(std::make_unique<char[]>(kBufferSize)) {}
 
-CStdioFile::~CStdioFile() { Abort(); }
+CStdioFile::~CStdioFile() {
+    Abort();
+}
 
 bool CStdioFile::Open(const std::string& strPath, unsigned nFlags) {
     Abort();

@@ -69,6 +69,8 @@ Bytes WithTrailer(Bytes encoded, std::optional<std::uint32_t> trailer) {
     return encoded;
 }
 
-Bytes Encode(const Bytes& image) { return WithTrailer(EncodeGroups(image)); }
+Bytes Encode(const Bytes& image) {
+    return WithTrailer(EncodeGroups(image));
+}
 
 } // namespace td4

@@ -41,6 +41,8 @@ Bytes WithTrailer(Bytes encoded, std::optional<std::uint32_t> trailer = std::nul
 Bytes Encode(const Bytes& image);
 
 // A complete, valid file for the design.
-inline Bytes EncodeDesign(const Design& design) { return Encode(MakeImage(design)); }
+inline Bytes EncodeDesign(const Design& design) {
+    return Encode(MakeImage(design));
+}
 
 } // namespace td4
