@@ -135,13 +135,6 @@ void CKorvaneDoc::Serialize(CArchive& ar) {
         m_messages.Show("Debug Message (non-fatal error)", szText, MessageIcon::information);
     }
 
-    if (m_nDataSize < kHeaderSize) {
-        std::free(m_pTrackData);
-        m_pTrackData = nullptr;
-        m_nDataSize = 0;
-        m_nDataAlloc = 0;
-    }
-
     BuildSegmentList();
 }
 

@@ -23,8 +23,8 @@ public:
     // A run group turns 2 bytes of file into 129 bytes of image, so a small file could ask
     // for gigabytes. No real design comes near this; a reservation past it fails.
     static constexpr std::int32_t kMaxDataAlloc = 64 * 1024 * 1024;
-    // The image bytes the header fields need (ride type 0, vehicle 1, mode 6): a shorter
-    // image is dropped after its checksum has been checked.
+    // The image bytes the header fields need (ride type 0, vehicle 1, mode 6). A shorter
+    // image is kept as read but has nothing to show: it lists like no image at all.
     static constexpr std::int32_t kHeaderSize = 7;
 
     explicit CKorvaneDoc(CMessageBox& messages);

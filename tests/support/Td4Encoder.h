@@ -13,6 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct Segment {
     std::uint8_t type;
     std::uint8_t flags;
+    bool operator==(const Segment&) const = default;
 };
 
 struct Design {
