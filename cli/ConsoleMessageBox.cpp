@@ -1,0 +1,41 @@
+#include "ConsoleMessageBox.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// The caption of the one message that is no failure: a checksum mismatch, after which
+// the design is still read and listed.
+constexpr std::string_view kNonFatalCaption = "Debug Message (non-fatal error)";
+
+void WriteLine(std::initializer_list<std::string_view> parts, std::string_view text) {
+    std::string strLine(kProgramName);
+    strLine += ": ";
+    for (std::string_view part : parts) {
+        strLine += part;
+        strLine += ": ";
+    }
+    for (char c : text)
+        strLine += (c == '\n') ? ' ' : c;
+    strLine += '\n';
+    std::fwrite(strLine.data(), 1, strLine.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void PrintMessage(std::string_view subject, std::string_view text) {
+    WriteLine({subject}, text);
+}
+
+void PrintMessage(std::string_view text) {
+    WriteLine({}, text);
+}
+
+void CConsoleMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon) {
+    if (caption != kNonFatalCaption)
+        m_bFailed = true;
+    PrintMessage(m_strFileName, text);
+}

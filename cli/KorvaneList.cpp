@@ -1,0 +1,260 @@
+// korvane-list: writes the export text of track design files, on standard output with
+// "\n" line ends, or for one file into an output file with the same CR LF bytes as the
+// desktop program's Export.
+#include "ConsoleMessageBox.h"
+
+#include "document/KorvaneDoc.h"
+#include "document/OpenDocument.h"
+#include "listing/TrackListing.h"
+#include "platform/Path.h"
+#include "platform/StdioFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+constexpr int kExitListed = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr int kLowestElevation = 1;
+constexpr int kHighestElevation = 61;
+
+constexpr std::string_view kWriteCaption = "Track Korvane";
+constexpr std::string_view kErrorCreating = "Error creating output file";
+constexpr std::string_view kErrorWriting = "Error writing output file";
+
+constexpr std::string_view kUsage =
+    "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...\n";
+
+constexpr std::string_view kHelp =
+    "Writes the track listing of each track design FILE (.td4): its ride type, vehicle type\n"
+    "and operating mode, then one numbered line per segment or run of like segments, with\n"
+    "the elevations at which it starts and ends.\n"
+    "\n"
+    "  -e, --start-elevation N  elevation of the first segment, 1 to 61 (default 1)\n"
+    "  -o, --output OUT         write the listing of the one FILE into OUT, with CR LF line\n"
+    "                           ends as the desktop program's Export writes it\n"
+    "  -h, --help               show this help and exit\n"
+    "      --version            show the version and exit\n"
+    "\n"
+    "Listings go to standard output, one empty line between two files. Messages go to\n"
+    "standard error as 'korvane-list: FILE: message'.\n"
+    "Exit status: 0 when every FILE was listed (a checksum mismatch included), 1 when a\n"
+    "FILE could not be read or its listing not written, 2 for a usage error.\n";
+
+struct Options {
+    int nStartElevation = kLowestElevation;
+    std::optional<std::string> strOutput;
+    std::vector<std::string> files;
+};
+
+enum class Command { list, help, version, usageError };
+
+// A usage error: its message, the usage line and a pointer to --help.
+Command UsageError(std::string_view text) {
+    PrintMessage(text);
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+    std::fputs("Try 'korvane-list --help' for more information.\n", stderr);
+    return Command::usageError;
+}
+
+// A decimal integer with an optional sign; spaces and tabs may stand before and after it.
+// A value too large for an int is still an integer, only out of range.
+Command ParseElevation(std::string_view text, int& nValue) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    bool bNegative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        bNegative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit))
+        return UsageError("Please enter an integer.");
+    int nMagnitude = 0;
+    for (char c : text)
+        nMagnitude = std::min(nMagnitude * 10 + (c - '0'), kHighestElevation + 1);
+    if (bNegative || nMagnitude < kLowestElevation || nMagnitude > kHighestElevation)
+        return UsageError("Please enter an integer between 1 and 61.");
+    nValue = nMagnitude;
+    return Command::list;
+}
+
+// Options may stand before, between or after the files; "--" ends them, so that a file
+// whose name begins with "-" can be named. A lone "-" is a file name.
+Command ParseCommandLine(int argc, char** argv, Options& options) {
+    bool bOptionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (bOptionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            bOptionsEnded = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help")
+            return Command::help;
+        if (arg == "--version")
+            return Command::version;
+
+        // The options that take a value: "-e N", "-eN", "--start-elevation N" and
+        // "--start-elevation=N"; the same for -o and --output.
+        char chOption = 0;
+        std::optional<std::string_view> value;
+        for (auto [chShort, longName] : {std::pair{'e', std::string_view("--start-elevation")},
+                                         std::pair{'o', std::string_view("--output")}}) {
+            if (arg == longName || (arg.size() == 2 && arg[1] == chShort)) {
+                chOption = chShort;
+            } else if (arg.starts_with(longName) && arg[longName.size()] == '=') {
+                chOption = chShort;
+                value = arg.substr(longName.size() + 1);
+            } else if (arg[1] == chShort) {
+                chOption = chShort;
+                value = arg.substr(2);
+            }
+            if (chOption)
+                break;
+        }
+        if (!chOption)
+            return UsageError("unknown option '" + std::string(arg) + "'");
+        if (!value) {
+            if (i + 1 == argc)
+                return UsageError("option '" + std::string(arg) + "' needs a value");
+            value = argv[++i];
+        }
+        if (chOption == 'e') {
+            if (ParseElevation(*value, options.nStartElevation) != Command::list)
+                return Command::usageError;
+        } else {
+            if (value->empty())
+                return UsageError("option '" + std::string(arg) + "' needs a file name");
+            options.strOutput = std::string(*value);
+        }
+    }
+    if (options.files.empty())
+        return UsageError("no FILE given");
+    if (options.strOutput && options.files.size() != 1)
+        return UsageError("--output takes exactly one FILE");
+    return Command::list;
+}
+
+bool HasListing(const CKorvaneDoc& doc) {
+    return doc.m_pTrackData != nullptr && doc.m_nDataSize >= CKorvaneDoc::kHeaderSize;
+}
+
+// Every FILE in turn onto standard output, each listing flushed before the next file is
+// read, so that a write failure is reported against the file whose text was lost.
+int ListToStandardOutput(const Options& options) {
+#ifdef _WIN32
+    _setmode(1, _O_BINARY);
+#endif
+    CStdioFile out(1, "standard output", CStdioFile::typeBinary);
+    bool bFailed = false;
+    bool bSeparate = false;
+    for (const std::string& strFile : options.files) {
+        CConsoleMessageBox messages(strFile);
+        CKorvaneDoc doc(messages);
+        if (OnOpenDocument(doc, strFile) != OpenResult::opened) {
+            bFailed = true;
+            continue;
+        }
+        try {
+            if (HasListing(doc)) {
+                if (bSeparate)
+                    out.WriteString("\n");
+                bSeparate = true;
+            }
+            CTrackListBuilder(doc, nullptr).FillTrackList(options.nStartElevation, &out);
+            out.Flush();
+        } catch (const CFileException&) {
+            if (!messages.m_bFailed)
+                messages.Show(kWriteCaption, kErrorWriting, MessageIcon::information);
+        }
+        bFailed = bFailed || messages.m_bFailed;
+    }
+    try {
+        out.Close();
+    } catch (const CFileException&) {
+        PrintMessage(kErrorWriting);
+        bFailed = true;
+    }
+    return bFailed ? kExitFailed : kExitListed;
+}
+
+// The one FILE into OUT, as the desktop program's Export writes it. A track design file is
+// never written, so OUT may not be FILE under any name; the input is read before OUT is
+// created, so a file that cannot be read leaves OUT as it was.
+int ListToFile(const Options& options) {
+    const std::string& strFile = options.files.front();
+    const std::string& strOutput = *options.strOutput;
+    CConsoleMessageBox messages(strFile);
+    CKorvaneDoc doc(messages);
+    if (OnOpenDocument(doc, strFile) != OpenResult::opened)
+        return kExitFailed;
+
+    CStdioFile file;
+    if (strOutput == strFile || IsSameFile(strOutput, strFile) ||
+        !file.Open(strOutput,
+                   CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive)) {
+        messages.Show(kAppTitle, kErrorCreating, MessageIcon::information);
+        return kExitFailed;
+    }
+    CTrackListBuilder(doc, nullptr).FillTrackList(options.nStartElevation, &file);
+    try {
+        file.Close();
+    } catch (const CFileException&) {
+        if (!messages.m_bFailed)
+            messages.Show(kWriteCaption, kErrorWriting, MessageIcon::information);
+    }
+    return messages.m_bFailed ? kExitFailed : kExitListed;
+}
+
+// Help and version text on standard output; a failed write is a failure like any other.
+int PrintText(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintMessage(kErrorWriting);
+        return kExitFailed;
+    }
+    return kExitListed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        Options options;
+        switch (ParseCommandLine(argc, argv, options)) {
+        case Command::help:
+            return PrintText(std::string(kUsage) + std::string(kHelp));
+        case Command::version:
+            return PrintText(std::string(kAppTitle) + " " KORVANE_VERSION_TEXT "\n");
+        case Command::usageError:
+            return kExitUsage;
+        case Command::list:
+            break;
+        }
+        return options.strOutput ? ListToFile(options) : ListToStandardOutput(options);
+    } catch (const std::exception& e) {
+        PrintMessage(e.what());
+        return kExitFailed;
+    }
+}
