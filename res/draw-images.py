@@ -1,0 +1,402 @@
+#!/usr/bin/env python3
+"""Draws the program's pictures: the toolbar strip, the application icon and the document
+icon, each in the standard 16-colour palette.
+
+Writes, next to this script:
+  Toolbar.png, Toolbar.bmp          128 x 15, eight 16 x 15 buttons on light gray
+  korvane-16.png, korvane-32.png, korvane-64.png     application icon
+  document-16.png, document-32.png, document-64.png  document icon
+  Korvane.ico, KorvaneDoc.ico       32 x 32 and 16 x 16, 4 bits per pixel
+
+Only the standard library is used, so the pictures can be redrawn on any machine:
+    python3 res/draw-images.py
+"""
+
+import os
+import struct
+import zlib
+
+# The standard 16-colour palette, with one letter per colour for the pictures below.
+PALETTE = [
+    ("k", (0, 0, 0)),
+    ("m", (128, 0, 0)),
+    ("g", (0, 128, 0)),
+    ("o", (128, 128, 0)),
+    ("n", (0, 0, 128)),
+    ("p", (128, 0, 128)),
+    ("t", (0, 128, 128)),
+    (".", (192, 192, 192)),
+    ("d", (128, 128, 128)),
+    ("R", (255, 0, 0)),
+    ("G", (0, 255, 0)),
+    ("Y", (255, 255, 0)),
+    ("B", (0, 0, 255)),
+    ("M", (255, 0, 255)),
+    ("C", (0, 255, 255)),
+    ("w", (255, 255, 255)),
+]
+INDEX = {c: i for i, (c, _) in enumerate(PALETTE)}
+CLEAR = " "  # transparent (icons only)
+
+BUTTON_W, BUTTON_H = 16, 15
+
+BUTTONS = {
+    "new": [
+        "................",
+        "..kkkkkkkk......",
+        "..kwwwwwwkk.....",
+        "..kwwwwwwkwk....",
+        "..kwwwwwwkwwk...",
+        "..kwwwwwwkkkkk..",
+        "..kwwwwwwwwwwk..",
+        "..kwwwwwwwwwwk..",
+        "..kwwwwwwwwwwk..",
+        "..kwwwwwwwwwwk..",
+        "..kwwwwwwwwwwk..",
+        "..kwwwwwwwwwwk..",
+        "..kwwwwwwwwwwk..",
+        "..kkkkkkkkkkkk..",
+        "................",
+    ],
+    "open": [
+        "................",
+        "................",
+        "...........kkk..",
+        "..........k...k.",
+        "..............kk",
+        ".kkkk........kkk",
+        "koooook.........",
+        "koooooookkkkkk..",
+        "koookkkkkkkkkkkk",
+        "kookYYYYYYYYYYk.",
+        "kokYYYYYYYYYYk..",
+        "kokYYYYYYYYYk...",
+        "kkYYYYYYYYYk....",
+        "kkkkkkkkkkkk....",
+        "................",
+    ],
+    "save": [
+        "................",
+        ".kkkkkkkkkkkkkk.",
+        ".ktkwwwwwwwwktk.",
+        ".ktkwwwwwwwwktk.",
+        ".ktkwwwwwwwwktk.",
+        ".ktkwwwwwwwwktk.",
+        ".ktkkkkkkkkkktk.",
+        ".kttttttttttttk.",
+        ".kttttttttttttk.",
+        ".kttkkkkkkkkttk.",
+        ".kttk..kk..kttk.",
+        ".kttk..kk..kttk.",
+        ".kttk..kk..kttk.",
+        "..kkkkkkkkkkkkk.",
+        "................",
+    ],
+    "cut": [
+        "................",
+        "....k.....k.....",
+        "....k.....k.....",
+        "....k.....k.....",
+        ".....k...k......",
+        ".....k...k......",
+        "......k.k.......",
+        ".......k........",
+        "......n.n.......",
+        "...nnnn.nnnn....",
+        "..n...n.n...n...",
+        "..n...n.n...n...",
+        "..n...n.n...n...",
+        "...nnn...nnn....",
+        "................",
+    ],
+    "copy": [
+        "................",
+        ".kkkkkkkk.......",
+        ".kwwwwwwk.......",
+        ".kwnnnnwk.......",
+        ".kwwwwwwk.......",
+        ".kwnnkkkkkkkkkk.",
+        ".kwwwkwwwwwwwwk.",
+        ".kwnnkwnnnnnnwk.",
+        ".kwwwkwwwwwwwwk.",
+        ".kwnnkwnnnnnnwk.",
+        ".kkkkkwwwwwwwwk.",
+        ".....kwnnnnnnwk.",
+        ".....kwwwwwwwwk.",
+        ".....kkkkkkkkkk.",
+        "................",
+    ],
+    "paste": [
+        "....kkkkk.......",
+        ".kkkkdddkkkk....",
+        ".koookkkoook....",
+        ".kooooooooook...",
+        ".kooooookkkkkkkk",
+        ".kooooookwwwwwwk",
+        ".kooooookwnnnnwk",
+        ".kooooookwwwwwwk",
+        ".kooooookwnnnnwk",
+        ".kooooookwwwwwwk",
+        ".kooooookwnnnnwk",
+        ".kooooookwwwwwwk",
+        ".kooooookwnnnnwk",
+        ".kkkkkkkkwwwwwwk",
+        "........kkkkkkkk",
+    ],
+    "print": [
+        "................",
+        "....kkkkkkkk....",
+        "....kwwwwwwk....",
+        "....kwnnnnwk....",
+        "....kwwwwwwk....",
+        ".kkkkkkkkkkkkkk.",
+        ".kwwwwwwwwwwwwk.",
+        ".k.........GG.k.",
+        ".k............k.",
+        ".kddddddddddddk.",
+        ".kkkkkkkkkkkkkk.",
+        "...kwwwwwwwwk...",
+        "...kwnnnnnnwk...",
+        "...kkkkkkkkkk...",
+        "................",
+    ],
+    "help": [
+        "................",
+        ".....nnnnnn.....",
+        "....nnn..nnn....",
+        "....nn....nn....",
+        "..........nn....",
+        ".........nnn....",
+        "........nnn.....",
+        ".......nnn......",
+        "......nnn.......",
+        "......nn........",
+        "................",
+        "......nn........",
+        "......nn........",
+        "................",
+        "................",
+    ],
+}
+BUTTON_ORDER = ["new", "open", "save", "cut", "copy", "paste", "print", "help"]
+
+
+def grid_from_rows(rows, width, height):
+    assert len(rows) == height, (len(rows), height)
+    for r in rows:
+        assert len(r) == width, (r, len(r))
+        for c in r:
+            assert c in INDEX or c == CLEAR, c
+    return [list(r) for r in rows]
+
+
+def toolbar_strip():
+    strip = [[] for _ in range(BUTTON_H)]
+    for name in BUTTON_ORDER:
+        g = grid_from_rows(BUTTONS[name], BUTTON_W, BUTTON_H)
+        for y in range(BUTTON_H):
+            strip[y].extend(g[y])
+    return strip
+
+
+class Canvas:
+    def __init__(self, size, fill=CLEAR):
+        self.size = size
+        self.px = [[fill] * size for _ in range(size)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.size and 0 <= y < self.size:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.set(x, y, c)
+
+    def line(self, x0, y0, x1, y1, c):
+        dx, dy = abs(x1 - x0), -abs(y1 - y0)
+        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+        err = dx + dy
+        while True:
+            self.set(x0, y0, c)
+            if x0 == x1 and y0 == y1:
+                return
+            e2 = 2 * err
+            if e2 >= dy:
+                err += dy
+                x0 += sx
+            if e2 <= dx:
+                err += dx
+                y0 += sy
+
+    def ring(self, cx, cy, r_out, r_in, c):
+        for y in range(self.size):
+            for x in range(self.size):
+                d2 = (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2
+                if r_in * r_in <= d2 <= r_out * r_out:
+                    self.set(x, y, c)
+
+
+def app_icon(size):
+    """A coaster's loop over green ground against a blue sky, in a black frame."""
+    s = size / 32.0
+    cv = Canvas(size)
+    cv.rect(0, 0, size - 1, size - 1, "C")
+    ground = round(24 * s)
+    cv.rect(0, ground, size - 1, size - 1, "g")
+    cx, cy = 19 * s, 13 * s
+    # supports under the loop and the lift hill
+    for x in (round(13 * s), round(25 * s)):
+        cv.line(x, round(20 * s), x, ground, "d")
+    cv.line(round(5 * s), round(18 * s), round(5 * s), ground, "d")
+    cv.ring(cx, cy, 8.5 * s, 8.5 * s - max(1.5, 2.5 * s), "R")
+    # the track runs in from the left, through the loop and out to the right
+    w = max(1, round(2 * s))
+    for t in range(w):
+        cv.line(0, round(20 * s) + t, round(cx), round(21 * s) + t, "R")
+        cv.line(round(cx), round(21 * s) + t, size - 1, round(17 * s) + t, "R")
+    # a car on the way in
+    cv.rect(round(4 * s), round(16 * s), round(8 * s), round(19 * s), "Y")
+    cv.set(round(5 * s), round(20 * s), "k")
+    cv.set(round(8 * s), round(20 * s), "k")
+    for i in range(size):
+        for (x, y) in ((i, 0), (i, size - 1), (0, i), (size - 1, i)):
+            cv.set(x, y, "k")
+    return cv.px
+
+
+def document_icon(size):
+    """A white page with a folded corner, a loop of track and lines of listing."""
+    s = size / 32.0
+    cv = Canvas(size)
+    left, right = round(5 * s), size - 1 - round(5 * s)
+    top, bottom = 0, size - 1
+    fold = round(8 * s)
+    cv.rect(left, top, right, bottom, "w")
+    # the folded corner
+    for y in range(fold):
+        for x in range(right - fold + 1 + y, right + 1):
+            cv.set(x, y, CLEAR)
+    cv.line(right - fold, top, right, top + fold, "k")
+    cv.line(right - fold, top, right - fold, top + fold, "k")
+    cv.line(right - fold, top + fold, right, top + fold, "k")
+    for y in range(1, fold):
+        for x in range(right - fold + 1, right - fold + y):
+            cv.set(x, y, ".")
+    cv.line(left, top, right - fold, top, "k")
+    cv.line(left, top, left, bottom, "k")
+    cv.line(left, bottom, right, bottom, "k")
+    cv.line(right, top + fold, right, bottom, "k")
+    # a small loop and the numbered lines
+    cv.ring(left + 8 * s, 11 * s, 4.5 * s, 4.5 * s - max(1.0, 1.5 * s), "R")
+    cv.line(left + round(2 * s), round(16 * s), right - round(3 * s), round(14 * s), "R")
+    for i, y in enumerate(range(round(19 * s), bottom - round(2 * s), max(2, round(3 * s)))):
+        cv.line(left + round(3 * s), y, right - round((3 + 3 * (i % 2)) * s), y, "n")
+    return cv.px
+
+
+def scale(px, factor):
+    out = []
+    for row in px:
+        wide = [c for c in row for _ in range(factor)]
+        out.extend([list(wide) for _ in range(factor)])
+    return out
+
+
+def rgba_rows(px):
+    rows = []
+    for row in px:
+        b = bytearray()
+        for c in row:
+            if c == CLEAR:
+                b += bytes((0, 0, 0, 0))
+            else:
+                b += bytes(PALETTE[INDEX[c]][1]) + b"\xff"
+        rows.append(bytes(b))
+    return rows
+
+
+def write_png(path, px):
+    h, w = len(px), len(px[0])
+    raw = b"".join(b"\x00" + r for r in rgba_rows(px))
+
+    def chunk(kind, data):
+        c = kind + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def dib_4bpp(px, with_mask):
+    """A bottom-up 4-bit DIB: header, palette, pixels and, for icons, the 1-bit AND mask."""
+    h, w = len(px), len(px[0])
+    header = struct.pack(
+        "<IiiHHIIiiII", 40, w, h * 2 if with_mask else h, 1, 4, 0, 0, 0, 0, 16, 0
+    )
+    palette = b"".join(bytes((b, g, r, 0)) for _, (r, g, b) in PALETTE)
+    stride = ((w * 4 + 31) // 32) * 4
+    pixels = bytearray()
+    for row in reversed(px):
+        b = bytearray(stride)
+        for x, c in enumerate(row):
+            i = 0 if c == CLEAR else INDEX[c]
+            b[x // 2] |= i << 4 if x % 2 == 0 else i
+        pixels += b
+    mask = bytearray()
+    if with_mask:
+        mstride = ((w + 31) // 32) * 4
+        for row in reversed(px):
+            b = bytearray(mstride)
+            for x, c in enumerate(row):
+                if c == CLEAR:
+                    b[x // 8] |= 0x80 >> (x % 8)
+            mask += b
+    return header + palette + bytes(pixels) + bytes(mask)
+
+
+def write_bmp(path, px):
+    dib = dib_4bpp(px, with_mask=False)
+    offset = 14 + 40 + 64
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, offset) + dib)
+
+
+def write_ico(path, images):
+    entries, blobs = b"", b""
+    offset = 6 + 16 * len(images)
+    for px in images:
+        dib = dib_4bpp(px, with_mask=True)
+        size = len(px)
+        entries += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(dib), offset)
+        blobs += dib
+        offset += len(dib)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, 1, len(images)) + entries + blobs)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = lambda name: os.path.join(here, name)
+
+    strip = toolbar_strip()
+    write_png(out("Toolbar.png"), strip)
+    write_bmp(out("Toolbar.bmp"), strip)
+
+    for name, draw, ico in (
+        ("korvane", app_icon, "Korvane.ico"),
+        ("document", document_icon, "KorvaneDoc.ico"),
+    ):
+        small, large = draw(16), draw(32)
+        write_png(out(f"{name}-16.png"), small)
+        write_png(out(f"{name}-32.png"), large)
+        write_png(out(f"{name}-64.png"), scale(large, 2))
+        write_ico(out(ico), [large, small])
+
+
+if __name__ == "__main__":
+    main()
