@@ -1,0 +1,369 @@
+// korvane-list as a person or a script meets it: the real program run as a process on real
+// files, its standard output, standard error and exit status.
+#include "support/Td4Encoder.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with stdout and stderr captured in files of the folder, or stdout sent to
+// the given path (/dev/full) instead; in the folder cwd when one is given.
+Result RunProgram(const TempDir& dir, const std::string& program, const Args& args,
+                  const std::string& stdoutPath = "", const std::string& cwd = "") {
+    const std::string outPath = stdoutPath.empty() ? dir.File("stdout") : stdoutPath;
+    const std::string errPath = dir.File("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    if (!cwd.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    Result r;
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return r;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    if (stdoutPath.empty())
+        r.out = ReadText(outPath);
+    r.err = ReadText(errPath);
+    return r;
+}
+
+Result List(const TempDir& dir, const Args& args, const std::string& stdoutPath = "",
+            const std::string& cwd = "") {
+    return RunProgram(dir, KORVANE_LIST_PATH, args, stdoutPath, cwd);
+}
+
+std::string Crlf(const std::string& text) {
+    std::string s;
+    for (char c : text) {
+        if (c == '\n')
+            s += '\r';
+        s += c;
+    }
+    return s;
+}
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// Begin station and a climb: the start elevation shows in both lines.
+const td4::Design kClimb = {
+    .rideType = 0, .vehicleType = 2, .operatingMode = 0, .segments = {{0x02, 0x08}, {0x06, 0x00}}};
+
+std::string ClimbListing(const std::string& name, int nStart = 1) {
+    return "Filename:\t" + name +
+           "\n"
+           "Ride Type:\tWooden Roller Coaster\n"
+           "Vehicle Type:\tWooden Roller Coaster Train\n"
+           "Operating Mode:\tNormal Mode\n"
+           "\n"
+           "0001\t\t\tBegin station [terminal] (" +
+           std::to_string(nStart) + ")\n0002\t\t\tLevel to up (" + std::to_string(nStart) + "-" +
+           std::to_string(nStart + 1) + ")\n";
+}
+
+// Enough lines to fill the output buffer several times over, so that a full disk is met
+// while the listing is still being written.
+td4::Design LongTrack() {
+    td4::Design d = kClimb;
+    for (int i = 0; i < 4000; ++i)
+        d.segments.push_back({static_cast<std::uint8_t>(i % 2 ? 0x11 : 0x10), 0x00});
+    return d;
+}
+
+class KorvaneListTest : public ::testing::Test {
+protected:
+    std::string Climb(const std::string& name = "climb.td4") {
+        return dir.Write(name, td4::EncodeDesign(kClimb));
+    }
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(KorvaneListTest, UsageErrors) {
+    const std::string f = Climb();
+    const std::string out = dir.File("out.txt");
+    struct Case {
+        Args args;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{}, "korvane-list: no FILE given"},
+        {{"-e", "x", f}, "korvane-list: Please enter an integer."},
+        {{"-e", "", f}, "korvane-list: Please enter an integer."},
+        {{"-e", "1.5", f}, "korvane-list: Please enter an integer."},
+        {{"-e", "5x", f}, "korvane-list: Please enter an integer."},
+        {{"-e", "0", f}, "korvane-list: Please enter an integer between 1 and 61."},
+        {{"--start-elevation=62", f}, "korvane-list: Please enter an integer between 1 and 61."},
+        {{"-e", "-1", f}, "korvane-list: Please enter an integer between 1 and 61."},
+        {{"-e", "99999999999999999999", f},
+         "korvane-list: Please enter an integer between 1 and 61."},
+        {{f, "-e"}, "korvane-list: option '-e' needs a value"},
+        {{"-x", f}, "korvane-list: unknown option '-x'"},
+        {{"--elevation=3", f}, "korvane-list: unknown option '--elevation=3'"},
+        {{"-o", out, f, f}, "korvane-list: --output takes exactly one FILE"},
+        {{"-o", out}, "korvane-list: no FILE given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Result r = List(dir, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(FirstLine(r.err), c.firstLine);
+        EXPECT_NE(r.err.find("Usage: korvane-list"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+TEST_F(KorvaneListTest, OptionFormsAndHelp) {
+    const std::string f = Climb();
+    const std::string out = dir.File("out.txt");
+    const Args elevationForms[] = {
+        {"-e", "5", f},
+        {"-e5", f},
+        {"--start-elevation", "5", f},
+        {"--start-elevation=5", f},
+        {f, "-e", "5"},
+        {"-e", " +5\t", f},
+    };
+    for (const Args& args : elevationForms) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        Result r = List(dir, args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, ClimbListing("climb.td4", 5));
+    }
+    const Args outputForms[] = {
+        {"-o", out, f},
+        {"-o" + out, f},
+        {"--output", out, f},
+        {"--output=" + out, f},
+    };
+    for (const Args& args : outputForms) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        fs::remove(out);
+        Result r = List(dir, args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err + r.out, "");
+        EXPECT_EQ(ReadText(out), Crlf(ClimbListing("climb.td4")));
+    }
+
+    // "--" ends the options, so a file whose name begins with "-" can be listed.
+    Climb("-e.td4");
+    Result r = List(dir, {"--", "-e.td4"}, "", dir.path().string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, ClimbListing("-e.td4"));
+
+    r = List(dir, {"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Vyx Track Korvane 0.4 beta\n");
+    r = List(dir, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(FirstLine(r.out),
+              "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(KorvaneListTest, EachFileAlone) {
+    const std::string good = Climb();
+    const std::string missing = dir.File("missing.td4");
+    const std::string folder = dir.File("folder.td4");
+    fs::create_directory(folder);
+    // A literal group that promises ten bytes where the file has five.
+    const std::string truncated = dir.Write("truncated.td4", {0x09, 1, 2, 3, 4, 5});
+    const td4::Bytes encoded = td4::EncodeGroups(td4::MakeImage(kClimb));
+    const std::string mismatch = dir.Write("mismatch.td4", td4::WithTrailer(encoded, 0x12345678));
+    char szMismatch[96];
+    std::snprintf(szMismatch, sizeof szMismatch,
+                  "Checksum calculation failed. Expected = 0x12345678 Actual = 0x%08x",
+                  static_cast<unsigned>(td4::Checksum(encoded)));
+
+    struct Case {
+        std::string file;
+        int status;
+        std::string message; // after "korvane-list: FILE: "
+        std::string out;
+    };
+    const Case cases[] = {
+        {good, 0, "", ClimbListing("climb.td4")},
+        {mismatch, 0, szMismatch, ClimbListing("mismatch.td4")},
+        {missing, 1, "Cannot open " + missing + ". No such file or directory.", ""},
+        {folder, 1, "Cannot open " + folder + ". Is a directory.", ""},
+        {truncated, 1, "Unexpected file format.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Result r = List(dir, {c.file});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err,
+                  c.message.empty() ? "" : "korvane-list: " + c.file + ": " + c.message + "\n");
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+TEST_F(KorvaneListTest, SeveralFilesOneFailing) {
+    const std::string a = Climb("a.td4");
+    const std::string missing = dir.File("missing.td4");
+    const std::string b = Climb("b.td4");
+    Result r = List(dir, {"-e", "7", a, missing, b});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvane-list: " + missing + ": Cannot open " + missing +
+                         ". No such file or directory.\n");
+    EXPECT_EQ(r.out, ClimbListing("a.td4", 7) + "\n" + ClimbListing("b.td4", 7));
+
+    r = List(dir, {a, b});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, ClimbListing("a.td4") + "\n" + ClimbListing("b.td4"));
+}
+
+// The worked export: the "Filename:" line names the file only, whatever folder it is in.
+TEST_F(KorvaneListTest, ExportOfLineTd4) {
+    fs::create_directory(dir.path() / "Tracks");
+    const std::string file = dir.Write(
+        "Tracks/Line.td4",
+        td4::EncodeDesign({.rideType = 5,
+                           .vehicleType = 0x4A,
+                           .operatingMode = 0x22,
+                           .segments = {{0x02, 0x08}, {0x00, 0x00}, {0x00, 0x00}, {0x65, 0x00}}}));
+    const std::string expected = "Filename:\tLine.td4\r\n"
+                                 "Ride Type:\tMiniature Railroad\r\n"
+                                 "Vehicle Type:\tUnknown (4ah)\r\n"
+                                 "Operating Mode:\tUnknown (22h)\r\n"
+                                 "\r\n"
+                                 "0001\t\t\tBegin station [terminal] (1)\r\n"
+                                 "0002 - 0003\t2\tLevel (1)\r\n"
+                                 "0004\t\t\t (1)\r\n";
+    const std::string out = dir.File("Line.txt");
+    Result r = List(dir, {"-o", out, file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(ReadText(out), expected);
+
+    r = List(dir, {file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Crlf(r.out), expected);
+}
+
+// Each sample lists cleanly, and its output file is standard output with CR LF line ends.
+TEST_F(KorvaneListTest, SamplesToFileAndStdout) {
+    const std::string samples = std::getenv("KORVANE_SAMPLES");
+    for (const char* name : {"small-coaster.td4", "hedge-maze.td4", "station-rotated.td4"}) {
+        SCOPED_TRACE(name);
+        const std::string file = samples + "/" + name;
+        Result r = List(dir, {file});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(FirstLine(r.out), std::string("Filename:\t") + name);
+        const std::string out = dir.File("out.txt");
+        Result rFile = List(dir, {"--output", out, file});
+        EXPECT_EQ(rFile.status, 0);
+        EXPECT_EQ(rFile.out + rFile.err, "");
+        EXPECT_EQ(ReadText(out), Crlf(r.out));
+    }
+}
+
+// The committed samples are the bytes their maker writes.
+TEST_F(KorvaneListTest, SamplesMatchTheirMaker) {
+    const std::string samples = std::getenv("KORVANE_SAMPLES");
+    fs::create_directory(dir.path() / "made");
+    Result r = RunProgram(dir, KORVANE_MAKE_SAMPLES_PATH, {dir.File("made")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int nFiles = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "made")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(ReadBytes(entry.path().string()),
+                  ReadBytes(samples + "/" + entry.path().filename().string()));
+        ++nFiles;
+    }
+    EXPECT_EQ(nFiles, 3);
+}
+
+// A track design file is never written: OUT that is FILE under any name is refused, and so
+// is OUT that cannot be created. The input keeps its bytes.
+TEST_F(KorvaneListTest, OutputNotCreated) {
+    const std::string file = Climb();
+    const td4::Bytes before = ReadBytes(file);
+    fs::create_hard_link(file, dir.File("hard.td4"));
+    fs::create_symlink(file, dir.File("soft.td4"));
+    fs::create_directory(dir.File("folder"));
+    const std::string outputs[] = {
+        file,
+        (dir.path() / "." / "climb.td4").string(),
+        dir.File("hard.td4"),
+        dir.File("soft.td4"),
+        dir.File("folder"),
+        dir.File("no-such-folder/out.txt"),
+    };
+    for (const std::string& out : outputs) {
+        SCOPED_TRACE(out);
+        Result r = List(dir, {"-o", out, file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "korvane-list: " + file + ": Error creating output file\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+
+    // A FILE that cannot be read leaves an existing OUT as it was.
+    const std::string out = dir.Write("keep.txt", {'k', 'e', 'e', 'p'});
+    Result r = List(dir, {"-o", out, dir.File("missing.td4")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadText(out), "keep");
+}
+
+// A full disk, met at the end (a short listing) or on the way (a long one), is reported
+// once, as the desktop program's write failure.
+TEST_F(KorvaneListTest, FullDisk) {
+    const std::string files[] = {Climb(), dir.Write("long.td4", td4::EncodeDesign(LongTrack()))};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string message = "korvane-list: " + file + ": Error writing output file\n";
+        Result r = List(dir, {"-o", "/dev/full", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, message);
+        r = List(dir, {file}, "/dev/full");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, message);
+    }
+}
