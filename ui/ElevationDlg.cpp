@@ -1,0 +1,202 @@
+#include "ui/ElevationDlg.h"
+
+#include "ui/DialogUnits.h"
+#include "ui/QtMessageBox.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The edit box takes typed or pasted digits only.
+class CDigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (const QChar c : input) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+// A decimal integer: spaces and tabs may stand before and after it, a sign before the
+// digits, nothing else. Empty text, other characters or a value too large for an int do
+// not parse.
+std::optional<int> ParseInteger(const QString& strText) {
+    const std::string text = strText.toStdString();
+    std::size_t nBegin = 0;
+    std::size_t nEnd = text.size();
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (nBegin < nEnd && isBlank(text[nBegin]))
+        ++nBegin;
+    while (nEnd > nBegin && isBlank(text[nEnd - 1]))
+        --nEnd;
+    bool bNegative = false;
+    if (nBegin < nEnd && (text[nBegin] == '+' || text[nBegin] == '-')) {
+        bNegative = text[nBegin] == '-';
+        ++nBegin;
+    }
+    if (nBegin == nEnd)
+        return std::nullopt;
+    long long nValue = 0;
+    for (std::size_t i = nBegin; i < nEnd; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        nValue = nValue * 10 + (c - '0');
+        if (nValue > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    if (bNegative)
+        nValue = -nValue;
+    if (nValue > std::numeric_limits<int>::max() || nValue < std::numeric_limits<int>::min())
+        return std::nullopt;
+    return static_cast<int>(nValue);
+}
+
+} // namespace
+
+CSpinButtonCtrl::CSpinButtonCtrl(QWidget* pParent) : QWidget(pParent) {
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    const struct {
+        const char* pszName;
+        Qt::ArrowType arrow;
+        int nDelta;
+    } arrows[] = {{"up", Qt::UpArrow, 1}, {"down", Qt::DownArrow, -1}};
+    for (const auto& arrow : arrows) {
+        auto* pButton = new QToolButton(this);
+        pButton->setObjectName(arrow.pszName);
+        pButton->setArrowType(arrow.arrow);
+        pButton->setAutoRepeat(true);
+        pButton->setFocusPolicy(Qt::NoFocus);
+        pButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        const int nDelta = arrow.nDelta;
+        connect(pButton, &QToolButton::clicked, this, [this, nDelta] { Step(nDelta); });
+        pLayout->addWidget(pButton);
+    }
+}
+
+void CSpinButtonCtrl::SetBuddy(QLineEdit* pBuddy) {
+    if (m_pBuddy)
+        m_pBuddy->removeEventFilter(this);
+    m_pBuddy = pBuddy;
+    if (m_pBuddy)
+        m_pBuddy->installEventFilter(this);
+}
+
+void CSpinButtonCtrl::SetRange(int nLower, int nUpper) {
+    m_nLower = nLower;
+    m_nUpper = nUpper;
+}
+
+void CSpinButtonCtrl::SetPos(int nPos) {
+    m_nPos = std::clamp(nPos, m_nLower, m_nUpper);
+}
+
+// Steps from the number in the buddy when it holds one, and stops at the ends of the
+// range: up at the top, or down at the bottom, leaves the value.
+void CSpinButtonCtrl::Step(int nDelta) {
+    if (m_pBuddy) {
+        if (const std::optional<int> nValue = ParseInteger(m_pBuddy->text()))
+            SetPos(*nValue);
+    }
+    const long long nNext = static_cast<long long>(m_nPos) + nDelta;
+    SetPos(static_cast<int>(std::clamp<long long>(nNext, m_nLower, m_nUpper)));
+    if (m_pBuddy) {
+        m_pBuddy->setText(QString::number(m_nPos));
+        m_pBuddy->selectAll();
+    }
+}
+
+bool CSpinButtonCtrl::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pBuddy && pEvent->type() == QEvent::KeyPress) {
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->key() == Qt::Key_Up || pKey->key() == Qt::Key_Down) {
+            Step(pKey->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+CElevationDlg::CElevationDlg(CMessageBox& messages, QWidget* pParent)
+    : QDialog(pParent), m_ctlSpin(new CSpinButtonCtrl(this)), m_messages(messages),
+      m_pEdit(new QLineEdit(this)), m_pOk(new QPushButton(QStringLiteral("OK"), this)),
+      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setObjectName("IDD_SETELEVATION");
+    setWindowTitle(QStringLiteral("Set Elevation"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* pPrompt =
+        new QLabel(QStringLiteral("Set the desired elevation for the first track segment:"), this);
+    m_pEdit->setObjectName("IDC_ELEVATION");
+    m_pEdit->setValidator(new CDigitsValidator(m_pEdit));
+    m_ctlSpin->setObjectName("IDC_ELEVATION_SPIN");
+    m_ctlSpin->SetBuddy(m_pEdit);
+    m_pCancel->setObjectName("IDCANCEL");
+    m_pOk->setObjectName("IDOK");
+    m_pOk->setDefault(true);
+    m_pCancel->setAutoDefault(false);
+
+    // The template's tab order: the edit box, Cancel, OK.
+    setTabOrder(m_pEdit, m_pCancel);
+    setTabOrder(m_pCancel, m_pOk);
+
+    const CDialogUnits du(font());
+    pPrompt->setGeometry(du.Rect(7, 7, 172, 8));
+    // The up-down control sits on the edit box's right edge; the box narrows by its width.
+    const QRect rcEdit = du.Rect(62, 26, 40, 14);
+    const int cxSpin = du.X(10);
+    m_pEdit->setGeometry(rcEdit.adjusted(0, 0, -cxSpin, 0));
+    m_ctlSpin->setGeometry(rcEdit.right() + 1 - cxSpin, rcEdit.top(), cxSpin, rcEdit.height());
+    m_pCancel->setGeometry(du.Rect(7, 49, 50, 14));
+    m_pOk->setGeometry(du.Rect(129, 49, 50, 14));
+    setFixedSize(du.Size(186, 70));
+
+    connect(m_pOk, &QPushButton::clicked, this, &CElevationDlg::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &CElevationDlg::reject);
+}
+
+void CElevationDlg::OnInitDialog() {
+    m_ctlSpin->SetRange(kLowest, kHighest);
+    m_ctlSpin->SetPos(m_nElevation);
+    m_pEdit->setText(QString::number(m_nElevation));
+    m_pEdit->selectAll();
+    m_pEdit->setFocus();
+}
+
+int CElevationDlg::DoModal() {
+    OnInitDialog();
+    return exec();
+}
+
+void CElevationDlg::accept() {
+    const std::optional<int> nValue = ParseInteger(m_pEdit->text());
+    const char* pszError = nullptr;
+    if (!nValue)
+        pszError = "Please enter an integer.";
+    else if (*nValue < kLowest || *nValue > kHighest)
+        pszError = "Please enter an integer between 1 and 61.";
+    if (pszError) {
+        ShowOwnedMessage(m_messages, this, kAppTitle, pszError, MessageIcon::exclamation);
+        m_pEdit->setFocus();
+        m_pEdit->selectAll();
+        return;
+    }
+    m_nElevation = *nValue;
+    QDialog::accept();
+}

@@ -1,0 +1,34 @@
+#include "ui/ExportDlg.h"
+
+#include <QGridLayout>
+#include <QStringList>
+
+CExportDlg::CExportDlg(const QString& strFileName, QWidget* pParent)
+    : QFileDialog(pParent),
+      m_btnLaunch(new QCheckBox(QStringLiteral("&Launch file after creation"), this)) {
+    setObjectName("CExportDlg");
+    // Only Qt's own dialog can carry the extra check box.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setWindowTitle(QStringLiteral("Export Track List"));
+    setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")});
+    setDefaultSuffix(QStringLiteral("txt"));
+    if (!strFileName.isEmpty())
+        selectFile(strFileName);
+
+    m_btnLaunch->setObjectName("IDC_LAUNCH");
+    m_btnLaunch->setChecked(false);
+    if (auto* pGrid = qobject_cast<QGridLayout*>(layout()))
+        pGrid->addWidget(m_btnLaunch, pGrid->rowCount(), 0, 1, pGrid->columnCount());
+    connect(m_btnLaunch, &QCheckBox::toggled, this, &CExportDlg::OnLaunch);
+}
+
+QString CExportDlg::GetPathName() const {
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+void CExportDlg::OnLaunch() {
+    m_bLaunch = m_btnLaunch->isChecked();
+}

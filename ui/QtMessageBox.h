@@ -1,0 +1,23 @@
+// The core's message box on the desktop: a modal Qt message box with one OK button.
+#pragma once
+
+#include "platform/MessageBox.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CQtMessageBox : public CMessageBox {
+public:
+    explicit CQtMessageBox(QWidget* pOwner = nullptr);
+    void SetOwner(QWidget* pOwner);
+    // The texts are bytes of the system's encoding (a path may be any bytes).
+    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+
+private:
+    QPointer<QWidget> m_pOwner;
+};
+
+// Shows a message through messages; when that is the desktop's message box, the box is
+// owned by pOwner (a dialog's messages belong to the dialog).
+void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,
+                      std::string_view text, MessageIcon icon);

@@ -1,0 +1,34 @@
+// The lines of the segment list: one block of bytes with the start of every line, so a
+// design with a million segments costs little more than its text. A line becomes a
+// QString only when the view asks for it.
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class CTrackListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit CTrackListModel(QObject* pParent = nullptr);
+
+    // A refill: BeginFill, any number of ResetContent and AddString, then EndFill. Views
+    // hear of the change once, at EndFill.
+    void BeginFill();
+    void ResetContent();
+    void AddString(std::string_view line);
+    void EndFill();
+
+    int GetCount() const { return static_cast<int>(m_lineStarts.size()); }
+    std::string_view GetText(int nIndex) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<char> m_text;                // every line, one after the other
+    std::vector<std::uint64_t> m_lineStarts; // where each line begins in m_text
+    bool m_bFilling = false;
+};
