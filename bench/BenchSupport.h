@@ -1,0 +1,158 @@
+// What the benchmark programs share: a large track design made of a repeating mix of
+// lines, a scratch folder for its file, and a console reporter that ends the run with each
+// benchmark's ratio to its minimal reference measured in the same run.
+#pragma once
+
+#include "support/Td4Encoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace bench {
+
+// One listing line of the design: a segment type and flags repeated nCount times.
+struct LineSpec {
+    std::uint8_t type;
+    std::uint8_t flags;
+    int nCount;
+    std::uint8_t partner = 0; // a wide turn's partner that ends the run, 0 for none
+};
+
+// One round of the mix: stations, a chain lift, a long level run (a run group in the file),
+// brakes and booster, markers, a wide-turn pair and a segment type without a name. The
+// climbs and drops cancel, so the elevations stay in range however often it repeats, and
+// no two neighbouring lines merge, the last with the first included.
+inline const std::vector<LineSpec>& Mix() {
+    static const std::vector<LineSpec> mix = {
+        {0x02, 0x08, 1},       {0x03, 0x00, 2}, {0x01, 0x08, 1}, {0x00, 0x00, 20}, {0x06, 0x80, 1},
+        {0x04, 0x80, 3},       {0x09, 0x00, 1}, {0x10, 0x00, 1}, {0x00, 0xC0, 1},  {0x11, 0x00, 1},
+        {0x0C, 0x00, 1},       {0x0A, 0x00, 3}, {0x0F, 0x00, 1}, {0x63, 0x05, 2},  {0x64, 0x06, 1},
+        {0x85, 0x00, 1, 0x87}, {0x86, 0x00, 1}, {0x65, 0x00, 1},
+    };
+    return mix;
+}
+
+inline std::int32_t Size(const LineSpec& spec) {
+    return spec.nCount + (spec.partner ? 1 : 0);
+}
+
+// The mix repeated until the design has nSegments segments, the last line cut short.
+inline std::vector<LineSpec> Lines(std::int32_t nSegments) {
+    std::vector<LineSpec> lines;
+    std::int32_t nHave = 0;
+    while (nHave < nSegments) {
+        for (LineSpec spec : Mix()) {
+            const std::int32_t nLeft = nSegments - nHave;
+            if (nLeft == 0)
+                break;
+            if (spec.partner && Size(spec) > nLeft)
+                spec.partner = 0;
+            if (spec.nCount > nLeft)
+                spec.nCount = nLeft;
+            lines.push_back(spec);
+            nHave += Size(spec);
+        }
+    }
+    return lines;
+}
+
+inline td4::Design Design(std::int32_t nSegments) {
+    td4::Design d{.rideType = 15, .vehicleType = 0, .operatingMode = 1, .segments = {}};
+    d.segments.reserve(static_cast<std::size_t>(nSegments));
+    for (const LineSpec& spec : Lines(nSegments)) {
+        for (int i = 0; i < spec.nCount; ++i)
+            d.segments.push_back({spec.type, spec.flags});
+        if (spec.partner)
+            d.segments.push_back({spec.partner, spec.flags});
+    }
+    return d;
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("korvane-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::string Write(const std::string& name, const td4::Bytes& bytes) const {
+        const std::string path = (m_path / name).string();
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The console report, keeping each benchmark's result (the median when repeated) so that
+// the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool bMedian =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || bMedian)
+                m_results[run.run_name.function_name] = run;
+        }
+    }
+
+    // A counter of a benchmark (a rate, per second), if it ran.
+    std::optional<double> Counter(const std::string& name, const std::string& counter) const {
+        auto it = m_results.find(name);
+        if (it == m_results.end() || !it->second.counters.count(counter))
+            return std::nullopt;
+        return it->second.counters.at(counter).value;
+    }
+    // Real time per iteration in seconds, if it ran.
+    std::optional<double> Seconds(const std::string& name) const {
+        auto it = m_results.find(name);
+        if (it == m_results.end())
+            return std::nullopt;
+        return it->second.GetAdjustedRealTime() /
+               benchmark::GetTimeUnitMultiplier(it->second.time_unit);
+    }
+
+private:
+    std::map<std::string, Run> m_results;
+};
+
+// "name: ours X unit, reference Y unit, ratio R (goal >= G: met)". A higher value is better
+// for both figures; returns false when the goal is missed.
+inline bool PrintRatio(const char* pszWhat, std::optional<double> ours,
+                       std::optional<double> reference, const char* pszUnit, double dGoal) {
+    if (!ours || !reference || *reference <= 0) {
+        std::printf("%s: not measured\n", pszWhat);
+        return false;
+    }
+    const double dRatio = *ours / *reference;
+    std::printf("%s: %.1f %s, reference %.1f %s, ratio %.2f", pszWhat, *ours, pszUnit, *reference,
+                pszUnit, dRatio);
+    if (dGoal > 0)
+        std::printf(" (goal >= %.2f: %s)", dGoal, dRatio >= dGoal ? "met" : "NOT MET");
+    std::printf("\n");
+    return dGoal <= 0 || dRatio >= dGoal;
+}
+
+} // namespace bench

@@ -1,0 +1,183 @@
+// Decoding: Serialize through CArchive over a real file of a few MB, beside a minimal loop
+// that only folds the checksum and expands the groups, on the same bytes already in memory.
+#include "BenchSupport.h"
+
+#include "document/KorvaneDoc.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+#include <cstring>
+
+namespace {
+
+// Two files of about 4 MB. One is a short track followed by a long stretch of image that
+// nothing reads, as varied as scenery: the decoder alone. The other holds four million
+// segments, so that Serialize also builds four million records.
+constexpr std::int32_t kShortTrack = 100;
+constexpr std::size_t kTailBytes = 4 * 1024 * 1024;
+constexpr std::int32_t kManySegments = 4'000'000;
+
+struct NoMessages : CMessageBox {
+    void Show(std::string_view, std::string_view, MessageIcon) override { ++nShown; }
+    int nShown = 0;
+};
+
+// Blocks of random bytes (literal groups) between runs of zeros (run groups).
+td4::Bytes ImageWithTail() {
+    td4::Bytes image = td4::MakeImage(bench::Design(kShortTrack));
+    std::uint32_t x = 12345;
+    while (image.size() < kTailBytes) {
+        for (int i = 0; i < 200; ++i) {
+            x = x * 1664525u + 1013904223u;
+            image.push_back(static_cast<std::uint8_t>(x >> 24));
+        }
+        image.insert(image.end(), 60, 0);
+    }
+    return image;
+}
+
+struct Input {
+    td4::Bytes image;
+    td4::Bytes file;
+    std::int32_t nSegments;
+    std::string path;
+};
+
+struct Fixture {
+    bench::ScratchFolder folder;
+    Input tail, segments;
+
+    Fixture() {
+        tail.image = ImageWithTail();
+        tail.nSegments = kShortTrack;
+        segments.image = td4::MakeImage(bench::Design(kManySegments));
+        segments.nSegments = kManySegments;
+        for (Input* p : {&tail, &segments}) {
+            p->file = td4::Encode(p->image);
+            p->path = folder.Write(p == &tail ? "tail.td4" : "segments.td4", p->file);
+        }
+    }
+};
+
+Fixture& TheFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_Serialize(benchmark::State& state, Input Fixture::*pInput) {
+    const Input& in = TheFixture().*pInput;
+    for (auto _ : state) {
+        NoMessages messages;
+        CKorvaneDoc doc(messages);
+        CFile file;
+        if (!file.OpenForReading(in.path)) {
+            state.SkipWithError("cannot open the design");
+            break;
+        }
+        CArchive ar(&file, CArchive::load);
+        doc.Serialize(ar);
+        if (messages.nShown != 0 || doc.m_nSegments != in.nSegments ||
+            doc.m_nDataSize != static_cast<std::int32_t>(in.image.size())) {
+            state.SkipWithError("the design did not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(doc.m_pTrackData);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(in.file.size()));
+}
+
+// The format and nothing else: groups expanded into a buffer that is already large enough,
+// every encoded byte folded into the checksum.
+void BM_ReferenceDecode(benchmark::State& state, Input Fixture::*pInput) {
+    const Input& in = TheFixture().*pInput;
+    const std::uint8_t* pIn = in.file.data();
+    const std::size_t nLimit = in.file.size() - 4;
+    std::vector<std::uint8_t> image(in.image.size());
+    for (auto _ : state) {
+        std::uint32_t s = 0;
+        const auto fold = [&s](std::uint8_t b) {
+            s = (s & 0xFFFFFF00u) | ((s + b) & 0xFFu);
+            s = (s << 3) | (s >> 29);
+        };
+        std::uint8_t* pOut = image.data();
+        std::size_t i = 0;
+        while (i < nLimit) {
+            const std::uint8_t c = pIn[i++];
+            fold(c);
+            if (c < 0x80) {
+                const std::size_t n = c + 1u;
+                for (std::size_t k = 0; k < n; ++k) {
+                    const std::uint8_t b = pIn[i++];
+                    fold(b);
+                    *pOut++ = b;
+                }
+            } else {
+                const std::size_t n = static_cast<std::size_t>(1 - static_cast<std::int8_t>(c));
+                const std::uint8_t b = pIn[i++];
+                fold(b);
+                std::memset(pOut, b, n);
+                pOut += n;
+            }
+        }
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(image.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(in.file.size()));
+}
+
+// The records alone, rebuilt from the image of a loaded document: what Serialize spends
+// beyond decoding when a design has many segments.
+void BM_BuildSegmentList(benchmark::State& state) {
+    const Input& in = TheFixture().segments;
+    NoMessages messages;
+    CKorvaneDoc doc(messages);
+    CFile file;
+    if (!file.OpenForReading(in.path)) {
+        state.SkipWithError("cannot open the design");
+        return;
+    }
+    CArchive ar(&file, CArchive::load);
+    doc.Serialize(ar);
+    for (auto _ : state) {
+        doc.BuildSegmentList();
+        benchmark::DoNotOptimize(doc.m_pSegments);
+    }
+}
+
+void Register(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+}
+
+BENCHMARK_CAPTURE(BM_Serialize, tail, &Fixture::tail)->Apply(Register);
+BENCHMARK_CAPTURE(BM_ReferenceDecode, tail, &Fixture::tail)->Apply(Register);
+BENCHMARK_CAPTURE(BM_Serialize, segments, &Fixture::segments)->Apply(Register);
+BENCHMARK_CAPTURE(BM_ReferenceDecode, segments, &Fixture::segments)->Apply(Register);
+BENCHMARK(BM_BuildSegmentList)->Apply(Register);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TheFixture();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    constexpr double kMB = 1024.0 * 1024.0;
+    const auto MB = [&](const char* pszName) {
+        auto rate = reporter.Counter(pszName, "bytes_per_second");
+        return rate ? std::optional(*rate / kMB) : std::nullopt;
+    };
+    bench::PrintRatio("decoding, 4 MB image, short track", MB("BM_Serialize/tail"),
+                      MB("BM_ReferenceDecode/tail"), "MB/s", 0.8);
+    bench::PrintRatio("decoding, 4 million segments", MB("BM_Serialize/segments"),
+                      MB("BM_ReferenceDecode/segments"), "MB/s", 0.8);
+    if (auto build = reporter.Seconds("BM_BuildSegmentList"),
+        serialize = reporter.Seconds("BM_Serialize/segments");
+        build && serialize)
+        std::printf("of which BuildSegmentList: %.1f ms of %.1f ms\n", *build * 1e3,
+                    *serialize * 1e3);
+    return 0;
+}
