@@ -13,10 +13,9 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace bench {
 
@@ -81,10 +80,12 @@ inline td4::Design Design(std::int32_t nSegments) {
 // A folder of its own under the system's temporary folder, removed at the end.
 class ScratchFolder {
 public:
-    ScratchFolder()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("korvane-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(m_path);
+    ScratchFolder() {
+        std::random_device rd;
+        do {
+            m_path =
+                std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(rd()));
+        } while (!std::filesystem::create_directory(m_path));
     }
     ~ScratchFolder() {
         std::error_code ec;
