@@ -198,7 +198,11 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    bench::PrintRatio("listing", reporter.Counter("BM_FillTrackList", "items_per_second"),
-                      reporter.Counter("BM_ReferenceFormat", "items_per_second"), "lines/s", 0.8);
+    const auto millions = [&](const char* pszName) {
+        auto rate = reporter.Counter(pszName, "items_per_second");
+        return rate ? std::optional(*rate / 1e6) : std::nullopt;
+    };
+    bench::PrintRatio("listing", millions("BM_FillTrackList"), millions("BM_ReferenceFormat"),
+                      "million lines/s", 0.8);
     return 0;
 }
