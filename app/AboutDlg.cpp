@@ -1,0 +1,54 @@
+#include "app/AboutDlg.h"
+
+#include "app/DialogUnits.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+CAboutDlg::CAboutDlg(QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("IDD_ABOUTBOX"));
+    setWindowTitle(QStringLiteral("About Vyx Track Korvane"));
+    setModal(true);
+    const CDialogUnits du(font());
+
+    auto* pIcon = new QLabel(this);
+    pIcon->setObjectName(QStringLiteral("IDR_MAINFRAME"));
+    const QRect rcIcon = du.Rect(11, 17, 20, 20);
+    pIcon->setGeometry(QRect(rcIcon.topLeft(), QSize(32, 32)));
+    pIcon->setPixmap(QIcon(QStringLiteral(":/res/korvane-32.png")).pixmap(32, 32));
+
+    auto* pVersion = new QLabel(QStringLiteral("Vyx Track Korvane Version 0.4 beta"), this);
+    pVersion->setObjectName(QStringLiteral("IDC_VERSION"));
+    pVersion->setTextFormat(Qt::PlainText);
+    pVersion->setGeometry(du.Rect(40, 10, 119, 8));
+
+    auto* pNotice =
+        new QLabel(QStringLiteral("Copyright (C) the Vyx Track Korvane developers"), this);
+    pNotice->setObjectName(QStringLiteral("IDC_NOTICE"));
+    pNotice->setTextFormat(Qt::PlainText);
+    pNotice->setGeometry(du.Rect(40, 25, 146, 8));
+
+    auto* pOk = new QPushButton(QStringLiteral("OK"), this);
+    pOk->setObjectName(QStringLiteral("IDOK"));
+    pOk->setDefault(true);
+    pOk->setGeometry(du.Rect(178, 7, 50, 14));
+    connect(pOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Labels may need a little more room in this font than in the template's.
+    pVersion->resize(pVersion->sizeHint().expandedTo(QSize(du.X(119), du.Y(8))));
+    pNotice->resize(pNotice->sizeHint().expandedTo(QSize(du.X(146), du.Y(8))));
+    int nRight = du.X(235);
+    const int nTextRight = std::max(pVersion->geometry().right(), pNotice->geometry().right());
+    if (nTextRight + du.X(6) > pOk->x()) {
+        pOk->move(nTextRight + du.X(6), pOk->y());
+        nRight = pOk->geometry().right() + du.X(7);
+    }
+    setFixedSize(nRight, du.Y(55));
+}
+
+CAboutDlg::~CAboutDlg() = default;

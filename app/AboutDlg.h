@@ -1,0 +1,12 @@
+// The About box: the icon, the version line, a notice line and OK.
+#pragma once
+
+#include <QDialog>
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CAboutDlg(QWidget* pParent = nullptr);
+    ~CAboutDlg() override;
+};

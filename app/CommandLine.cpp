@@ -1,0 +1,163 @@
+#include "app/CommandLine.h"
+
+#include "app/PathText.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+namespace {
+
+// The framework's switches that are matched in any letter case.
+constexpr const char* kAnyCaseSwitches[] = {"unregister", "unregserver", "embedding", "automation"};
+
+// Options that Qt itself takes from the command line of a windowed program; the parser
+// must know them so that "-platform offscreen" or "-style fusion" is no error.
+constexpr const char* kQtValueOptions[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "style",         "stylesheet"};
+constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+void AddOptions(QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the track segments of a .td4 track design file."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("The track design file to open."),
+                                 QStringLiteral("[file]"));
+    parser.addOptions({
+        {QStringLiteral("p"),
+         QStringLiteral("Open the file without a window to print it (this program "
+                        "has no printing, and says so).")},
+        {QStringLiteral("pt"),
+         QStringLiteral("Like -p, with the printer, driver and port after the "
+                        "file.")},
+        {QStringLiteral("dde"),
+         QStringLiteral("Started by the shell to take open requests: end at once.")},
+        {QStringLiteral("unregister"),
+         QStringLiteral("Remove the registration of the .td4 type and end.")},
+    });
+    QCommandLineOption unregserver(QStringLiteral("unregserver"));
+    QCommandLineOption embedding(QStringLiteral("embedding"));
+    QCommandLineOption automation(QStringLiteral("automation"));
+    for (QCommandLineOption* pOption : {&unregserver, &embedding, &automation}) {
+        pOption->setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(*pOption);
+    }
+    for (const char* pszName : kQtValueOptions) {
+        QCommandLineOption option(QString::fromLatin1(pszName), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* pszName : kQtFlagOptions) {
+        QCommandLineOption option(QString::fromLatin1(pszName));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// Folds the letter case of the any-case switches, and on Windows turns "/x" into "-x".
+QString NormalizeSwitch(QString strArg) {
+#ifdef Q_OS_WIN
+    if (strArg.startsWith(QLatin1Char('/')))
+        strArg[0] = QLatin1Char('-');
+#endif
+    if (!strArg.startsWith(QLatin1Char('-')) || strArg.startsWith(QLatin1String("--")))
+        return strArg;
+    const QString strName = strArg.mid(1);
+    for (const char* pszSwitch : kAnyCaseSwitches) {
+        if (strName.compare(QLatin1String(pszSwitch), Qt::CaseInsensitive) == 0)
+            return QLatin1Char('-') + QLatin1String(pszSwitch);
+    }
+    return strArg;
+}
+
+} // namespace
+
+bool CCommandLineInfo::RunsWithoutWindow() const {
+    switch (m_nShellCommand) {
+    case FileDDE:
+    case AppUnregister:
+    case ShowHelp:
+    case ShowVersion:
+    case BadCommandLine:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
+    CCommandLineInfo info;
+    QStringList decoded;
+    bool bSwitches = true; // no switch after "--"
+    for (const std::string& arg : args) {
+        QString strArg = QStringFromPath(arg);
+        if (strArg == QLatin1String("--"))
+            bSwitches = false;
+        decoded << (bSwitches && decoded.size() > 0 ? NormalizeSwitch(strArg) : strArg);
+    }
+
+    QCommandLineParser parser;
+    AddOptions(parser);
+    if (!parser.parse(decoded)) {
+        info.m_nShellCommand = CCommandLineInfo::BadCommandLine;
+        info.m_strError = parser.errorText();
+        return info;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        info.m_nShellCommand = CCommandLineInfo::ShowHelp;
+        return info;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        info.m_nShellCommand = CCommandLineInfo::ShowVersion;
+        return info;
+    }
+    info.m_bRunEmbedded = parser.isSet(QStringLiteral("embedding"));
+    info.m_bRunAutomated = parser.isSet(QStringLiteral("automation"));
+
+    // The parser hands the positional arguments back as text; take the file's own bytes
+    // from the argument that gave it, so that any name opens as it was typed.
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty()) {
+        info.m_strFileName = PathFromQString(positional[0]);
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (decoded[static_cast<qsizetype>(i)] == positional[0]) {
+                info.m_strFileName = args[i];
+                break;
+            }
+        }
+    }
+
+    if (parser.isSet(QStringLiteral("unregister")) || parser.isSet(QStringLiteral("unregserver")))
+        info.m_nShellCommand = CCommandLineInfo::AppUnregister;
+    else if (parser.isSet(QStringLiteral("dde")))
+        info.m_nShellCommand = CCommandLineInfo::FileDDE;
+    else if (parser.isSet(QStringLiteral("pt")))
+        info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+    else if (parser.isSet(QStringLiteral("p")))
+        info.m_nShellCommand = CCommandLineInfo::FilePrint;
+    else if (!positional.isEmpty())
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+
+    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        info.m_strPrinterName = positional.value(1);
+        info.m_strDriverName = positional.value(2);
+        info.m_strPortName = positional.value(3);
+    }
+    if ((info.m_nShellCommand == CCommandLineInfo::FilePrint ||
+         info.m_nShellCommand == CCommandLineInfo::FilePrintTo) &&
+        positional.isEmpty()) {
+        info.m_nShellCommand = CCommandLineInfo::BadCommandLine;
+        info.m_strError = QStringLiteral("Printing needs the file to print.");
+    }
+    return info;
+}
+
+QString CommandLineHelpText() {
+    QCommandLineParser parser;
+    AddOptions(parser);
+    return parser.helpText();
+}

@@ -1,0 +1,43 @@
+// What the command line asks the program to do.
+//
+// A switch begins with "-" ("/" too on Windows; on Linux a path begins with "/", so there
+// only "-" marks a switch). The first other argument is the file; after "-pt" the next
+// three are the printer, its driver and its port.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+struct CCommandLineInfo {
+    enum ShellCommand {
+        FileNew,        // no file: one empty document
+        FileOpen,       // open m_strFileName
+        FilePrint,      // -p FILE
+        FilePrintTo,    // -pt FILE PRINTER DRIVER PORT
+        FileDDE,        // -dde: started by the shell to take open requests
+        AppUnregister,  // -unregister (or -unregserver), in any letter case
+        ShowHelp,       // --help
+        ShowVersion,    // --version
+        BadCommandLine, // m_strError says why
+    };
+
+    ShellCommand m_nShellCommand = FileNew;
+    std::string m_strFileName; // as given, byte for byte
+    QString m_strPrinterName;
+    QString m_strDriverName;
+    QString m_strPortName;
+    bool m_bRunEmbedded = false;  // -embedding: no meaning for this program
+    bool m_bRunAutomated = false; // -automation: no meaning for this program
+    QString m_strError;
+
+    // The commands that need no window at all (and so no display).
+    bool RunsWithoutWindow() const;
+};
+
+// Reads the arguments, the program's own name first.
+CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text of --help.
+QString CommandLineHelpText();

@@ -1,0 +1,239 @@
+#include "app/KorvaneApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/MainFrame.h"
+#include "app/PathText.h"
+#include "app/Resource.h"
+#include "app/ShellRegistration.h"
+#include "app/StringTable.h"
+#include "app/View.h"
+#include "document/OpenDocument.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kRegistryKey[] = "Local AppWizard-Generated Applications";
+constexpr char kProgramName[] = "korvane";
+
+// The commands that end the program before any window: answered on the terminal.
+int RunWithoutWindow(const CCommandLineInfo& cmdInfo) {
+    switch (cmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::ShowHelp:
+        std::fputs(CommandLineHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CCommandLineInfo::ShowVersion:
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    case CCommandLineInfo::BadCommandLine:
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgramName,
+                     cmdInfo.m_strError.toLocal8Bit().constData(), kProgramName);
+        return 1;
+    case CCommandLineInfo::FileDDE:
+        // Started by the shell to answer open requests, which arrive here as new starts
+        // with the file's path: there is nothing to wait for.
+        RegisterShellFileTypes(QCoreApplication::applicationFilePath());
+        return 0;
+    case CCommandLineInfo::AppUnregister:
+        UnregisterShellFileTypes();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void SetApplicationNames() {
+    Q_INIT_RESOURCE(korvane);
+    QCoreApplication::setOrganizationName(QLatin1String(kRegistryKey));
+    QCoreApplication::setApplicationName(LoadString(AFX_IDS_APP_TITLE));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION_TEXT));
+}
+
+CKorvaneApp::CKorvaneApp(CMessageBox* pMessages)
+    : m_recentFileList(kMaxRecentFiles, QStringLiteral("Recent File List"),
+                       QStringLiteral("File%1")),
+      m_pOwnMessages(pMessages ? nullptr : std::make_unique<CQtMessageBox>()),
+      m_messages(pMessages ? *pMessages : *m_pOwnMessages), m_doc(m_messages) {
+    SetApplicationNames();
+}
+
+CKorvaneApp::~CKorvaneApp() {
+    if (m_pOwnMessages)
+        m_pOwnMessages->SetOwner(nullptr);
+}
+
+bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
+    if (cmdInfo.RunsWithoutWindow()) {
+        m_nExitCode = RunWithoutWindow(cmdInfo);
+        return false;
+    }
+    LoadStdProfileSettings();
+
+    m_pFrame = std::make_unique<CMainFrame>();
+    m_pMainWnd = m_pFrame.get();
+    if (m_pOwnMessages)
+        m_pOwnMessages->SetOwner(m_pMainWnd);
+    m_pView = new CKorvaneView(m_doc, m_messages, m_pMainWnd);
+    m_pMainWnd->SetRecentFileList(&m_recentFileList);
+    m_pMainWnd->SetView(m_pView);
+
+    connect(m_pMainWnd->GetAction(ID_FILE_NEW), &QAction::triggered, this, &CKorvaneApp::OnFileNew);
+    connect(m_pMainWnd->GetAction(ID_FILE_OPEN), &QAction::triggered, this,
+            &CKorvaneApp::OnFileOpen);
+    connect(m_pMainWnd->GetAction(ID_APP_ABOUT), &QAction::triggered, this,
+            &CKorvaneApp::OnAppAbout);
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+        connect(m_pMainWnd->GetAction(ID_FILE_MRU_FILE1 + i), &QAction::triggered, this,
+                [this, i] { OnOpenRecentFile(i); });
+    }
+    connect(m_pMainWnd, &CMainFrame::filesDropped, this, &CKorvaneApp::OnDropFiles);
+
+    // Registration problems are never reported: the program works without it.
+    RegisterShellFileTypes(QCoreApplication::applicationFilePath());
+
+    if (!ProcessShellCommand(cmdInfo))
+        return false;
+
+    m_pMainWnd->show();
+    m_pMainWnd->setAcceptDrops(true);
+    return true;
+}
+
+void CKorvaneApp::LoadStdProfileSettings() {
+    QSettings settings;
+    m_recentFileList.ReadList(settings);
+    m_nNumPreviewPages = settings.value(QStringLiteral("Settings/PreviewPages"), 0).toInt();
+}
+
+bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
+    switch (cmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return true;
+    case CCommandLineInfo::FileOpen:
+        if (!OpenDocumentFile(cmdInfo.m_strFileName)) {
+            m_nExitCode = kExitOpenFailed;
+            return false;
+        }
+        return true;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        if (!OpenDocumentFile(cmdInfo.m_strFileName)) {
+            m_nExitCode = kExitOpenFailed;
+            return false;
+        }
+        if (cmdInfo.m_strPrinterName.isEmpty())
+            std::fprintf(stderr, "%s: %s: nothing was printed: this program has no printing.\n",
+                         kProgramName, cmdInfo.m_strFileName.c_str());
+        else
+            std::fprintf(stderr, "%s: %s: nothing was sent to %s: this program has no printing.\n",
+                         kProgramName, cmdInfo.m_strFileName.c_str(),
+                         cmdInfo.m_strPrinterName.toLocal8Bit().constData());
+        m_nExitCode = kExitNoPrinting;
+        return false;
+    default:
+        m_nExitCode = RunWithoutWindow(cmdInfo);
+        return false;
+    }
+}
+
+int CKorvaneApp::ExitInstance() {
+    if (m_pMainWnd != nullptr) {
+        QSettings settings;
+        m_recentFileList.WriteList(settings);
+        settings.sync();
+    }
+    return m_nExitCode;
+}
+
+int CKorvaneApp::Run() {
+    QApplication::exec();
+    return ExitInstance();
+}
+
+bool CKorvaneApp::OpenDocumentFile(const std::string& strPathName) {
+    const std::string strFull = FullPathName(strPathName);
+    switch (OnOpenDocument(m_doc, strFull)) {
+    case OpenResult::opened:
+        m_recentFileList.Add(QStringFromPath(strFull));
+        OnDocumentChanged();
+        m_pView->OnInitialUpdate();
+        m_pMainWnd->UpdateCommandUI();
+        return true;
+    case OpenResult::failed:
+        // The document is empty and untitled now; the form keeps what it showed.
+        OnDocumentChanged();
+        return false;
+    case OpenResult::cannotOpen:
+        break;
+    }
+    return false;
+}
+
+void CKorvaneApp::OnDocumentChanged() {
+    m_pMainWnd->OnUpdateFrameTitle(QStringFromPath(m_doc.GetTitle()));
+    m_pMainWnd->UpdateCommandUI();
+}
+
+void CKorvaneApp::OnFileNew() {
+    m_doc.OnNewDocument();
+    OnDocumentChanged();
+    m_pView->OnInitialUpdate();
+    m_pMainWnd->UpdateCommandUI();
+}
+
+void CKorvaneApp::OnFileOpen() {
+    QFileDialog dlg(m_pMainWnd, QStringLiteral("Open"));
+    dlg.setObjectName(QStringLiteral("IDD_FILEOPEN"));
+    // Qt's own dialog, whose filters match names in any letter case.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters(
+        {GetDocString(DocStringIndex::filterName), QStringLiteral("All Files (*.*)")});
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    OpenDocumentFile(PathFromQString(dlg.selectedFiles().constFirst()));
+}
+
+void CKorvaneApp::OnAppAbout() {
+    CAboutDlg dlg(m_pMainWnd);
+    dlg.exec();
+}
+
+void CKorvaneApp::OnOpenRecentFile(int nIndex) {
+    if (nIndex < 0 || nIndex >= m_recentFileList.GetCount())
+        return;
+    const QString strPathName = m_recentFileList[nIndex];
+    if (!OpenDocumentFile(PathFromQString(strPathName)))
+        m_recentFileList.Remove(strPathName);
+    m_pMainWnd->UpdateCommandUI();
+}
+
+void CKorvaneApp::OnDropFiles(const QStringList& paths) {
+    for (const QString& strPath : paths)
+        OpenDocumentFile(PathFromQString(strPath));
+}
+
+int KorvaneMain(int argc, char* argv[]) {
+    const CCommandLineInfo cmdInfo = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    SetApplicationNames();
+    if (cmdInfo.RunsWithoutWindow()) {
+        QCoreApplication app(argc, argv);
+        return RunWithoutWindow(cmdInfo);
+    }
+    QApplication app(argc, argv);
+    CKorvaneApp theApp;
+    if (!theApp.InitInstance(cmdInfo))
+        return theApp.ExitInstance();
+    return theApp.Run();
+}

@@ -1,0 +1,75 @@
+// The application: start-up in the framework's order, the one document, the frame and its
+// view, the commands that belong to the application, and the recent-file list.
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/RecentFileList.h"
+#include "document/KorvaneDoc.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class CKorvaneView;
+class CMainFrame;
+class CQtMessageBox;
+
+// Exit status when the program ends at start-up: the named file could not be opened, or
+// a print was asked for, which this program cannot do.
+inline constexpr int kExitOpenFailed = 1;
+inline constexpr int kExitNoPrinting = 2;
+
+class CKorvaneApp : public QObject {
+    Q_OBJECT
+
+public:
+    // pMessages receives the document's and the framework's messages; null shows them in
+    // message boxes owned by the main frame.
+    explicit CKorvaneApp(CMessageBox* pMessages = nullptr);
+    ~CKorvaneApp() override;
+
+    // Start-up: settings and recent files, the document, frame and view, the shell
+    // registration, then the command line. Returns false when the program is to end at
+    // once, with m_nExitCode saying how.
+    bool InitInstance(const CCommandLineInfo& cmdInfo);
+    // Writes the recent-file list back; returns the exit status.
+    int ExitInstance();
+    // The message loop, then ExitInstance.
+    int Run();
+
+    // The open sequence of every path that arrives: the core reads the file, the caption,
+    // the recent-file list and the view follow. False when the file did not open.
+    bool OpenDocumentFile(const std::string& strPathName);
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppAbout();
+    void OnOpenRecentFile(int nIndex);
+    void OnDropFiles(const QStringList& paths);
+
+    CKorvaneDoc& GetDocument() { return m_doc; }
+
+    CMainFrame* m_pMainWnd = nullptr; // owned by m_pFrame
+    CKorvaneView* m_pView = nullptr;  // a child of the frame
+    CRecentFileList m_recentFileList;
+    int m_nNumPreviewPages = 0;
+    int m_nExitCode = 0;
+
+private:
+    void LoadStdProfileSettings();
+    bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
+    void OnDocumentChanged();
+
+    std::unique_ptr<CQtMessageBox> m_pOwnMessages;
+    CMessageBox& m_messages;
+    CKorvaneDoc m_doc;
+    std::unique_ptr<CMainFrame> m_pFrame;
+};
+
+// Names under which settings are kept: the organization and the application title.
+void SetApplicationNames();
+
+// The whole program: main() calls this.
+int KorvaneMain(int argc, char* argv[]);

@@ -1,0 +1,72 @@
+// The main frame: caption, menu, accelerators, toolbar and status bar around the form
+// view. Every command is one QAction, shared by its menu item, toolbar button and keys,
+// so that a disabled command is disabled everywhere at once.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <vector>
+
+class CKorvaneView;
+class CRecentFileList;
+class QLabel;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The smallest size the frame can be given.
+    static constexpr int kMinTrackWidth = 420;
+    static constexpr int kMinTrackHeight = 400;
+
+    explicit CMainFrame(QWidget* pParent = nullptr);
+    ~CMainFrame() override;
+
+    // The action of a command identifier, or null.
+    QAction* GetAction(int nID) const;
+    // The actions of the recent-file entries, the first one the placeholder.
+    std::vector<QAction*> GetRecentFileActions() const;
+
+    // The form becomes the frame's client; Export and Set Elevation go to it.
+    void SetView(CKorvaneView* pView);
+    CKorvaneView* GetActiveView() const { return m_pView; }
+    void SetRecentFileList(const CRecentFileList* pList) { m_pRecentFileList = pList; }
+
+    // Caption: the document's title ("Untitled" when empty), " - ", the application title.
+    void OnUpdateFrameTitle(const QString& strDocTitle);
+    // Asks every command for its state again: after the document changed and before a
+    // menu shows.
+    void UpdateCommandUI();
+    // Shows the lock keys' state in their panes.
+    void UpdateIndicators();
+
+signals:
+    // Files dropped on the window, in the order of the drop; sent once the drop is over.
+    void filesDropped(const QStringList& paths);
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+
+private:
+    void OnCreate();
+    QAction* CreateAction(int nID, const QString& strText, const QList<QKeySequence>& keys = {});
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    // The action whose accelerator the key event is, or null.
+    QAction* AcceleratorAction(const QKeyEvent* pEvent) const;
+    static void OnUpdateDisable(QAction* pAction);
+
+    QHash<int, QAction*> m_actions;
+    std::vector<QAction*> m_accelerators; // the actions that keys reach
+    QToolBar* m_pToolBar = nullptr;       // owned by the frame
+    QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pIndicators[3] = {}; // CAP, NUM, SCRL
+    CKorvaneView* m_pView = nullptr;
+    const CRecentFileList* m_pRecentFileList = nullptr;
+};

@@ -1,0 +1,57 @@
+// The Windows form of the shell registration: the type's class and the extension under
+// the user's registry classes. The document icon is the program's second icon resource.
+#include "app/ShellRegistration.h"
+
+#include "app/StringTable.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+namespace {
+
+QString ClassesKey() {
+    return QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes");
+}
+
+} // namespace
+
+bool RegisterShellFileTypes(const QString& strProgramPath) {
+    const QString strTypeId = GetDocString(DocStringIndex::regFileTypeId);
+    const QString strExt = GetDocString(DocStringIndex::filterExt);
+    const QString strProgram = QDir::toNativeSeparators(strProgramPath);
+    QSettings classes(ClassesKey(), QSettings::NativeFormat);
+
+    classes.setValue(strTypeId + QStringLiteral("/."),
+                     GetDocString(DocStringIndex::regFileTypeName));
+    classes.setValue(strTypeId + QStringLiteral("/DefaultIcon/."),
+                     strProgram + QStringLiteral(",1"));
+    classes.setValue(strTypeId + QStringLiteral("/shell/open/command/."),
+                     QLatin1Char('"') + strProgram + QStringLiteral("\" \"%1\""));
+    // A shell open arriving through DDE is not answered here: every open starts the program.
+    classes.remove(strTypeId + QStringLiteral("/shell/open/ddeexec"));
+
+    const QString strCurrent = classes.value(strExt + QStringLiteral("/.")).toString();
+    if (strCurrent.isEmpty() || strCurrent == strTypeId) {
+        classes.setValue(strExt + QStringLiteral("/."), strTypeId);
+        classes.setValue(strExt + QStringLiteral("/ShellNew/NullFile"), QString());
+    }
+    classes.sync();
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    return classes.status() == QSettings::NoError;
+}
+
+bool UnregisterShellFileTypes() {
+    const QString strTypeId = GetDocString(DocStringIndex::regFileTypeId);
+    const QString strExt = GetDocString(DocStringIndex::filterExt);
+    QSettings classes(ClassesKey(), QSettings::NativeFormat);
+    if (classes.value(strExt + QStringLiteral("/.")).toString() == strTypeId)
+        classes.remove(strExt);
+    classes.remove(strTypeId);
+    classes.sync();
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    return classes.status() == QSettings::NoError;
+}

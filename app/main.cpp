@@ -1,0 +1,5 @@
+#include "app/KorvaneApp.h"
+
+int main(int argc, char* argv[]) {
+    return KorvaneMain(argc, argv);
+}
