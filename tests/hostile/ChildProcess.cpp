@@ -1,0 +1,83 @@
+#include "ChildProcess.h"
+
+#include "support/TestFiles.h"
+
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& scratchDir, std::chrono::seconds hangGuard) {
+    const std::string outPath = scratchDir + "/child-stdout";
+    const std::string errPath = scratchDir + "/child-stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    ChildResult r;
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return r;
+    r.bStarted = true;
+
+    // wait4 gives this child's own resource use, not the sum over every child so far.
+    int wstatus = 0;
+    struct rusage usage {};
+    const auto deadline = t0 + hangGuard;
+    for (;;) {
+        const pid_t done = wait4(pid, &wstatus, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return r;
+        if (std::chrono::steady_clock::now() > deadline) {
+            r.bTimedOut = true;
+            kill(pid, SIGKILL);
+            wait4(pid, &wstatus, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    r.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - t0);
+    r.nPeakRssKb = usage.ru_maxrss;
+    r.bExited = !r.bTimedOut && WIFEXITED(wstatus);
+    if (r.bExited)
+        r.nExitStatus = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus))
+        r.nSignal = WTERMSIG(wstatus);
+    r.out = ReadText(outPath);
+    r.err = ReadText(errPath);
+    return r;
+}
+
+std::string Describe(const ChildResult& r) {
+    if (!r.bStarted)
+        return "not started";
+    if (r.bTimedOut)
+        return "timed out after " + std::to_string(r.elapsed.count()) + " ms";
+    if (r.bExited)
+        return "exit status " + std::to_string(r.nExitStatus);
+    return "signal " + std::to_string(r.nSignal) + " (" + strsignal(r.nSignal) + ")";
+}
