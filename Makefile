@@ -7,8 +7,15 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 BENCH_BUILD ?= build-bench
 SAMPLE     ?= samples/small-coaster.td4
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_CXX   ?= clang++-14
+FUZZ_SECONDS ?= 60
+# Under AddressSanitizer every reallocation copies, so the two tests that grow the image to
+# its 64 MiB cap one 1024-byte step at a time would copy about 2 TB: left to the plain build.
+ASAN_EXCLUDE ?= ReaderTest\.(ImagePastTheCapFailsQuickly|FailedGrowthChangesNothing)
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test sanitize fuzz run bench clean
 
 all: build
 
@@ -21,8 +28,31 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Three phases; the first that fails ends the run with a non-zero status.
+test: deps
+	@echo "==> test [1/3]: build in $(BUILD) and run every test"
+	@$(MAKE) --no-print-directory build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@echo "==> test [2/3]: core, korvane-list and hostile-input tests under ASan and UBSan ($(ASAN_BUILD))"
+	@$(MAKE) --no-print-directory sanitize
+	@echo "==> test [3/3]: fuzz the open sequence and the listing for $(FUZZ_SECONDS) s ($(FUZZ_BUILD))"
+	@$(MAKE) --no-print-directory fuzz
+	@echo "==> test: all three phases passed"
+
+# The tests without the desktop program, built with AddressSanitizer and UBSan.
+sanitize: deps
+	@cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DKORVANE_SANITIZE=ON -DKORVANE_GUI=OFF >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@echo "(not run under ASan, see ASAN_EXCLUDE in the Makefile: $(ASAN_EXCLUDE))"
+	@cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS) -E '$(ASAN_EXCLUDE)'
+
+# The libFuzzer target (clang, ASan, UBSan) for FUZZ_SECONDS on its seeds and grown corpus.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+		-DKORVANE_FUZZ=ON -DKORVANE_GUI=OFF -DKORVANE_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target korvane_fuzz korvane_fuzz_seeds
+	@sh fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The main job on the first sample.
 run: build
