@@ -103,12 +103,10 @@ void CKorvaneDoc::Serialize(CArchive& ar) {
                 throw CMemoryException();
             nConsumed += n;
             std::uint8_t* pOut = m_pTrackData + nWritePos;
-            for (std::int32_t i = 0; i < n; ++i) {
-                std::uint8_t b;
-                ar >> b;
-                UpdateChecksum(&dwChecksum, b);
-                pOut[i] = b;
-            }
+            if (ar.Read(pOut, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n))
+                throw CArchiveException(CArchiveException::endOfFile);
+            for (std::int32_t i = 0; i < n; ++i)
+                UpdateChecksum(&dwChecksum, pOut[i]);
             nWritePos += n;
         } else {
             const std::int32_t n = 1 - static_cast<std::int8_t>(bControl);
@@ -169,10 +167,8 @@ void CKorvaneDoc::BuildSegmentList() {
 
     delete[] m_pSegments;
     m_pSegments = nullptr;
-    m_pSegments = new TRACK_SEGMENT[static_cast<std::size_t>(nCount)]();
-    for (std::int32_t i = 0; i < nCount; ++i) {
-        m_pSegments[i].bType = pList[2 * i];
-        m_pSegments[i].bFlags = pList[2 * i + 1];
-    }
+    m_pSegments = new TRACK_SEGMENT[static_cast<std::size_t>(nCount)];
+    for (std::int32_t i = 0; i < nCount; ++i)
+        m_pSegments[i] = {pList[2 * i], pList[2 * i + 1], 0, 0};
     m_nSegments = nCount;
 }

@@ -1,5 +1,6 @@
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 CArchive::CArchive(CFile* pFile, Mode nMode) : m_pFile(pFile), m_nMode(nMode) {
@@ -14,6 +15,24 @@ CArchive& CArchive::operator>>(std::uint32_t& dw) {
          static_cast<std::uint32_t>(m_pCur[2]) << 16 | static_cast<std::uint32_t>(m_pCur[3]) << 24;
     m_pCur += 4;
     return *this;
+}
+
+std::size_t CArchive::Read(std::uint8_t* pDest, std::size_t nCount) {
+    std::size_t nCopied = 0;
+    while (nCopied < nCount) {
+        if (m_pCur == m_pMax) {
+            try {
+                FillBuffer(1);
+            } catch (const CArchiveException&) {
+                break;
+            }
+        }
+        std::size_t nTake = std::min(nCount - nCopied, static_cast<std::size_t>(m_pMax - m_pCur));
+        std::memcpy(pDest + nCopied, m_pCur, nTake);
+        m_pCur += nTake;
+        nCopied += nTake;
+    }
+    return nCopied;
 }
 
 void CArchive::FillBuffer(std::size_t nNeeded) {

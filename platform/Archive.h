@@ -30,6 +30,10 @@ public:
     }
     CArchive& operator>>(std::uint32_t& dw);
 
+    // Up to nCount bytes from the read buffer into pDest, refilling it as needed; fewer only
+    // at the end of the data. Returns how many were copied.
+    std::size_t Read(std::uint8_t* pDest, std::size_t nCount);
+
 private:
     // Makes at least nNeeded bytes available at m_pCur, or throws.
     void FillBuffer(std::size_t nNeeded);
