@@ -1,0 +1,486 @@
+// The main frame: caption, menus, toolbar, status bar, command states and their keys, the
+// About box, drops, and what a failed or doubtful open leaves on the screen.
+#include "AppTestSupport.h"
+
+#include "app/Resource.h"
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+const QString kUntitled = "Untitled - Vyx Track Korvane";
+
+QString Caption(const std::string& path) {
+    return QString::fromStdString(std::filesystem::path(path).filename().string()) +
+           " - Vyx Track Korvane";
+}
+
+// A menu as its resource lists it: item texts with their key after a tab, "-" for a separator.
+QStringList MenuItems(const QMenu* pMenu) {
+    QStringList items;
+    for (const QAction* pAction : pMenu->actions()) {
+        if (pAction->isSeparator())
+            items << "-";
+        else if (pAction->isVisible())
+            items << pAction->text() +
+                         (pAction->shortcut().isEmpty()
+                              ? QString()
+                              : "\t" + pAction->shortcut().toString(QKeySequence::NativeText));
+    }
+    return items;
+}
+
+// Counts the presses of one key that reach a widget.
+class KeyCounter : public QObject {
+public:
+    explicit KeyCounter(int nKey) : m_nKey(nKey) {}
+    int nPresses = 0;
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(pEvent)->key() == m_nKey)
+            ++nPresses;
+        return false;
+    }
+
+private:
+    int m_nKey;
+};
+
+// Records, with each message, what the window showed at that moment.
+class WatchingMessageBox : public RecordingMessageBox {
+public:
+    std::function<void()> onShow;
+    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
+        if (onShow)
+            onShow();
+        RecordingMessageBox::Show(caption, text, icon);
+    }
+};
+
+void ShowAndActivate(CMainFrame* pFrame) {
+    pFrame->show();
+    pFrame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(pFrame));
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void captionNamesTheDocument();
+    void failedOpenLeavesUntitledAndTheFormAsItWas();
+    void checksumMessageComesBeforeTheFileShows();
+    void menusAsTheResourceListsThem();
+    void toolbarItemsInOrder();
+    void commandStates_data();
+    void commandStates();
+    void exportFollowsTheSegments();
+    void deadKeysDoNothing_data();
+    void deadKeysDoNothing();
+    void enabledKeysRunTheirCommands();
+    void aboutBoxClosesWithOkOrEscape_data();
+    void aboutBoxClosesWithOkOrEscape();
+    void statusBarShowsPromptsThenReady();
+    void viewMenuHidesAndShowsTheBars();
+    void frameKeepsItsMinimumSize();
+    void dropOpensEachFileInTurn_data();
+    void dropOpensEachFileInTurn();
+};
+
+void MainFrameTest::captionNamesTheDocument() {
+    AppFixture f;
+    QVERIFY(f.bStarted);
+    QVERIFY(f.Frame()->isVisible());
+    QCOMPARE(f.Frame()->windowTitle(), kUntitled);
+
+    const std::string path = f.Write("Corkscrew.td4", Straight(3));
+    QVERIFY(f.pApp->OpenDocumentFile(path));
+    QCOMPARE(f.Frame()->windowTitle(), QString("Corkscrew.td4 - Vyx Track Korvane"));
+    QCOMPARE(f.ListCount(), 3);
+
+    // Started with a path, the caption names that file from the first.
+    CCommandLineInfo cmdInfo;
+    cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
+    cmdInfo.m_strFileName = path;
+    f.pApp.reset();
+    AppFixture g(cmdInfo);
+    QVERIFY(g.bStarted);
+    QCOMPARE(g.Frame()->windowTitle(), QString("Corkscrew.td4 - Vyx Track Korvane"));
+    QVERIFY(g.messages.shown.empty());
+}
+
+void MainFrameTest::failedOpenLeavesUntitledAndTheFormAsItWas() {
+    AppFixture f;
+    const std::string good = f.Write("Good.td4", Straight(3));
+    QVERIFY(f.pApp->OpenDocumentFile(good));
+    QVERIFY(f.Action(ID_FILE_EXPORT)->isEnabled());
+
+    // A file that cannot be opened at all changes nothing.
+    QVERIFY(!f.pApp->OpenDocumentFile(f.dir.File("missing.td4")));
+    QCOMPARE(f.Frame()->windowTitle(), Caption(good));
+    QCOMPARE(f.pApp->GetDocument().m_nSegments, 3);
+
+    // A file whose data run out leaves an empty, untitled document; the form keeps its lines.
+    f.messages.shown.clear();
+    QVERIFY(!f.pApp->OpenDocumentFile(f.WriteBytes("Short.td4", {1, 2, 3})));
+    QCOMPARE(f.Frame()->windowTitle(), kUntitled);
+    QCOMPARE(f.pApp->GetDocument().m_nSegments, 0);
+    QCOMPARE(f.ListCount(), 3);
+    QVERIFY(!f.Action(ID_FILE_EXPORT)->isEnabled());
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].caption, std::string("Vyx Track Korvane"));
+    QCOMPARE(f.messages.shown[0].text, std::string("Unexpected file format."));
+}
+
+void MainFrameTest::checksumMessageComesBeforeTheFileShows() {
+    TempDir dir;
+    const std::string path = dir.Write(
+        "Doubtful.td4", td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(Straight(5))), 12345));
+
+    QSettings().clear();
+    WatchingMessageBox messages;
+    CKorvaneApp app(&messages);
+    bool bFrameVisible = true;
+    int nLinesShown = -1;
+    messages.onShow = [&] {
+        bFrameVisible = app.m_pMainWnd->isVisible();
+        nLinesShown = app.m_pView->GetTrackListModel().GetCount();
+    };
+    CCommandLineInfo cmdInfo;
+    cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
+    cmdInfo.m_strFileName = path;
+    QVERIFY(app.InitInstance(cmdInfo));
+
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown[0].caption, std::string("Debug Message (non-fatal error)"));
+    QCOMPARE(messages.shown[0].icon, MessageIcon::information);
+    QVERIFY(!bFrameVisible);
+    QCOMPARE(nLinesShown, 0);
+    // The file is shown all the same.
+    QVERIFY(app.m_pMainWnd->isVisible());
+    QCOMPARE(app.m_pMainWnd->windowTitle(), QString("Doubtful.td4 - Vyx Track Korvane"));
+    QCOMPARE(app.m_pView->GetTrackListModel().GetCount(), 5);
+}
+
+void MainFrameTest::menusAsTheResourceListsThem() {
+    AppFixture f;
+    QMenuBar* pMenuBar = f.Frame()->menuBar();
+    QStringList titles;
+    for (const QAction* pAction : pMenuBar->actions())
+        titles << pAction->text();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
+
+    QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuFile")),
+             QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...",
+                          "&Export ....", "-", "&Print...\tCtrl+P", "Print Pre&view",
+                          "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
+    QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuEdit")),
+             QStringList({"Set starting &elevation....\tCtrl+E"}));
+    QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuView")),
+             QStringList({"&Toolbar", "&Status Bar"}));
+    QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuHelp")),
+             QStringList({"&About Vyx Track Korvane..."}));
+    // The recent-file placeholder is grayed while the list is empty.
+    QVERIFY(!f.Action(ID_FILE_MRU_FILE1)->isEnabled());
+}
+
+void MainFrameTest::toolbarItemsInOrder() {
+    AppFixture f;
+    auto* pToolBar = f.Frame()->findChild<QToolBar*>("AFX_IDW_TOOLBAR");
+    QVERIFY(pToolBar);
+    QStringList items;
+    QStringList tips;
+    for (QAction* pAction : pToolBar->actions()) {
+        items << (pAction->isSeparator() ? QString("-") : pAction->objectName());
+        if (!pAction->isSeparator()) {
+            tips << pAction->toolTip();
+            QVERIFY(!pAction->icon().isNull());
+            QCOMPARE(pAction->icon().availableSizes().value(0), QSize(16, 15));
+        }
+    }
+    QCOMPARE(items, QStringList({"ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "-", "ID_EDIT_CUT",
+                                 "ID_EDIT_COPY", "ID_EDIT_PASTE", "-", "ID_FILE_PRINT", "-",
+                                 "ID_APP_ABOUT"}));
+    QCOMPARE(tips, QStringList({"New", "Open", "Save", "Cut", "Copy", "Paste", "Print", "About"}));
+    QVERIFY(pToolBar->isMovable());
+    QVERIFY(pToolBar->isFloatable());
+    QCOMPARE(pToolBar->allowedAreas(), Qt::AllToolBarAreas);
+    QCOMPARE(f.Frame()->toolBarArea(pToolBar), Qt::TopToolBarArea);
+    for (Qt::ToolBarArea area :
+         {Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea}) {
+        f.Frame()->addToolBar(area, pToolBar);
+        QCOMPARE(f.Frame()->toolBarArea(pToolBar), area);
+    }
+}
+
+void MainFrameTest::commandStates_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enabled");
+    for (const char* name :
+         {"ID_FILE_NEW", "ID_FILE_SAVE", "ID_FILE_SAVE_AS", "ID_FILE_PRINT",
+          "ID_FILE_PRINT_PREVIEW", "ID_FILE_PRINT_SETUP", "ID_EDIT_CUT", "ID_EDIT_COPY",
+          "ID_EDIT_PASTE", "ID_FILE_NEW_BUTTON", "ID_FILE_SAVE_BUTTON", "ID_EDIT_CUT_BUTTON",
+          "ID_EDIT_COPY_BUTTON", "ID_EDIT_PASTE_BUTTON", "ID_FILE_PRINT_BUTTON"})
+        QTest::newRow(name) << QString(name) << false;
+    for (const char* name :
+         {"ID_FILE_OPEN", "ID_EDIT_SETELEVATION", "ID_APP_EXIT", "ID_VIEW_TOOLBAR",
+          "ID_VIEW_STATUS_BAR", "ID_APP_ABOUT", "ID_FILE_OPEN_BUTTON", "ID_APP_ABOUT_BUTTON"})
+        QTest::newRow(name) << QString(name) << true;
+}
+
+void MainFrameTest::commandStates() {
+    QFETCH(QString, name);
+    QFETCH(bool, enabled);
+    AppFixture f;
+    QVERIFY(f.pApp->OpenDocumentFile(f.Write("Loop.td4", Straight(4))));
+    for (QMenu* pMenu : f.Frame()->menuBar()->findChildren<QMenu*>())
+        emit pMenu->aboutToShow();
+    if (name.endsWith("_BUTTON")) {
+        auto* pButton = f.Frame()->findChild<QToolButton*>(name);
+        QVERIFY(pButton);
+        QCOMPARE(pButton->isEnabled(), enabled);
+    } else {
+        auto* pAction = f.Frame()->findChild<QAction*>(name);
+        QVERIFY(pAction);
+        QCOMPARE(pAction->isEnabled(), enabled);
+    }
+}
+
+void MainFrameTest::exportFollowsTheSegments() {
+    AppFixture f;
+    QAction* pExport = f.Action(ID_FILE_EXPORT);
+    QVERIFY(!pExport->isEnabled());
+    QVERIFY(f.pApp->OpenDocumentFile(f.Write("Some.td4", Straight(2))));
+    QVERIFY(pExport->isEnabled());
+    QVERIFY(f.pApp->OpenDocumentFile(f.Write("None.td4", Straight(0))));
+    QVERIFY(!pExport->isEnabled());
+    // A disabled command does not run even when asked directly.
+    QSignalSpy spy(pExport, &QAction::triggered);
+    pExport->trigger();
+    QCOMPARE(spy.count(), 0);
+}
+
+void MainFrameTest::deadKeysDoNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int ctrl = Qt::ControlModifier;
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl;
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl;
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl;
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl;
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl;
+    QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << shift;
+    QTest::newRow("Ctrl+Insert") << int(Qt::Key_Insert) << ctrl;
+    QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << shift;
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl;
+    QTest::newRow("Alt+Backspace") << int(Qt::Key_Backspace) << int(Qt::AltModifier);
+    QTest::newRow("F6") << int(Qt::Key_F6) << 0;
+    QTest::newRow("Shift+F6") << int(Qt::Key_F6) << shift;
+}
+
+void MainFrameTest::deadKeysDoNothing() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    AppFixture f;
+    const std::string path = f.Write("Loop.td4", Straight(4));
+    QVERIFY(f.pApp->OpenDocumentFile(path));
+    ShowAndActivate(f.Frame());
+    auto* pList = f.Frame()->findChild<QListView*>("IDC_TRACKLIST");
+    QVERIFY(pList);
+    pList->setFocus();
+    pList->setCurrentIndex(pList->model()->index(1, 0));
+    QGuiApplication::clipboard()->setText("as it was");
+
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAction* pAction : f.Frame()->findChildren<QAction*>())
+        spies.push_back(std::make_unique<QSignalSpy>(pAction, &QAction::triggered));
+    KeyCounter counter(key);
+    KeyCounter downCounter(Qt::Key_Down);
+    pList->installEventFilter(&counter);
+    pList->installEventFilter(&downCounter);
+
+    QTest::keyClick(pList, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::qWait(20);
+
+    QCOMPARE(counter.nPresses, 0); // the control never saw the key
+    for (const auto& pSpy : spies)
+        QCOMPARE(pSpy->count(), 0);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("as it was"));
+    QCOMPARE(f.Frame()->windowTitle(), Caption(path));
+    QCOMPARE(f.pApp->GetDocument().m_nSegments, 4);
+    QCOMPARE(pList->currentIndex().row(), 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+    // Keys that are no accelerator still reach the list.
+    QTest::keyClick(pList, Qt::Key_Down);
+    QCOMPARE(downCounter.nPresses, 1);
+    QCOMPARE(pList->currentIndex().row(), 2);
+}
+
+void MainFrameTest::enabledKeysRunTheirCommands() {
+    AppFixture f;
+    const std::string other = f.Write("Other.td4", Straight(2));
+    ShowAndActivate(f.Frame());
+    auto* pList = f.Frame()->findChild<QListView*>("IDC_TRACKLIST");
+    pList->setFocus();
+
+    QString shown;
+    WhenShown<QDialog>([&](QDialog* pDlg) {
+        shown = pDlg->objectName();
+        QTest::mouseClick(pDlg->findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
+    });
+    QTest::keyClick(pList, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(shown, QString("IDD_SETELEVATION"));
+
+    // Ctrl+O: the Open dialog with the document's filter first, then all files.
+    QStringList filters;
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        filters = pDlg->nameFilters();
+        pDlg->selectFile(QString::fromStdString(other));
+        QMetaObject::invokeMethod(pDlg, "accept");
+    });
+    QTest::keyClick(pList, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(filters, QStringList({"VyxTrack Definition Files (*.td4)", "All Files (*.*)"}));
+    QCOMPARE(f.Frame()->windowTitle(), Caption(other));
+}
+
+void MainFrameTest::aboutBoxClosesWithOkOrEscape_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("OK") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void MainFrameTest::aboutBoxClosesWithOkOrEscape() {
+    QFETCH(bool, escape);
+    AppFixture f;
+    ShowAndActivate(f.Frame());
+    QString title;
+    QStringList texts;
+    bool bClosed = false;
+    WhenShown<QDialog>([&](QDialog* pDlg) {
+        title = pDlg->windowTitle();
+        for (const char* name : {"IDC_VERSION", "IDC_NOTICE"})
+            texts << pDlg->findChild<QLabel*>(name)->text();
+        QVERIFY(!pDlg->findChild<QLabel*>("IDR_MAINFRAME")->pixmap().isNull());
+        if (escape)
+            QTest::keyClick(pDlg, Qt::Key_Escape);
+        else
+            QTest::mouseClick(pDlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+        bClosed = !pDlg->isVisible();
+    });
+    QTest::mouseClick(f.Frame()->findChild<QToolButton*>("ID_APP_ABOUT_BUTTON"), Qt::LeftButton);
+    QCOMPARE(title, QString("About Vyx Track Korvane"));
+    QCOMPARE(texts.value(0), QString("Vyx Track Korvane Version 0.4 beta"));
+    QVERIFY(!texts.value(1).isEmpty());
+    QVERIFY(bClosed);
+}
+
+void MainFrameTest::statusBarShowsPromptsThenReady() {
+    AppFixture f;
+    ShowAndActivate(f.Frame());
+    QStatusBar* pStatusBar = f.Frame()->statusBar();
+    auto* pReady = pStatusBar->findChild<QLabel*>("ID_SEPARATOR");
+    QCOMPARE(pReady->text(), QString("Ready"));
+    QVERIFY(pReady->isVisible());
+    for (const char* name : {"ID_INDICATOR_CAPS", "ID_INDICATOR_NUM", "ID_INDICATOR_SCRL"})
+        QVERIFY(pStatusBar->findChild<QLabel*>(name)->isVisible());
+
+    // The mouse resting on a button shows its prompt; leaving shows "Ready" again.
+    auto* pOpen = f.Frame()->findChild<QToolButton*>("ID_FILE_OPEN_BUTTON");
+    QTest::mouseMove(pOpen);
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString("Open an existing document"));
+    QTest::mouseMove(f.View(), QPoint(5, 5));
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString());
+    QVERIFY(pReady->isVisible());
+
+    // A highlighted menu item shows its prompt while the menu is open.
+    auto* pEdit = f.Frame()->findChild<QMenu*>("menuEdit");
+    pEdit->popup(f.Frame()->mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(pEdit));
+    pEdit->setActiveAction(f.Action(ID_EDIT_SETELEVATION));
+    QTRY_COMPARE(pStatusBar->currentMessage(),
+                 QString("Set the elevation for the first track segment"));
+    pEdit->close();
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString());
+}
+
+void MainFrameTest::viewMenuHidesAndShowsTheBars() {
+    AppFixture f;
+    for (int nID : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        QWidget* pBar = nID == ID_VIEW_TOOLBAR
+                            ? static_cast<QWidget*>(f.Frame()->findChild<QToolBar*>())
+                            : f.Frame()->statusBar();
+        QAction* pAction = f.Action(nID);
+        QVERIFY(pAction->isCheckable());
+        QVERIFY(pAction->isChecked());
+        pAction->trigger();
+        QVERIFY(pBar->isHidden());
+        QVERIFY(!pAction->isChecked());
+        pAction->trigger();
+        QVERIFY(!pBar->isHidden());
+        QVERIFY(pAction->isChecked());
+    }
+}
+
+void MainFrameTest::frameKeepsItsMinimumSize() {
+    AppFixture f;
+    f.Frame()->resize(100, 100);
+    QVERIFY(f.Frame()->width() >= 420);
+    QVERIFY(f.Frame()->height() >= 400);
+}
+
+void MainFrameTest::dropOpensEachFileInTurn_data() {
+    QTest::addColumn<bool>("brokenMiddle");
+    QTest::newRow("three good files") << false;
+    QTest::newRow("a broken one between") << true;
+}
+
+void MainFrameTest::dropOpensEachFileInTurn() {
+    QFETCH(bool, brokenMiddle);
+    AppFixture f;
+    const std::string first = f.Write("First.td4", Straight(1));
+    const std::string second =
+        brokenMiddle ? f.WriteBytes("Second.td4", {1, 2, 3}) : f.Write("Second.td4", Straight(2));
+    const std::string third = f.Write("Third.td4", Straight(3));
+    QVERIFY(f.Frame()->acceptDrops());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)),
+                  QUrl::fromLocalFile(QString::fromStdString(second)),
+                  QUrl::fromLocalFile(QString::fromStdString(third))});
+    const QPoint at = f.Frame()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.Frame(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.Frame(), &drop);
+    QVERIFY(drop.isAccepted());
+
+    QTRY_COMPARE(f.Frame()->windowTitle(), Caption(third));
+    QCOMPARE(f.ListCount(), 3);
+    QStringList expected = {QString::fromStdString(third), QString::fromStdString(second),
+                            QString::fromStdString(first)};
+    if (brokenMiddle)
+        expected.removeAt(1);
+    QCOMPARE(f.pApp->m_recentFileList.m_arrNames, expected);
+    QCOMPARE(f.messages.shown.size(), std::size_t(brokenMiddle ? 1 : 0));
+}
+
+KORVANE_APP_TEST_MAIN(MainFrameTest)
+#include "MainFrameTest.moc"
