@@ -211,8 +211,8 @@ void RunUpdateTool(const char* pszTool, const QString& strFolder) {
     if (strTool.isEmpty())
         return;
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     process.start(strTool, {strFolder});
     if (!process.waitForFinished(10000))
         process.kill();
@@ -226,9 +226,10 @@ bool RegisterShellFileTypes(const QString& strProgramPath) {
     bool bOk = true;
 
     bool bMimeChanged = false;
-    bOk &= WriteIfChanged(MimePackagePath(),
-                          ReadAll(QStringLiteral(":/res/VyxTrackKorvane.Document.xml")),
-                          &bMimeChanged);
+    const bool bMimeWritten = WriteIfChanged(
+        MimePackagePath(), ReadAll(QStringLiteral(":/res/VyxTrackKorvane.Document.xml")),
+        &bMimeChanged);
+    bOk &= bMimeWritten;
     bool bIconsChanged = false;
     for (int nSize : kIconSizes) {
         bOk &= WriteIfChanged(IconPath(nSize, "apps", QStringLiteral("korvane")),
@@ -239,13 +240,17 @@ bool RegisterShellFileTypes(const QString& strProgramPath) {
                               &bIconsChanged);
     }
     bool bEntryChanged = false;
-    bOk &= WriteIfChanged(DesktopEntryPath(), DesktopEntry(strProgramPath), &bEntryChanged);
+    const bool bEntryWritten =
+        WriteIfChanged(DesktopEntryPath(), DesktopEntry(strProgramPath), &bEntryChanged);
+    bOk &= bEntryWritten;
 
     const QString strMimeDir = DataHome() + QStringLiteral("/mime");
-    if (bMimeChanged || !QFileInfo::exists(strMimeDir + QStringLiteral("/mime.cache")))
+    if (bMimeWritten &&
+        (bMimeChanged || !QFileInfo::exists(strMimeDir + QStringLiteral("/mime.cache"))))
         RunUpdateTool("update-mime-database", strMimeDir);
     const QString strAppsDir = DataHome() + QStringLiteral("/applications");
-    if (bEntryChanged || !QFileInfo::exists(strAppsDir + QStringLiteral("/mimeinfo.cache")))
+    if (bEntryWritten &&
+        (bEntryChanged || !QFileInfo::exists(strAppsDir + QStringLiteral("/mimeinfo.cache"))))
         RunUpdateTool("update-desktop-database", strAppsDir);
 
     bool bHasDefault = false;

@@ -1,0 +1,171 @@
+// The recent-file list: newest first, four at most, kept in the settings between runs,
+// an entry that fails to open removed, and the names the File menu shows.
+#include "AppTestSupport.h"
+
+#include "app/Resource.h"
+
+#include <QAction>
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void WriteRecentList(const QStringList& names) {
+    QSettings settings;
+    settings.clear();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        settings.setValue(QString("Recent File List/File%1").arg(i + 1), names[i]);
+}
+
+} // namespace
+
+class RecentFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newestFirstAtMostFour();
+    void keptInTheSettingsBetweenRuns();
+    void anEntryThatFailsToOpenIsRemoved_data();
+    void anEntryThatFailsToOpenIsRemoved();
+    void displayNames_data();
+    void displayNames();
+};
+
+void RecentFilesTest::newestFirstAtMostFour() {
+    AppFixture f;
+    std::vector<std::string> paths;
+    for (const char* name : {"A.td4", "B.td4", "C.td4", "D.td4", "E.td4"}) {
+        paths.push_back(f.Write(name, Straight(1)));
+        QVERIFY(f.pApp->OpenDocumentFile(paths.back()));
+    }
+    QCOMPARE(f.pApp->m_recentFileList.m_arrNames,
+             QStringList({Q(paths[4]), Q(paths[3]), Q(paths[2]), Q(paths[1])}));
+
+    // Opening a listed file again moves it to the top, once; a relative name counts as
+    // its full path.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(Q(f.dir.path().string()));
+    QVERIFY(f.pApp->OpenDocumentFile("./C.td4"));
+    QDir::setCurrent(cwd);
+    QCOMPARE(f.pApp->m_recentFileList.m_arrNames,
+             QStringList({Q(paths[2]), Q(paths[4]), Q(paths[3]), Q(paths[1])}));
+
+    // The menu shows the four, numbered; choosing one opens it.
+    const std::vector<QAction*> actions = f.Frame()->GetRecentFileActions();
+    QStringList texts;
+    for (QAction* pAction : actions) {
+        QVERIFY(pAction->isVisible());
+        QVERIFY(pAction->isEnabled());
+        QCOMPARE(pAction->statusTip(), QString("Open this document"));
+        texts << pAction->text();
+    }
+    QVERIFY(texts[0].startsWith("&1 ") && texts[0].endsWith("C.td4"));
+    QVERIFY(texts[3].startsWith("&4 ") && texts[3].endsWith("B.td4"));
+    actions[2]->trigger();
+    QCOMPARE(f.Frame()->windowTitle(), QString("D.td4 - Vyx Track Korvane"));
+    QCOMPARE(f.pApp->m_recentFileList[0], Q(paths[3]));
+}
+
+void RecentFilesTest::keptInTheSettingsBetweenRuns() {
+    TempDir dir;
+    const std::string first = dir.Write("First.td4", td4::EncodeDesign(Straight(1)));
+    const std::string second = dir.Write("Second.td4", td4::EncodeDesign(Straight(2)));
+    // An old list with more entries than this run will leave.
+    WriteRecentList({"/old/1.td4", "/old/2.td4", "/old/3.td4", "/old/4.td4"});
+    QSettings().setValue("Settings/PreviewPages", 3);
+    {
+        RecordingMessageBox messages;
+        CKorvaneApp app(&messages);
+        QVERIFY(app.InitInstance({}));
+        QCOMPARE(app.m_recentFileList.GetCount(), 4);
+        QCOMPARE(app.m_nNumPreviewPages, 3);
+        QVERIFY(app.OpenDocumentFile(first));
+        QVERIFY(app.OpenDocumentFile(second));
+        // Nothing is written before the program ends.
+        QCOMPARE(QSettings().value("Recent File List/File1").toString(), QString("/old/1.td4"));
+        QCOMPARE(app.ExitInstance(), 0);
+    }
+
+    // The settings file is the organization's and the application's, under the
+    // user's config folder.
+    const QString file = QSettings().fileName();
+    QVERIFY2(file.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                             "/Local AppWizard-Generated Applications/Vyx Track Korvane"),
+             qPrintable(file));
+    QSettings settings;
+    settings.beginGroup("Recent File List");
+    QCOMPARE(settings.childKeys(), QStringList({"File1", "File2", "File3", "File4"}));
+    QCOMPARE(settings.value("File1").toString(), Q(second));
+    QCOMPARE(settings.value("File2").toString(), Q(first));
+    QCOMPARE(settings.value("File3").toString(), QString("/old/1.td4"));
+    settings.endGroup();
+
+    RecordingMessageBox messages;
+    CKorvaneApp next(&messages);
+    QVERIFY(next.InitInstance({}));
+    QCOMPARE(next.m_recentFileList.m_arrNames,
+             QStringList({Q(second), Q(first), "/old/1.td4", "/old/2.td4"}));
+    QVERIFY(next.m_pMainWnd->GetAction(ID_FILE_MRU_FILE1)->text().endsWith("Second.td4"));
+}
+
+void RecentFilesTest::anEntryThatFailsToOpenIsRemoved_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("gone") << false << "Cannot open";
+    QTest::newRow("unreadable data") << true << "Unexpected file format.";
+}
+
+void RecentFilesTest::anEntryThatFailsToOpenIsRemoved() {
+    QFETCH(bool, exists);
+    QFETCH(QString, message);
+    TempDir dir;
+    const std::string good = dir.Write("Good.td4", td4::EncodeDesign(Straight(2)));
+    const std::string bad = exists ? dir.Write("Bad.td4", {1, 2, 3}) : dir.File("Bad.td4");
+    WriteRecentList({Q(bad), Q(good)});
+
+    RecordingMessageBox messages;
+    CKorvaneApp app(&messages);
+    QVERIFY(app.InitInstance({}));
+    app.m_pMainWnd->GetAction(ID_FILE_MRU_FILE1)->trigger();
+
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QVERIFY2(Q(messages.shown[0].text).startsWith(message), messages.shown[0].text.c_str());
+    QCOMPARE(app.m_recentFileList.m_arrNames, QStringList({Q(good)}));
+    QCOMPARE(app.m_pMainWnd->windowTitle(), QString("Untitled - Vyx Track Korvane"));
+    QVERIFY(!app.m_pMainWnd->GetAction(ID_FILE_MRU_FILE1 + 1)->isVisible());
+    app.ExitInstance();
+    QSettings settings;
+    settings.beginGroup("Recent File List");
+    QCOMPARE(settings.childKeys(), QStringList({"File1"}));
+
+    // Once the last entry has gone, the grayed placeholder stands in for the list.
+    app.m_recentFileList.Remove(0);
+    app.m_pMainWnd->UpdateCommandUI();
+    QAction* pFirst = app.m_pMainWnd->GetAction(ID_FILE_MRU_FILE1);
+    QCOMPARE(pFirst->text(), QString("Recent File"));
+    QVERIFY(pFirst->isVisible());
+    QVERIFY(!pFirst->isEnabled());
+}
+
+void RecentFilesTest::displayNames_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fits") << "/tracks/Loop.td4"
+                          << "/tracks/Loop.td4";
+    QTest::newRow("thirty exactly") << "/abcdefghijklmnopqrst/Loop.td4"
+                                    << "/abcdefghijklmnopqrst/Loop.td4";
+    QTest::newRow("the last folders that fit") << "/home/someone/tracks/2024/summer/Loop.td4"
+                                               << "/.../2024/summer/Loop.td4";
+    QTest::newRow("only the name fits") << "/x/a-very-long-name-for-one-design.td4"
+                                        << "a-very-long-name-for-one-design.td4";
+}
+
+void RecentFilesTest::displayNames() {
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QCOMPARE(CRecentFileList::GetDisplayName(path, CRecentFileList::kMaxDisplayLength), shown);
+}
+
+KORVANE_APP_TEST_MAIN(RecentFilesTest)
+#include "RecentFilesTest.moc"
