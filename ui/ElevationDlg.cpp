@@ -1,6 +1,6 @@
 #include "ui/ElevationDlg.h"
 
-#include "ui/DialogUnits.h"
+#include "ui/DialogMetrics.h"
 #include "ui/QtMessageBox.h"
 
 #include <QEvent>
@@ -156,7 +156,7 @@ CElevationDlg::CElevationDlg(CMessageBox& messages, QWidget* pParent)
     setTabOrder(m_pEdit, m_pCancel);
     setTabOrder(m_pCancel, m_pOk);
 
-    const CDialogUnits du(font());
+    const CDialogMetrics du(font());
     pPrompt->setGeometry(du.Rect(7, 7, 172, 8));
     // The up-down control sits on the edit box's right edge; the box narrows by its width.
     const QRect rcEdit = du.Rect(62, 26, 40, 14);

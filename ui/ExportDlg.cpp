@@ -20,7 +20,7 @@ CExportDlg::CExportDlg(const QString& strFileName, QWidget* pParent)
     m_btnLaunch->setObjectName("IDC_LAUNCH");
     m_btnLaunch->setChecked(false);
     if (auto* pGrid = qobject_cast<QGridLayout*>(layout()))
-        pGrid->addWidget(m_btnLaunch, pGrid->rowCount(), 0, 1, pGrid->columnCount());
+        pGrid->addWidget(m_btnLaunch, pGrid->rowCount(), 0, 1, pGrid->columnCount(), Qt::AlignLeft);
     connect(m_btnLaunch, &QCheckBox::toggled, this, &CExportDlg::OnLaunch);
 }
 

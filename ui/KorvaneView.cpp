@@ -1,7 +1,7 @@
 #include "ui/KorvaneView.h"
 
 #include "platform/Path.h"
-#include "ui/DialogUnits.h"
+#include "ui/DialogMetrics.h"
 #include "ui/ElevationDlg.h"
 #include "ui/ExportDlg.h"
 #include "ui/QtMessageBox.h"
@@ -75,7 +75,7 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
     setObjectName("IDD_KORVANE_FORM");
     m_fnLaunch = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
-    const CDialogUnits du(font());
+    const CDialogMetrics du(font());
     // Template order, which is also the tab order.
     MakeLabel(this, nullptr, QStringLiteral("Ride Type:"), du.Rect(7, 7, 39, 8));
     m_ctlRideType =
@@ -104,7 +104,7 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
 CKorvaneView::~CKorvaneView() = default;
 
 QSize CKorvaneView::FormSize() const {
-    return CDialogUnits(font()).Size(kFormWidth, kFormHeight);
+    return CDialogMetrics(font()).Size(kFormWidth, kFormHeight);
 }
 
 QSize CKorvaneView::sizeHint() const {

@@ -6,9 +6,9 @@
 #include <QRect>
 #include <QSize>
 
-class CDialogUnits {
+class CDialogMetrics {
 public:
-    explicit CDialogUnits(const QFont& font);
+    explicit CDialogMetrics(const QFont& font);
 
     int X(int nUnits) const;
     int Y(int nUnits) const;

@@ -1,4 +1,4 @@
-#include "ui/DialogUnits.h"
+#include "ui/DialogMetrics.h"
 
 #include <QFontMetrics>
 
@@ -14,11 +14,12 @@ int MulDiv(int n, int nNumerator, int nDenominator) {
 
 } // namespace
 
-CDialogUnits::CDialogUnits(const QFont& font) {
+CDialogMetrics::CDialogMetrics(const QFont& font) {
     const QFontMetrics fm(font);
     const int nLetters = fm.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_nBaseX = (nLetters + 26) / 52;
+    // Rounded as the system rounds its dialog base unit.
+    m_nBaseX = (nLetters / 26 + 1) / 2;
     m_nBaseY = fm.height();
     if (m_nBaseX < 1)
         m_nBaseX = 1;
@@ -26,18 +27,18 @@ CDialogUnits::CDialogUnits(const QFont& font) {
         m_nBaseY = 1;
 }
 
-int CDialogUnits::X(int nUnits) const {
+int CDialogMetrics::X(int nUnits) const {
     return MulDiv(nUnits, m_nBaseX, 4);
 }
 
-int CDialogUnits::Y(int nUnits) const {
+int CDialogMetrics::Y(int nUnits) const {
     return MulDiv(nUnits, m_nBaseY, 8);
 }
 
-QRect CDialogUnits::Rect(int x, int y, int cx, int cy) const {
+QRect CDialogMetrics::Rect(int x, int y, int cx, int cy) const {
     return QRect(X(x), Y(y), X(cx), Y(cy));
 }
 
-QSize CDialogUnits::Size(int cx, int cy) const {
+QSize CDialogMetrics::Size(int cx, int cy) const {
     return QSize(X(cx), Y(cy));
 }

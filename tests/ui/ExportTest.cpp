@@ -1,0 +1,337 @@
+// Export: the file dialog as it opens, the bytes written against the command-line lister,
+// the refusals, a full disk, the launch and Cancel.
+#include "UiTestSupport.h"
+
+#include "ui/ExportDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+namespace {
+
+// How a person answers the export dialog.
+struct Answer {
+    QString strPath;       // typed into the file name box; empty to take the proposal
+    bool bTick = false;    // tick "Launch file after creation"
+    bool bUntick = false;  // and untick it again
+    bool bCancel = false;  // Esc instead of Enter
+    bool bReplace = false; // answer Yes when asked to replace an existing file
+};
+
+// What the dialog showed when it opened.
+struct Seen {
+    bool bShown = false;
+    QString strTitle;
+    QString strProposed;
+    QStringList filters;
+    QString strSuffix;
+    bool bTicked = true;
+    bool bBoxBelow = false;
+};
+
+void AnswerExport(const Answer& answer, Seen& seen) {
+    WhenShown<CExportDlg>([answer, &seen](CExportDlg* pDlg) {
+        QLineEdit* pName = pDlg->findChild<QLineEdit*>("fileNameEdit");
+        auto* pBox = pDlg->findChild<QCheckBox*>("IDC_LAUNCH");
+        auto* pTypes = pDlg->findChild<QComboBox*>("fileTypeCombo");
+        QVERIFY(pName && pBox && pTypes);
+        seen.bShown = true;
+        seen.strTitle = pDlg->windowTitle();
+        seen.strProposed = pName->text();
+        seen.filters = pDlg->nameFilters();
+        seen.strSuffix = pDlg->defaultSuffix();
+        seen.bTicked = pBox->isChecked();
+        seen.bBoxBelow =
+            pBox->mapTo(pDlg, QPoint(0, 0)).y() > pTypes->mapTo(pDlg, QPoint(0, 0)).y();
+
+        // The name box has the focus as it has for a person, so typing selects only the file
+        // named, not every folder along its path.
+        pDlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pDlg));
+        pName->setFocus();
+        if (!answer.strPath.isEmpty()) {
+            pName->selectAll();
+            QTest::keyClick(pName, Qt::Key_Delete);
+            QTest::keyClicks(pName, answer.strPath);
+        }
+        if (answer.bTick)
+            QTest::mouseClick(pBox, Qt::LeftButton);
+        if (answer.bUntick)
+            QTest::mouseClick(pBox, Qt::LeftButton);
+        pName->setFocus();
+        if (pName->completer() && pName->completer()->popup())
+            pName->completer()->popup()->hide();
+        if (answer.bReplace) {
+            WhenShown<QMessageBox>(
+                [](QMessageBox* pQuestion) { pQuestion->button(QMessageBox::Yes)->click(); });
+        }
+        QTest::keyClick(pName, answer.bCancel ? Qt::Key_Escape : Qt::Key_Return);
+    });
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// A design whose export is far longer than the file's write buffer.
+td4::Design LongDesign() {
+    std::vector<td4::Segment> segments;
+    for (int i = 0; i < 2000; ++i)
+        segments.push_back({static_cast<std::uint8_t>(i % 2 ? 0x10 : 0x11), 0x80});
+    return Track(segments);
+}
+
+} // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void dialogAsItOpens();
+    void proposedName_data();
+    void proposedName();
+    void bytesEqualTheListersOutput();
+    void replacesAFileOnlyAfterAsking();
+    void neverWritesOverTheDesign_data();
+    void neverWritesOverTheDesign();
+    void fullDisk_data();
+    void fullDisk();
+    void launchOnlyWhenTicked_data();
+    void launchOnlyWhenTicked();
+    void cancelWritesNothing();
+
+private:
+    static const td4::Design kDesign;
+};
+
+const td4::Design ExportTest::kDesign{
+    .rideType = 5,
+    .vehicleType = 0x4A,
+    .operatingMode = 0x22,
+    .segments = {{0x02, 0x08}, {0x00, 0x00}, {0x00, 0x00}, {0x65, 0x00}}};
+
+void ExportTest::initTestCase() {
+    // The file dialog's own memory of folders lives in the test's own config folder; start
+    // each run without it.
+    QFile::remove(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("QtProject.conf"));
+}
+
+void ExportTest::dialogAsItOpens() {
+    ViewFixture f;
+    f.Open(kDesign);
+    std::vector<QUrl> launched;
+    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
+    const QString strBase = Q(f.dir.File("Line"));
+    for (int pass = 0; pass < 2; ++pass) {
+        Seen seen;
+        // The name without an extension gets the default one.
+        AnswerExport({.strPath = strBase, .bTick = true, .bReplace = pass > 0}, seen);
+        f.pView->OnFileExport();
+        QVERIFY(seen.bShown);
+        QCOMPARE(seen.strTitle, QString("Export Track List"));
+        QCOMPARE(seen.strProposed, QString("Line"));
+        QCOMPARE(seen.filters, QStringList({"Text Files (*.txt)", "All Files (*.*)"}));
+        QCOMPARE(seen.strSuffix, QString("txt"));
+        // Unticked in every new dialog, also after an export that launched its file.
+        QVERIFY(!seen.bTicked);
+        QVERIFY(seen.bBoxBelow);
+    }
+    QCOMPARE(launched.size(), 2u);
+    QCOMPARE(launched[0], QUrl::fromLocalFile(strBase + ".txt"));
+    QVERIFY(ReadText(f.dir.File("Line.txt")).starts_with("Filename:\tLine.td4\r\n"));
+    QVERIFY(f.viewMessages.shown.empty());
+}
+
+void ExportTest::proposedName_data() {
+    QTest::addColumn<QString>("strFile");
+    QTest::addColumn<QString>("strProposed");
+    QTest::newRow("extension") << "Line.td4"
+                               << "Line";
+    QTest::newRow("upper case") << "LOOP.TD4"
+                                << "LOOP";
+    QTest::newRow("mixed case") << "Loop.Td4"
+                                << "Loop";
+    QTest::newRow("two extensions") << "Line.txt.td4"
+                                    << "Line.txt";
+    QTest::newRow("another extension") << "Line.bin"
+                                       << "Line.bin";
+}
+
+void ExportTest::proposedName() {
+    QFETCH(QString, strFile);
+    QFETCH(QString, strProposed);
+    ViewFixture f;
+    f.Open(kDesign, strFile.toStdString());
+    Seen seen;
+    AnswerExport({.strPath = QString(), .bCancel = true}, seen);
+    f.pView->OnFileExport();
+    QCOMPARE(seen.strProposed, strProposed);
+}
+
+void ExportTest::bytesEqualTheListersOutput() {
+    const std::string strSample =
+        qEnvironmentVariable("KORVANE_SAMPLES").toStdString() + "/small-coaster.td4";
+    ViewFixture f;
+    QCOMPARE(OnOpenDocument(f.doc, strSample), OpenResult::opened);
+    f.pView->OnInitialUpdate();
+    f.pView->m_nStartElevation = 10;
+    const std::string strOut = f.dir.File("export.txt");
+    Seen seen;
+    AnswerExport({.strPath = Q(strOut)}, seen);
+    f.pView->OnFileExport();
+    QVERIFY(seen.bShown);
+
+    const std::string strCli = f.dir.File("cli.txt");
+    QProcess lister;
+    lister.start(KORVANE_LIST_PATH, {"-e", "10", "-o", Q(strCli), Q(strSample)});
+    QVERIFY(lister.waitForFinished(30000));
+    QCOMPARE(lister.exitCode(), 0);
+    QVERIFY(!ReadBytes(strCli).empty());
+    QVERIFY(ReadBytes(strOut) == ReadBytes(strCli));
+    QVERIFY(f.viewMessages.shown.empty());
+    QVERIFY(f.docMessages.shown.empty());
+}
+
+void ExportTest::replacesAFileOnlyAfterAsking() {
+    ViewFixture f;
+    f.Open(kDesign);
+    const std::string strOut = f.dir.Write("old.txt", td4::Bytes(100000, 'x'));
+    Seen seen;
+    AnswerExport({.strPath = Q(strOut), .bReplace = true}, seen);
+    f.pView->OnFileExport();
+    const std::string strText = ReadText(strOut);
+    QVERIFY(strText.starts_with("Filename:\tLine.td4\r\n"));
+    QVERIFY(strText.ends_with("0004\t\t\t (1)\r\n"));
+    QVERIFY(strText.find('x') == std::string::npos);
+}
+
+void ExportTest::neverWritesOverTheDesign_data() {
+    QTest::addColumn<bool>("bLink");
+    QTest::newRow("the design's own path") << false;
+    QTest::newRow("a link to the design") << true;
+}
+
+void ExportTest::neverWritesOverTheDesign() {
+    QFETCH(bool, bLink);
+    ViewFixture f;
+    const std::string strDesign = f.Open(kDesign, "Line.txt");
+    const td4::Bytes before = ReadBytes(strDesign);
+    std::string strChosen = strDesign;
+    if (bLink) {
+        strChosen = f.dir.File("alias.txt");
+        std::filesystem::create_symlink(strDesign, strChosen);
+    }
+    std::vector<QUrl> launched;
+    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
+    Seen seen;
+    AnswerExport({.strPath = Q(strChosen), .bTick = true, .bReplace = true}, seen);
+    f.pView->OnFileExport();
+    QVERIFY(seen.bShown);
+    QCOMPARE(f.viewMessages.shown.size(), 1u);
+    QCOMPARE(f.viewMessages.shown[0].caption, std::string("Vyx Track Korvane"));
+    QCOMPARE(f.viewMessages.shown[0].text, std::string("Error creating output file"));
+    QCOMPARE(f.viewMessages.shown[0].icon, MessageIcon::information);
+    QVERIFY(ReadBytes(strDesign) == before);
+    QVERIFY(launched.empty());
+}
+
+void ExportTest::fullDisk_data() {
+    QTest::addColumn<bool>("bLong");
+    QTest::addColumn<QString>("strCaption");
+    QTest::addColumn<QString>("strMessage"); // %1: the path
+    QTest::addColumn<int>("nIcon");
+    QTest::addColumn<int>("nLaunches");
+    // A short text is still buffered when the file closes; closing finds the disk full
+    // and nothing is launched.
+    QTest::newRow("on closing") << false << "Vyx Track Korvane"
+                                << "Disk full while accessing %1." << int(MessageIcon::stop) << 0;
+    // A long one fails while the listing is written: the listing reports it, and the
+    // export goes on with the partly written file.
+    QTest::newRow("while writing")
+        << true << "Track Korvane"
+        << "Error writing output file" << int(MessageIcon::information) << 1;
+}
+
+void ExportTest::fullDisk() {
+    QFETCH(bool, bLong);
+    QFETCH(QString, strCaption);
+    QFETCH(QString, strMessage);
+    QFETCH(int, nIcon);
+    QFETCH(int, nLaunches);
+    ViewFixture f;
+    f.Open(bLong ? LongDesign() : kDesign);
+    const std::string strFull = f.dir.File("full.txt");
+    std::filesystem::create_symlink("/dev/full", strFull);
+    std::vector<QUrl> launched;
+    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
+    Seen seen;
+    AnswerExport({.strPath = Q(strFull), .bTick = true, .bReplace = true}, seen);
+    f.pView->OnFileExport();
+    QVERIFY(seen.bShown);
+
+    std::vector<RecordingMessageBox::Message> shown = f.viewMessages.shown;
+    shown.insert(shown.end(), f.docMessages.shown.begin(), f.docMessages.shown.end());
+    QCOMPARE(shown.size(), 1u);
+    QCOMPARE(Q(shown[0].caption), strCaption);
+    QCOMPARE(Q(shown[0].text), strMessage.arg(Q(strFull)));
+    QCOMPARE(int(shown[0].icon), nIcon);
+    QCOMPARE(int(launched.size()), nLaunches);
+}
+
+void ExportTest::launchOnlyWhenTicked_data() {
+    QTest::addColumn<bool>("bTick");
+    QTest::addColumn<bool>("bUntick");
+    QTest::addColumn<bool>("bLaunch");
+    QTest::newRow("unticked") << false << false << false;
+    QTest::newRow("ticked") << true << false << true;
+    QTest::newRow("ticked, then unticked") << true << true << false;
+}
+
+void ExportTest::launchOnlyWhenTicked() {
+    QFETCH(bool, bTick);
+    QFETCH(bool, bUntick);
+    QFETCH(bool, bLaunch);
+    ViewFixture f;
+    f.Open(kDesign);
+    std::vector<QUrl> launched;
+    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
+    const std::string strOut = f.dir.File("out.txt");
+    Seen seen;
+    AnswerExport({.strPath = Q(strOut), .bTick = bTick, .bUntick = bUntick}, seen);
+    f.pView->OnFileExport();
+    QVERIFY(std::filesystem::exists(strOut));
+    QCOMPARE(launched.size(), bLaunch ? 1u : 0u);
+    if (bLaunch)
+        QCOMPARE(launched[0], QUrl::fromLocalFile(Q(strOut)));
+}
+
+void ExportTest::cancelWritesNothing() {
+    ViewFixture f;
+    f.Open(kDesign);
+    std::vector<QUrl> launched;
+    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
+    const std::string strOut = f.dir.File("out.txt");
+    Seen seen;
+    AnswerExport({.strPath = Q(strOut), .bTick = true, .bCancel = true}, seen);
+    f.pView->OnFileExport();
+    QVERIFY(seen.bShown);
+    QVERIFY(!std::filesystem::exists(strOut));
+    QVERIFY(launched.empty());
+    QVERIFY(f.viewMessages.shown.empty());
+    // Without anything to export the command does nothing at all.
+    ViewFixture empty;
+    empty.pView->OnFileExport();
+    QVERIFY(empty.viewMessages.shown.empty());
+}
+
+QTEST_MAIN(ExportTest)
+#include "ExportTest.moc"

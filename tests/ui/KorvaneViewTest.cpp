@@ -1,0 +1,252 @@
+// The form: its texts before and after opening designs, the layout on resize, the shrink
+// after an open and the enabled state of Export.
+#include "UiTestSupport.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct FormTexts {
+    QString ride, vehicle, mode, count;
+};
+
+FormTexts TextsOf(const CKorvaneView& view) {
+    return {view.m_ctlRideType->text(), view.m_ctlVehicleType->text(), view.m_ctlOpMode->text(),
+            view.m_ctlSegmentsLabel->text()};
+}
+
+const td4::Design kExample1{.rideType = 0,
+                            .vehicleType = 2,
+                            .operatingMode = 0,
+                            .segments = {{0x02, 0x08},
+                                         {0x03, 0x00},
+                                         {0x03, 0x00},
+                                         {0x01, 0x08},
+                                         {0x06, 0x80},
+                                         {0x04, 0x80},
+                                         {0x04, 0x80},
+                                         {0x04, 0x80},
+                                         {0x09, 0x00},
+                                         {0x0C, 0x00},
+                                         {0x0A, 0x00},
+                                         {0x0F, 0x00},
+                                         {0x00, 0x40}}};
+
+} // namespace
+
+class KorvaneViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void templateTextsBeforeAnyFile();
+    void textsAfterOpeningExamples();
+    void startElevationSurvivesANewDocument();
+    void failedOpenKeepsTheTexts();
+    void exportEnabledState_data();
+    void exportEnabledState();
+    void nothingMovesBeforeTheFirstInitialUpdate();
+    void resizeFollowsTheWindow();
+    void openShrinksTheFrameAndNeverGrowsIt();
+    void listIsUnsortedSingleSelectionWithUniformItems();
+};
+
+void KorvaneViewTest::templateTextsBeforeAnyFile() {
+    ViewFixture f;
+    for (int pass = 0; pass < 2; ++pass) {
+        const FormTexts texts = TextsOf(*f.pView);
+        QCOMPARE(texts.ride, QString("<No file loaded>"));
+        QCOMPARE(texts.vehicle, QString());
+        QCOMPARE(texts.mode, QString());
+        QCOMPARE(texts.count, QString("Track Segments:"));
+        QVERIFY(f.Lines().isEmpty());
+        QVERIFY(!f.pView->OnUpdateFileExport());
+        // The start-up initial update of the empty document changes none of it.
+        f.pView->OnInitialUpdate();
+    }
+    QCOMPARE(f.pView->m_nStartElevation, 1);
+    QCOMPARE(f.pView->objectName(), QString("IDD_KORVANE_FORM"));
+}
+
+void KorvaneViewTest::textsAfterOpeningExamples() {
+    ViewFixture f;
+    f.Open(kExample1);
+    const FormTexts texts = TextsOf(*f.pView);
+    QCOMPARE(texts.ride, QString("Wooden Roller Coaster"));
+    QCOMPARE(texts.vehicle, QString("Wooden Roller Coaster Train"));
+    QCOMPARE(texts.mode, QString("Normal Mode"));
+    QCOMPARE(texts.count, QString("Track segments (13 total):"));
+    QCOMPARE(
+        f.Lines(),
+        QStringList({"0001\t\t\tBegin station [terminal] (1)", "0002 - 0003\t2\tMiddle station (1)",
+                     "0004\t\t\tEnd station [terminal] (1)",
+                     "0005\t\t\tLevel to up [chain lift] (1-2)",
+                     "0006 - 0008\t3\tUp [chain lift] (2-5)", "0009\t\t\tUp to level (5)",
+                     "0010\t\t\tLevel to down (5-4)", "0011\t\t\tDown (4-3)",
+                     "0012\t\t\tDown to level (3)", "0013\t\t\tLevel [inverted] (3)"}));
+
+    f.pView->m_nStartElevation = 58;
+    f.Open(Track({{0x06, 0x80},
+                  {0x04, 0x80},
+                  {0x04, 0x80},
+                  {0x04, 0x80},
+                  {0x09, 0x00},
+                  {0x0B, 0x00},
+                  {0x0A, 0x00},
+                  {0x0A, 0x00},
+                  {0x0F, 0x00}}),
+           "Climb.td4");
+    QCOMPARE(f.Lines(),
+             QStringList({"0001\t\t\tLevel to up [chain lift] (58-59)",
+                          "0002 - 0004\t3\tUp [chain lift] (TOO HIGH!)",
+                          "0005\t\t\tUp to level (TOO HIGH!)", "0006\t\t\tDown steep (TOO HIGH!)",
+                          "0007 - 0008\t2\tDown (58-56)", "0009\t\t\tDown to level (56)"}));
+    QCOMPARE(f.pView->m_ctlSegmentsLabel->text(), QString("Track segments (9 total):"));
+
+    // Header bytes without a name, and a hedge maze: the labels, but no lines.
+    f.Open({.rideType = 20, .vehicleType = 0x4A, .operatingMode = 0x22, .segments = {{0, 0}}});
+    QCOMPARE(TextsOf(*f.pView).vehicle, QString("Unknown (4ah)"));
+    QCOMPARE(TextsOf(*f.pView).mode, QString("Unknown (22h)"));
+    QCOMPARE(TextsOf(*f.pView).count, QString("Track segments (1 total):"));
+    QVERIFY(f.Lines().isEmpty());
+    QVERIFY(f.docMessages.shown.empty());
+}
+
+void KorvaneViewTest::startElevationSurvivesANewDocument() {
+    ViewFixture f;
+    f.pView->m_nStartElevation = 10;
+    f.Open(kExample1);
+    f.doc.OnNewDocument();
+    f.pView->OnInitialUpdate();
+    QCOMPARE(f.pView->m_nStartElevation, 10);
+    f.Open(Track({{0x63, 0x05},
+                  {0x63, 0x05},
+                  {0x63, 0x06},
+                  {0x64, 0x0F},
+                  {0x85, 0x00},
+                  {0x87, 0x00},
+                  {0x86, 0x00},
+                  {0x89, 0x00},
+                  {0x8B, 0x00},
+                  {0x89, 0x00}}),
+           "Turns.td4");
+    QCOMPARE(f.Lines(),
+             QStringList({"0001 - 0002\t2\tBrakes [22 mph] (10)", "0003\t\t\tBrakes [27 mph] (10)",
+                          "0004\t\t\tBooster [67 mph] (10)",
+                          "0005 - 0006\t2\tWide left turn, ortho to ortho (10)",
+                          "0007\t\t\tWide right turn, ortho to diagonal (10)",
+                          "0008 - 0010\t3\tWide left turn, banked, ortho to diagonal (10)"}));
+}
+
+void KorvaneViewTest::failedOpenKeepsTheTexts() {
+    ViewFixture f;
+    f.Open(kExample1);
+    const QStringList lines = f.Lines();
+    // Data that run out: the open fails, no initial update, the view keeps what it showed.
+    td4::Bytes truncated = td4::EncodeDesign(kExample1);
+    truncated.resize(truncated.size() / 2);
+    QCOMPARE(OnOpenDocument(f.doc, f.dir.Write("Broken.td4", truncated)), OpenResult::failed);
+    QCOMPARE(f.Lines(), lines);
+    QCOMPARE(f.pView->m_ctlRideType->text(), QString("Wooden Roller Coaster"));
+    QVERIFY(!f.pView->OnUpdateFileExport());
+}
+
+void KorvaneViewTest::exportEnabledState_data() {
+    QTest::addColumn<bool>("bOpen");
+    QTest::addColumn<int>("nSegments");
+    QTest::addColumn<bool>("bEnabled");
+    QTest::newRow("no file") << false << 0 << false;
+    QTest::newRow("no segments") << true << 0 << false;
+    QTest::newRow("one segment") << true << 1 << true;
+    QTest::newRow("segments") << true << 13 << true;
+}
+
+void KorvaneViewTest::exportEnabledState() {
+    QFETCH(bool, bOpen);
+    QFETCH(int, nSegments);
+    QFETCH(bool, bEnabled);
+    ViewFixture f;
+    if (bOpen) {
+        f.Open(Track(std::vector<td4::Segment>(static_cast<std::size_t>(nSegments), {0, 0})));
+        QCOMPARE(f.pView->m_ctlSegmentsLabel->text(),
+                 QString("Track segments (%1 total):").arg(nSegments));
+    }
+    QCOMPARE(f.pView->OnUpdateFileExport(), bEnabled);
+    QVERIFY(!CKorvaneView::OnUpdateDisable());
+}
+
+void KorvaneViewTest::nothingMovesBeforeTheFirstInitialUpdate() {
+    ViewFixture f;
+    f.frame.resize(900, 800);
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    const QSize form = f.pView->FormSize();
+    // The template's list: 232 dialog units wide, 91 high.
+    const QRect rcList = f.pView->m_ctlTrackList->geometry();
+    QVERIFY(rcList.right() < form.width());
+    QVERIFY(rcList.bottom() < form.height());
+    QVERIFY(f.pView->width() > form.width());
+}
+
+void KorvaneViewTest::resizeFollowsTheWindow() {
+    ViewFixture f;
+    f.frame.resize(420, 400);
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    f.pView->OnInitialUpdate();
+    const QRect rcSegments = f.pView->m_ctlSegmentsLabel->geometry();
+    const QRect rcRide = f.pView->m_ctlRideType->geometry();
+
+    for (const QSize frameSize : {QSize(1000, 700), QSize(640, 480)}) {
+        f.frame.resize(frameSize);
+        QTRY_COMPARE(f.pView->size(), frameSize);
+        const int cx = frameSize.width();
+        const int cy = frameSize.height();
+        const QRect rcList = f.pView->m_ctlTrackList->geometry();
+        QCOMPARE(rcList.x() + rcList.width(), cx - rcList.x());
+        QCOMPARE(rcList.y() + rcList.height(), cy - 2);
+        for (QLabel* pLabel :
+             {f.pView->m_ctlRideType, f.pView->m_ctlVehicleType, f.pView->m_ctlOpMode}) {
+            const QRect rc = pLabel->geometry();
+            QCOMPARE(rc.x() + rc.width(), cx - 4);
+            QCOMPARE(rc.x(), rcRide.x());
+            QCOMPARE(rc.height(), rcRide.height());
+        }
+        QCOMPARE(f.pView->m_ctlSegmentsLabel->geometry(), rcSegments);
+    }
+}
+
+void KorvaneViewTest::openShrinksTheFrameAndNeverGrowsIt() {
+    ViewFixture f;
+    const QSize form = f.pView->FormSize();
+    f.frame.resize(form + QSize(500, 500));
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    f.Open(kExample1);
+    // As small as the form, but not below the frame's minimum.
+    const QSize expected = form.expandedTo(f.frame.minimumSize());
+    QTRY_COMPARE(f.pView->size(), expected);
+
+    // A frame already at its minimum stays as it is.
+    f.frame.resize(f.frame.minimumSize());
+    QTRY_COMPARE(f.frame.size(), f.frame.minimumSize());
+    f.Open(kExample1, "Again.td4");
+    QTest::qWait(0);
+    QCOMPARE(f.frame.size(), f.frame.minimumSize());
+}
+
+void KorvaneViewTest::listIsUnsortedSingleSelectionWithUniformItems() {
+    ViewFixture f;
+    f.Open(Track({{0x0F, 0}, {0x00, 0}, {0x04, 0}}));
+    QListView* pList = f.pView->findChild<QListView*>("IDC_TRACKLIST");
+    QVERIFY(pList);
+    QCOMPARE(pList->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(pList->uniformItemSizes());
+    QCOMPARE(pList->model()->rowCount(), 3);
+    QCOMPARE(pList->model()->index(0, 0).data().toString(), QString("0001\t\t\tDown to level (1)"));
+    QCOMPARE(pList->model()->index(2, 0).data().toString(), QString("0003\t\t\tUp (1-2)"));
+}
+
+QTEST_MAIN(KorvaneViewTest)
+#include "KorvaneViewTest.moc"
