@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -335,7 +336,9 @@ void MainFrameTest::deadKeysDoNothing() {
 
 void MainFrameTest::enabledKeysRunTheirCommands() {
     AppFixture f;
-    const std::string other = f.Write("Other.td4", Straight(2));
+    f.Write("lower.td4", Straight(1));
+    const std::string upper = f.Write("UPPER.TD4", Straight(2));
+    f.WriteBytes("notes.txt", {'x'});
     ShowAndActivate(f.Frame());
     auto* pList = f.Frame()->findChild<QListView*>("IDC_TRACKLIST");
     pList->setFocus();
@@ -348,16 +351,26 @@ void MainFrameTest::enabledKeysRunTheirCommands() {
     QTest::keyClick(pList, Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(shown, QString("IDD_SETELEVATION"));
 
-    // Ctrl+O: the Open dialog with the document's filter first, then all files.
+    // Ctrl+O: the Open dialog with the document's filter first, then all files; the
+    // filter matches the extension in any letter case.
     QStringList filters;
+    QStringList listed;
     WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
         filters = pDlg->nameFilters();
-        pDlg->selectFile(QString::fromStdString(other));
+        pDlg->setDirectory(QString::fromStdString(f.dir.path().string()));
+        auto* pFiles = pDlg->findChild<QListView*>("listView");
+        QTRY_COMPARE(pFiles->model()->rowCount(pFiles->rootIndex()), 2);
+        for (int i = 0; i < 2; ++i)
+            listed << pFiles->model()->index(i, 0, pFiles->rootIndex()).data().toString();
+        // Typed into the name box, as a person would.
+        pDlg->findChild<QLineEdit*>("fileNameEdit")->setText("UPPER.TD4");
         QMetaObject::invokeMethod(pDlg, "accept");
     });
     QTest::keyClick(pList, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(filters, QStringList({"VyxTrack Definition Files (*.td4)", "All Files (*.*)"}));
-    QCOMPARE(f.Frame()->windowTitle(), Caption(other));
+    listed.sort(Qt::CaseInsensitive);
+    QCOMPARE(listed, QStringList({"lower.td4", "UPPER.TD4"}));
+    QCOMPARE(f.Frame()->windowTitle(), Caption(upper));
 }
 
 void MainFrameTest::aboutBoxClosesWithOkOrEscape_data() {
