@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
 build-essential cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
-qt6-base-dev qt6-base-dev-tools libgl-dev
+qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
 clang-14 libclang-rt-14-dev libfuzzer-14-dev
 xvfb xauth shared-mime-info desktop-file-utils
 "
