@@ -24,7 +24,9 @@ status=0
 
 if [ "$status" -ne 0 ]; then
     tail -n 80 "$log"
+    ls -l "$findings"
     echo "fuzz: FAILED (status $status); the input is in $findings/, the log in $log"
+    echo "fuzz: to run it again: $fuzzer $findings/<file>"
     exit 1
 fi
 grep -E '^#[0-9]+[[:space:]]+DONE' "$log" || true

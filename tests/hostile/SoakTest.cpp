@@ -220,6 +220,7 @@ struct SoakFile {
     Source source;
     Bytes bytes;
     std::string path;
+    Bytes image; // of a design: what the encoder was given
 };
 
 std::uint32_t EnvNumber(const char* name, std::uint32_t fallback) {
@@ -256,7 +257,8 @@ TEST(Soak, RandomAndMutatedFilesListAsTheFormatSays) {
             f.source = static_cast<Source>(gen.Int(0, 4));
             switch (f.source) {
             case Source::design:
-                f.bytes = td4::EncodeDesign(gen.Design());
+                f.image = td4::MakeImage(gen.Design());
+                f.bytes = td4::Encode(f.image);
                 break;
             case Source::wrongTrailer: {
                 Bytes groups = td4::EncodeGroups(td4::MakeImage(gen.Design()));
@@ -287,6 +289,10 @@ TEST(Soak, RandomAndMutatedFilesListAsTheFormatSays) {
             const Prediction p = Predict(f.bytes);
             if (f.source == Source::design || f.source == Source::randomGroups) {
                 ASSERT_FALSE(p.bRunsOut || p.bMismatch) << "the encoder made a broken file";
+            }
+            if (f.source == Source::design) {
+                // So the listing below is the listing of the design itself.
+                ASSERT_EQ(p.image, f.image) << "the encoder did not keep the design";
             }
             if (f.source == Source::wrongTrailer) {
                 ASSERT_TRUE(p.bMismatch) << "the trailer was not made wrong";
