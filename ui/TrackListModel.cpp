@@ -43,6 +43,12 @@ std::string_view CTrackListModel::GetText(int nIndex) const {
     return std::string_view(m_text.data() + nStart, nEnd - nStart);
 }
 
+QModelIndex CTrackListModel::index(int nRow, int nColumn, const QModelIndex& parent) const {
+    if (nRow < 0 || nRow >= GetCount() || nColumn != 0 || parent.isValid())
+        return {};
+    return createIndex(nRow, 0);
+}
+
 int CTrackListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : GetCount();
 }

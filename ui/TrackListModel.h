@@ -24,6 +24,10 @@ public:
     int GetCount() const { return static_cast<int>(m_lineStarts.size()); }
     std::string_view GetText(int nIndex) const;
 
+    // The view asks for every row's index when it lays the list out; a flat list needs no
+    // checks beyond the row.
+    QModelIndex index(int nRow, int nColumn,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

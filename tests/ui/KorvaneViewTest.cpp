@@ -49,6 +49,7 @@ private slots:
     void nothingMovesBeforeTheFirstInitialUpdate();
     void resizeFollowsTheWindow();
     void openShrinksTheFrameAndNeverGrowsIt();
+    void startUpShrinksAFrameNotYetShown();
     void listIsUnsortedSingleSelectionWithUniformItems();
 };
 
@@ -234,6 +235,17 @@ void KorvaneViewTest::openShrinksTheFrameAndNeverGrowsIt() {
     f.Open(kExample1, "Again.td4");
     QTest::qWait(0);
     QCOMPARE(f.frame.size(), f.frame.minimumSize());
+}
+
+void KorvaneViewTest::startUpShrinksAFrameNotYetShown() {
+    ViewFixture f;
+    f.frame.resize(f.pView->FormSize() + QSize(500, 500));
+    f.pView->OnInitialUpdate();
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    QTRY_COMPARE(f.pView->size(), f.pView->FormSize().expandedTo(f.frame.minimumSize()));
+    const QRect rcList = f.pView->m_ctlTrackList->geometry();
+    QCOMPARE(rcList.x() + rcList.width(), f.pView->width() - rcList.x());
 }
 
 void KorvaneViewTest::listIsUnsortedSingleSelectionWithUniformItems() {
