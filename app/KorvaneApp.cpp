@@ -78,6 +78,7 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     }
     LoadStdProfileSettings();
 
+    QApplication::setWindowIcon(CMainFrame::AppIcon());
     m_pFrame = std::make_unique<CMainFrame>();
     m_pMainWnd = m_pFrame.get();
     if (m_pOwnMessages)
@@ -232,6 +233,8 @@ int KorvaneMain(int argc, char* argv[]) {
         return RunWithoutWindow(cmdInfo);
     }
     QApplication app(argc, argv);
+    // The desktop entry that names this program, for the desktop's task list and icons.
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));
     CKorvaneApp theApp;
     if (!theApp.InitInstance(cmdInfo))
         return theApp.ExitInstance();

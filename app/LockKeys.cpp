@@ -4,7 +4,8 @@
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
-#elif defined(KORVANE_HAVE_XCB)
+#elif defined(KORVANE_HAVE_XCB) && QT_CONFIG(xcb)
+#define KORVANE_LOCK_KEYS_FROM_X 1
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ LOCK_KEY_STATE QueryLockKeyState() {
     state.bCaps = (GetKeyState(VK_CAPITAL) & 1) != 0;
     state.bNum = (GetKeyState(VK_NUMLOCK) & 1) != 0;
     state.bScroll = (GetKeyState(VK_SCROLL) & 1) != 0;
-#elif defined(KORVANE_HAVE_XCB)
+#elif defined(KORVANE_LOCK_KEYS_FROM_X)
     // The X server keeps the keyboard's lamps; in its standard indicator map lamp 1 is
     // Caps Lock, 2 Num Lock and 3 Scroll Lock.
     auto* pX11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -121,11 +121,15 @@ CMainFrame::CMainFrame(QWidget* pParent) : QMainWindow(pParent) {
 
 CMainFrame::~CMainFrame() = default;
 
-void CMainFrame::OnCreate() {
+QIcon CMainFrame::AppIcon() {
     QIcon icon;
     for (int nSize : {16, 32, 64})
         icon.addFile(QStringLiteral(":/res/korvane-%1.png").arg(nSize));
-    setWindowIcon(icon);
+    return icon;
+}
+
+void CMainFrame::OnCreate() {
+    setWindowIcon(AppIcon());
     setMinimumSize(kMinTrackWidth, kMinTrackHeight);
     // The system's default size for a new window; the form shrinks it to fit.
     if (const QScreen* pScreen = QGuiApplication::primaryScreen())

@@ -24,6 +24,9 @@ public:
     explicit CMainFrame(QWidget* pParent = nullptr);
     ~CMainFrame() override;
 
+    // The application icon (IDR_MAINFRAME) in its sizes.
+    static QIcon AppIcon();
+
     // The action of a command identifier, or null.
     QAction* GetAction(int nID) const;
     // The actions of the recent-file entries, the first one the placeholder.
