@@ -25,11 +25,11 @@
 
 namespace {
 
-// Commands this program never carries out: it only reads track designs.
+// Commands this program never carries out: it only reads track designs. Save and Save As
+// are the view's to refuse.
 constexpr int kAlwaysDisabled[] = {
-    ID_FILE_NEW,           ID_FILE_SAVE,        ID_FILE_SAVE_AS, ID_FILE_PRINT,
-    ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_EDIT_CUT,     ID_EDIT_COPY,
-    ID_EDIT_PASTE,         ID_EDIT_UNDO,        ID_NEXT_PANE,    ID_PREV_PANE,
+    ID_FILE_NEW,  ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_EDIT_CUT,
+    ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO,          ID_NEXT_PANE,        ID_PREV_PANE,
 };
 
 constexpr int kIndicators[] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -336,6 +336,8 @@ void CMainFrame::OnUpdateDisable(QAction* pAction) {
 void CMainFrame::UpdateCommandUI() {
     for (int nID : kAlwaysDisabled)
         OnUpdateDisable(GetAction(nID));
+    for (int nID : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
+        GetAction(nID)->setEnabled(CKorvaneView::OnUpdateDisable());
     GetAction(ID_FILE_EXPORT)->setEnabled(m_pView != nullptr && m_pView->OnUpdateFileExport());
     if (m_pRecentFileList != nullptr)
         m_pRecentFileList->UpdateMenu(GetRecentFileActions());
