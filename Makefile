@@ -54,9 +54,11 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target korvane_fuzz korvane_fuzz_seeds
 	@sh fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The main job on the first sample.
+# The main job on the first sample: the desktop program, or without a display its listing.
 run: build
-	@$(BUILD)/cli/korvane-list $(SAMPLE)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/app/korvane $(SAMPLE); \
+	else echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): the listing of $(SAMPLE) by korvane-list instead."; \
+	$(BUILD)/cli/korvane-list $(SAMPLE); fi
 
 # A Release build of its own with the benchmarks only; each prints its ratio to its reference.
 bench: deps
