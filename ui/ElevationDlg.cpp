@@ -157,15 +157,21 @@ CElevationDlg::CElevationDlg(CMessageBox& messages, QWidget* pParent)
     setTabOrder(m_pCancel, m_pOk);
 
     const CDialogMetrics du(font());
-    pPrompt->setGeometry(du.Rect(7, 7, 172, 8));
+    // The template was measured for its own font. Where this platform's font sets the prompt
+    // wider, the dialog widens with it and OK keeps its margin at the right.
+    QRect rcPrompt = du.Rect(7, 7, 172, 8);
+    const int cxMore =
+        std::max(0, pPrompt->fontMetrics().horizontalAdvance(pPrompt->text()) - rcPrompt.width());
+    rcPrompt.setWidth(rcPrompt.width() + cxMore);
+    pPrompt->setGeometry(rcPrompt);
     // The up-down control sits on the edit box's right edge; the box narrows by its width.
     const QRect rcEdit = du.Rect(62, 26, 40, 14);
     const int cxSpin = du.X(10);
     m_pEdit->setGeometry(rcEdit.adjusted(0, 0, -cxSpin, 0));
     m_ctlSpin->setGeometry(rcEdit.right() + 1 - cxSpin, rcEdit.top(), cxSpin, rcEdit.height());
     m_pCancel->setGeometry(du.Rect(7, 49, 50, 14));
-    m_pOk->setGeometry(du.Rect(129, 49, 50, 14));
-    setFixedSize(du.Size(186, 70));
+    m_pOk->setGeometry(du.Rect(129, 49, 50, 14).translated(cxMore, 0));
+    setFixedSize(du.Size(186, 70) + QSize(cxMore, 0));
 
     connect(m_pOk, &QPushButton::clicked, this, &CElevationDlg::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &CElevationDlg::reject);

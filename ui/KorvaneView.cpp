@@ -38,6 +38,19 @@ QLabel* MakeLabel(QWidget* pParent, const char* pszName, const QString& strText,
     return pLabel;
 }
 
+// The captions' widths were measured for the template's font. Where this platform's font is
+// wider, a caption takes the room up to the value column rather than lose its end.
+void MakeCaption(QWidget* pParent, const CDialogMetrics& du, const QString& strText, int y,
+                 int cx) {
+    constexpr int kCaptionLeft = 7;
+    constexpr int kValueLeft = 66;
+    QLabel* pLabel = MakeLabel(pParent, nullptr, strText, du.Rect(kCaptionLeft, y, cx, 8));
+    const int cxText = pLabel->fontMetrics().horizontalAdvance(strText);
+    const int cxRoom = du.X(kValueLeft - 1) - du.X(kCaptionLeft);
+    if (cxText > pLabel->width())
+        pLabel->resize(std::min(cxText, cxRoom), pLabel->height());
+}
+
 // The title without its ".td4" extension, in any case, so that confirming the proposed
 // name gives a new text file next to the design and never the design file itself.
 std::string ProposedExportName(const std::string& strTitle) {
@@ -77,12 +90,12 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
 
     const CDialogMetrics du(font());
     // Template order, which is also the tab order.
-    MakeLabel(this, nullptr, QStringLiteral("Ride Type:"), du.Rect(7, 7, 39, 8));
+    MakeCaption(this, du, QStringLiteral("Ride Type:"), 7, 39);
     m_ctlRideType =
         MakeLabel(this, "IDC_RIDETYPE", QStringLiteral("<No file loaded>"), du.Rect(66, 7, 173, 8));
-    MakeLabel(this, nullptr, QStringLiteral("Vehicle Type:"), du.Rect(7, 17, 44, 8));
+    MakeCaption(this, du, QStringLiteral("Vehicle Type:"), 17, 44);
     m_ctlVehicleType = MakeLabel(this, "IDC_VEHICLETYPE", QString(), du.Rect(66, 17, 173, 8));
-    MakeLabel(this, nullptr, QStringLiteral("Operating Mode:"), du.Rect(7, 27, 54, 8));
+    MakeCaption(this, du, QStringLiteral("Operating Mode:"), 27, 54);
     m_ctlOpMode = MakeLabel(this, "IDC_OPMODE", QString(), du.Rect(66, 27, 173, 8));
 
     m_ctlTrackList = new QListView(this);
