@@ -195,10 +195,6 @@ void CKorvaneView::OnSetElevation() {
     }
 }
 
-int CKorvaneView::RunExportDialog(CExportDlg& dlg) {
-    return dlg.exec();
-}
-
 void CKorvaneView::OnFileExport() {
     if (!OnUpdateFileExport())
         return;
@@ -212,7 +208,7 @@ void CKorvaneView::OnFileExport() {
                          MessageIcon::information);
         return;
     }
-    if (RunExportDialog(*pDlg) != QDialog::Accepted)
+    if (pDlg->exec() != QDialog::Accepted)
         return;
 
     const QString strChosen = pDlg->GetPathName();

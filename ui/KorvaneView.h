@@ -17,7 +17,6 @@
 #include <string_view>
 
 class CTrackListModel;
-class CExportDlg;
 
 class CKorvaneView : public QWidget, private CTrackListScreen {
     Q_OBJECT
@@ -60,8 +59,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
-    // Runs the export dialog modally; QDialog::Accepted when a file was chosen.
-    virtual int RunExportDialog(CExportDlg& dlg);
 
 private:
     void OnSize(int cx, int cy);
