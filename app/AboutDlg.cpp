@@ -1,6 +1,6 @@
 #include "app/AboutDlg.h"
 
-#include "app/DialogUnits.h"
+#include "ui/DialogMetrics.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -14,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     setObjectName(QStringLiteral("IDD_ABOUTBOX"));
     setWindowTitle(QStringLiteral("About Vyx Track Korvane"));
     setModal(true);
-    const CDialogUnits du(font());
+    const CDialogMetrics du(font());
 
     auto* pIcon = new QLabel(this);
     pIcon->setObjectName(QStringLiteral("IDR_MAINFRAME"));
