@@ -63,7 +63,7 @@ run: build
 # A Release build of its own with the benchmarks only; each prints its ratio to its reference.
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
-		-DKORVANE_BENCH=ON -DKORVANE_TESTS=OFF >/dev/null
+		-DKORVANE_BENCH=ON -DKORVANE_GUI=ON -DKORVANE_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@cmake --build $(BENCH_BUILD) --target run-benchmarks
 
