@@ -13,7 +13,7 @@ FUZZ_CXX   ?= clang++-14
 FUZZ_SECONDS ?= 60
 # Under AddressSanitizer every reallocation copies, so the two tests that grow the image to
 # its 64 MiB cap one 1024-byte step at a time would copy about 2 TB: left to the plain build.
-ASAN_EXCLUDE ?= ReaderTest\.(ImagePastTheCapFailsQuickly|FailedGrowthChangesNothing)
+ASAN_EXCLUDE ?= ReaderTest\.(ImagePastTheCapFails|FailedGrowthChangesNothing)
 
 .PHONY: all deps configure build test sanitize fuzz run bench clean
 

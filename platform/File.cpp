@@ -40,6 +40,7 @@ bool CFile::OpenForReading(const std::string& strPath) {
         return false;
     }
     bool bDirectory = (st.st_mode & _S_IFDIR) != 0;
+    bool bRegular = (st.st_mode & _S_IFREG) != 0;
 #else
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -54,14 +55,15 @@ bool CFile::OpenForReading(const std::string& strPath) {
         return false;
     }
     bool bDirectory = S_ISDIR(st.st_mode);
-    if (!bDirectory && S_ISREG(st.st_mode)) {
+    bool bRegular = S_ISREG(st.st_mode);
+    if (bRegular) {
         int flags = ::fcntl(fd, F_GETFL);
         if (flags != -1)
             ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
 #endif
-    if (bDirectory) {
-        m_nOsError = EISDIR;
+    if (!bRegular) {
+        m_nOsError = bDirectory ? EISDIR : kNotRegularFile;
 #ifdef _WIN32
         _close(fd);
 #else
@@ -70,7 +72,6 @@ bool CFile::OpenForReading(const std::string& strPath) {
         return false;
     }
     m_fd = fd;
-    // Devices and pipes report no length: they read as empty files.
     m_nLength = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     m_strPath = strPath;
     return true;
@@ -104,6 +105,8 @@ std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
 }
 
 std::string SystemErrorText(int nOsError) {
+    if (nOsError == kNotRegularFile)
+        return "Not a regular file";
 #ifdef _WIN32
     char buf[256];
     strerror_s(buf, sizeof buf, nOsError);

@@ -13,7 +13,8 @@ public:
     ~CFile();
 
     // Opens an existing regular file for reading. On failure returns false and leaves the
-    // system's reason in m_nOsError (a directory gives EISDIR). Never blocks on a FIFO.
+    // system's reason in m_nOsError: EISDIR for a directory, kNotRegularFile for a pipe or a
+    // device, whose length nobody knows before reading it all. Never blocks on a FIFO.
     bool OpenForReading(const std::string& strPath);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
@@ -34,5 +35,8 @@ private:
     std::string m_strPath;
 };
 
-// The system's text for an errno value.
+// Not an errno value: the reason given for a pipe, a socket or a device.
+constexpr int kNotRegularFile = -1;
+
+// The system's text for an errno value (or for kNotRegularFile).
 std::string SystemErrorText(int nOsError);

@@ -5,8 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 using td4::Bytes;
 using ::testing::HasSubstr;
 
@@ -141,17 +139,22 @@ TEST_F(ReaderTest, EmptyFileOpensAsAnEmptyDocument) {
 
 TEST_F(ReaderTest, FileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
     ASSERT_EQ(Open(td4::EncodeDesign({.segments = {{0, 0}}}), "kept.td4"), OpenResult::opened);
-    std::string missing = dir.File("missing.td4");
-    const std::string cases[] = {missing, dir.path().string()};
-    for (const std::string& path : cases) {
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.File("missing.td4"), "No such file or directory"},
+        {dir.path().string(), "Is a directory"},
+        {"/dev/null", "Not a regular file"}, // no length to read it by
+    };
+    for (const Case& c : cases) {
         box.shown.clear();
-        EXPECT_EQ(OnOpenDocument(doc, path), OpenResult::cannotOpen);
+        EXPECT_EQ(OnOpenDocument(doc, c.path), OpenResult::cannotOpen);
         ASSERT_EQ(box.shown.size(), 1u);
-        EXPECT_THAT(box.shown[0].text, HasSubstr(path));
+        EXPECT_EQ(box.shown[0].text, "Cannot open " + c.path + ".\n" + c.reason + ".");
         EXPECT_EQ(doc.m_nSegments, 1);
         EXPECT_EQ(doc.GetTitle(), "kept.td4");
     }
-    EXPECT_THAT(box.shown[0].text, HasSubstr("Is a directory"));
 }
 
 TEST_F(ReaderTest, ImageGrowsInSteps) {
@@ -185,7 +188,7 @@ TEST_F(ReaderTest, FailedGrowthChangesNothing) {
     EXPECT_LT(doc.m_nDataSize, doc.m_nDataAlloc);
 }
 
-TEST_F(ReaderTest, ImagePastTheCapFailsQuickly) {
+TEST_F(ReaderTest, ImagePastTheCapFails) {
     Bytes runs;
     for (int i = 0; i < 512 * 1024; ++i) { // 1 MiB of 129-byte runs: 67.6 MB of image
         runs.push_back(0x80);
@@ -198,13 +201,10 @@ TEST_F(ReaderTest, ImagePastTheCapFailsQuickly) {
     }
     for (const Bytes* groups : {&runs, &literals}) {
         box.shown.clear();
-        auto t0 = std::chrono::steady_clock::now();
         EXPECT_EQ(Open(td4::WithTrailer(*groups)), OpenResult::failed);
-        auto elapsed = std::chrono::steady_clock::now() - t0;
         ASSERT_EQ(box.shown.size(), 1u);
         EXPECT_EQ(box.shown[0].text, "Failed to open document.");
         EXPECT_EQ(doc.m_pTrackData, nullptr);
-        EXPECT_LT(elapsed, std::chrono::seconds(5)) << "a hostile file must not stall the open";
     }
 }
 

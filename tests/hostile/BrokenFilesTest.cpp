@@ -81,7 +81,7 @@ std::vector<Row> Rows() {
         {"Directory", 1, "korvane-list: $F: Cannot open $F. Is a directory.\n", ""},
         {"UnreadableFile", 1, "korvane-list: $F: Cannot open $F. Permission denied.\n", ""},
         {"MissingFile", 1, "korvane-list: $F: Cannot open $F. No such file or directory.\n", ""},
-        {"NamedPipe", 0, "", ""},
+        {"NamedPipe", 1, "korvane-list: $F: Cannot open $F. Not a regular file.\n", ""},
         {"NameNotValidUtf8", 0, "", Header("design-\xff\xfe.td4") + smallLines},
     };
 }

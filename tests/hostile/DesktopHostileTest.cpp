@@ -125,7 +125,8 @@ void DesktopHostileTest::opensOrFailsWithItsMessageBox_data() {
     QTest::newRow("MissingFile") << cannotOpen << kTitle
                                  << QString("Cannot open $F.\nNo such file or directory.")
                                  << warning << 0;
-    QTest::newRow("NamedPipe") << opened << QString() << QString() << 0 << 0;
+    QTest::newRow("NamedPipe") << cannotOpen << kTitle
+                               << QString("Cannot open $F.\nNot a regular file.") << warning << 0;
     QTest::newRow("NameNotValidUtf8") << opened << QString() << QString() << 0 << 2;
 }
 
