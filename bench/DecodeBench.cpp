@@ -43,9 +43,21 @@ struct Input {
     std::string path;
 };
 
+// 1 MiB of 129-byte runs: an image past the 64 MiB cap, which must fail fast.
+td4::Bytes RunsPastTheCap() {
+    td4::Bytes groups;
+    for (int i = 0; i < 512 * 1024; ++i) {
+        groups.push_back(0x80);
+        groups.push_back(0x55);
+    }
+    return td4::WithTrailer(groups);
+}
+
 struct Fixture {
     bench::ScratchFolder folder;
     Input tail, segments;
+    td4::Bytes pastTheCap = RunsPastTheCap();
+    std::string pastTheCapPath = folder.Write("past-the-cap.td4", pastTheCap);
 
     Fixture() {
         tail.image = ImageWithTail();
@@ -128,6 +140,51 @@ void BM_ReferenceDecode(benchmark::State& state, Input Fixture::*pInput) {
                             static_cast<std::int64_t>(in.file.size()));
 }
 
+// The open of a hostile file fails once the image would pass the cap.
+void BM_SerializePastTheCap(benchmark::State& state) {
+    const Fixture& fx = TheFixture();
+    for (auto _ : state) {
+        NoMessages messages;
+        CKorvaneDoc doc(messages);
+        CFile file;
+        if (!file.OpenForReading(fx.pastTheCapPath)) {
+            state.SkipWithError("cannot open the design");
+            break;
+        }
+        CArchive ar(&file, CArchive::load);
+        try {
+            doc.Serialize(ar);
+            state.SkipWithError("the image passed the cap");
+            break;
+        } catch (const CMemoryException&) {
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fx.pastTheCap.size()));
+}
+
+// The same runs expanded into a buffer of the cap's size that is already there, up to
+// where the cap stops them.
+void BM_ReferencePastTheCap(benchmark::State& state) {
+    const Fixture& fx = TheFixture();
+    std::vector<std::uint8_t> image(CKorvaneDoc::kMaxDataAlloc);
+    for (auto _ : state) {
+        std::size_t nOut = 0;
+        for (std::size_t i = 0; i + 1 < fx.pastTheCap.size() - 4; i += 2) {
+            const std::size_t n =
+                static_cast<std::size_t>(1 - static_cast<std::int8_t>(fx.pastTheCap[i]));
+            if (nOut + n >= image.size())
+                break;
+            std::memset(image.data() + nOut, fx.pastTheCap[i + 1], n);
+            nOut += n;
+        }
+        benchmark::DoNotOptimize(image.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fx.pastTheCap.size()));
+}
+
 // The records alone, rebuilt from the image of a loaded document: what Serialize spends
 // beyond decoding when a design has many segments.
 void BM_BuildSegmentList(benchmark::State& state) {
@@ -156,6 +213,8 @@ BENCHMARK_CAPTURE(BM_ReferenceDecode, tail, &Fixture::tail)->Apply(Register);
 BENCHMARK_CAPTURE(BM_Serialize, segments, &Fixture::segments)->Apply(Register);
 BENCHMARK_CAPTURE(BM_ReferenceDecode, segments, &Fixture::segments)->Apply(Register);
 BENCHMARK(BM_BuildSegmentList)->Apply(Register);
+BENCHMARK(BM_SerializePastTheCap)->Apply(Register);
+BENCHMARK(BM_ReferencePastTheCap)->Apply(Register);
 
 } // namespace
 
@@ -176,6 +235,13 @@ int main(int argc, char** argv) {
     // reference does not build.
     bench::PrintRatio("decoding, 4 million segments, records included", MB("BM_Serialize/segments"),
                       MB("BM_ReferenceDecode/segments"), "MB/s", 0);
+    // A hostile file must fail in well under a second, at about the speed of writing the
+    // image up to the cap.
+    bench::PrintRatio("1 MiB file expanding past the cap, failed open",
+                      MB("BM_SerializePastTheCap"), MB("BM_ReferencePastTheCap"), "MB/s", 0);
+    if (auto fail = reporter.Seconds("BM_SerializePastTheCap"))
+        std::printf("the failed open takes %.1f ms (goal: well under 1000 ms: %s)\n", *fail * 1e3,
+                    *fail < 0.25 ? "met" : "NOT MET");
     if (auto build = reporter.Seconds("BM_BuildSegmentList"),
         serialize = reporter.Seconds("BM_Serialize/segments");
         build && serialize)
