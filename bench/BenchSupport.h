@@ -41,8 +41,8 @@ inline const std::vector<LineSpec>& Mix() {
     return mix;
 }
 
-inline std::int32_t Size(const LineSpec& spec) {
-    return spec.nCount + (spec.partner ? 1 : 0);
+inline std::int32_t Size(const LineSpec& line) {
+    return line.nCount + (line.partner ? 1 : 0);
 }
 
 // The mix repeated until the design has nSegments segments, the last line cut short.
@@ -50,16 +50,16 @@ inline std::vector<LineSpec> Lines(std::int32_t nSegments) {
     std::vector<LineSpec> lines;
     std::int32_t nHave = 0;
     while (nHave < nSegments) {
-        for (LineSpec spec : Mix()) {
+        for (LineSpec line : Mix()) {
             const std::int32_t nLeft = nSegments - nHave;
             if (nLeft == 0)
                 break;
-            if (spec.partner && Size(spec) > nLeft)
-                spec.partner = 0;
-            if (spec.nCount > nLeft)
-                spec.nCount = nLeft;
-            lines.push_back(spec);
-            nHave += Size(spec);
+            if (line.partner && Size(line) > nLeft)
+                line.partner = 0;
+            if (line.nCount > nLeft)
+                line.nCount = nLeft;
+            lines.push_back(line);
+            nHave += Size(line);
         }
     }
     return lines;
@@ -68,11 +68,11 @@ inline std::vector<LineSpec> Lines(std::int32_t nSegments) {
 inline td4::Design Design(std::int32_t nSegments) {
     td4::Design d{.rideType = 15, .vehicleType = 0, .operatingMode = 1, .segments = {}};
     d.segments.reserve(static_cast<std::size_t>(nSegments));
-    for (const LineSpec& spec : Lines(nSegments)) {
-        for (int i = 0; i < spec.nCount; ++i)
-            d.segments.push_back({spec.type, spec.flags});
-        if (spec.partner)
-            d.segments.push_back({spec.partner, spec.flags});
+    for (const LineSpec& line : Lines(nSegments)) {
+        for (int i = 0; i < line.nCount; ++i)
+            d.segments.push_back({line.type, line.flags});
+        if (line.partner)
+            d.segments.push_back({line.partner, line.flags});
     }
     return d;
 }
