@@ -5,6 +5,7 @@
 
 #include "app/KorvaneApp.h"
 #include "app/MainFrame.h"
+#include "support/QtTestSupport.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 #include "ui/KorvaneView.h"
@@ -18,9 +19,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,22 +95,3 @@ struct AppFixture {
     std::unique_ptr<CKorvaneApp> pApp;
     bool bStarted = false;
 };
-
-// Calls answer with the first visible modal window of type T as soon as one shows; the
-// answer must close it. A window that a failed check leaves open is closed, so that no
-// modal loop waits for ever.
-template <class T> void WhenShown(std::function<void(T*)> answer) {
-    auto* pTimer = new QTimer;
-    pTimer->setInterval(5);
-    QObject::connect(pTimer, &QTimer::timeout, [pTimer, answer] {
-        T* pWindow = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (pWindow == nullptr || !pWindow->isVisible())
-            return;
-        pTimer->stop();
-        pTimer->deleteLater();
-        answer(pWindow);
-        if (pWindow->isVisible())
-            pWindow->close();
-    });
-    pTimer->start();
-}

@@ -4,6 +4,7 @@
 
 #include "document/KorvaneDoc.h"
 #include "document/OpenDocument.h"
+#include "support/QtTestSupport.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 #include "ui/KorvaneView.h"
@@ -13,10 +14,8 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <string>
 
 // The window the view lives in: the frame's minimum size, the view as central widget.
@@ -51,25 +50,6 @@ struct ViewFixture {
     QMainWindow frame;
     CKorvaneView* pView = new CKorvaneView(doc, viewMessages);
 };
-
-// Calls answer with the first visible modal window of type T as soon as one shows. The
-// answer must close it (or leave it to a later answer), or the modal loop waits for ever.
-template <class T> void WhenShown(std::function<void(T*)> answer) {
-    auto* pTimer = new QTimer;
-    pTimer->setInterval(5);
-    QObject::connect(pTimer, &QTimer::timeout, [pTimer, answer] {
-        T* pWindow = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (pWindow == nullptr || !pWindow->isVisible())
-            return;
-        pTimer->stop();
-        pTimer->deleteLater();
-        answer(pWindow);
-        // A failed check inside the answer must not leave the modal loop waiting.
-        if (QTest::currentTestFailed() && pWindow->isVisible())
-            pWindow->close();
-    });
-    pTimer->start();
-}
 
 inline td4::Design Track(std::vector<td4::Segment> segments, std::uint8_t rideType = 0) {
     return {.rideType = rideType, .vehicleType = 0, .operatingMode = 0, .segments = segments};
