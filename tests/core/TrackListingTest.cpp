@@ -1,5 +1,6 @@
 #include "listing/TrackListing.h"
 #include "document/OpenDocument.h"
+#include "support/ExampleDesigns.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
@@ -61,22 +62,7 @@ protected:
 } // namespace
 
 TEST_F(ListingTest, StationsChainLiftAndSlopes) {
-    Load({.rideType = 0,
-          .vehicleType = 2,
-          .operatingMode = 0,
-          .segments = {{0x02, 0x08},
-                       {0x03, 0x00},
-                       {0x03, 0x00},
-                       {0x01, 0x08},
-                       {0x06, 0x80},
-                       {0x04, 0x80},
-                       {0x04, 0x80},
-                       {0x04, 0x80},
-                       {0x09, 0x00},
-                       {0x0C, 0x00},
-                       {0x0A, 0x00},
-                       {0x0F, 0x00},
-                       {0x00, 0x40}}});
+    Load(examples::kStationsAndChainLift);
     EXPECT_THAT(Screen(1),
                 ElementsAre("0001\t\t\tBegin station [terminal] (1)",
                             "0002 - 0003\t2\tMiddle station (1)",
@@ -96,16 +82,7 @@ TEST_F(ListingTest, StationsChainLiftAndSlopes) {
 }
 
 TEST_F(ListingTest, SpeedsAndWideTurns) {
-    Load(Track({{0x63, 0x05},
-                {0x63, 0x05},
-                {0x63, 0x06},
-                {0x64, 0x0F},
-                {0x85, 0x00},
-                {0x87, 0x00},
-                {0x86, 0x00},
-                {0x89, 0x00},
-                {0x8B, 0x00},
-                {0x89, 0x00}}));
+    Load(examples::kSpeedsAndWideTurns);
     EXPECT_THAT(Screen(10),
                 ElementsAre("0001 - 0002\t2\tBrakes [22 mph] (10)",
                             "0003\t\t\tBrakes [27 mph] (10)", "0004\t\t\tBooster [67 mph] (10)",
@@ -115,15 +92,7 @@ TEST_F(ListingTest, SpeedsAndWideTurns) {
 }
 
 TEST_F(ListingTest, RangeMarks) {
-    Load(Track({{0x06, 0x80},
-                {0x04, 0x80},
-                {0x04, 0x80},
-                {0x04, 0x80},
-                {0x09, 0x00},
-                {0x0B, 0x00},
-                {0x0A, 0x00},
-                {0x0A, 0x00},
-                {0x0F, 0x00}}));
+    Load(examples::kClimbAndDrop);
     EXPECT_THAT(Screen(58),
                 ElementsAre("0001\t\t\tLevel to up [chain lift] (58-59)",
                             "0002 - 0004\t3\tUp [chain lift] (TOO HIGH!)",

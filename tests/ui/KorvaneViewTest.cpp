@@ -2,6 +2,8 @@
 // after an open and the enabled state of Export.
 #include "UiTestSupport.h"
 
+#include "support/ExampleDesigns.h"
+
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
@@ -17,23 +19,6 @@ FormTexts TextsOf(const CKorvaneView& view) {
     return {view.m_ctlRideType->text(), view.m_ctlVehicleType->text(), view.m_ctlOpMode->text(),
             view.m_ctlSegmentsLabel->text()};
 }
-
-const td4::Design kExample1{.rideType = 0,
-                            .vehicleType = 2,
-                            .operatingMode = 0,
-                            .segments = {{0x02, 0x08},
-                                         {0x03, 0x00},
-                                         {0x03, 0x00},
-                                         {0x01, 0x08},
-                                         {0x06, 0x80},
-                                         {0x04, 0x80},
-                                         {0x04, 0x80},
-                                         {0x04, 0x80},
-                                         {0x09, 0x00},
-                                         {0x0C, 0x00},
-                                         {0x0A, 0x00},
-                                         {0x0F, 0x00},
-                                         {0x00, 0x40}}};
 
 } // namespace
 
@@ -72,7 +57,7 @@ void KorvaneViewTest::templateTextsBeforeAnyFile() {
 
 void KorvaneViewTest::textsAfterOpeningExamples() {
     ViewFixture f;
-    f.Open(kExample1);
+    f.Open(examples::kStationsAndChainLift);
     const FormTexts texts = TextsOf(*f.pView);
     QCOMPARE(texts.ride, QString("Wooden Roller Coaster"));
     QCOMPARE(texts.vehicle, QString("Wooden Roller Coaster Train"));
@@ -88,16 +73,7 @@ void KorvaneViewTest::textsAfterOpeningExamples() {
                      "0012\t\t\tDown to level (3)", "0013\t\t\tLevel [inverted] (3)"}));
 
     f.pView->m_nStartElevation = 58;
-    f.Open(Track({{0x06, 0x80},
-                  {0x04, 0x80},
-                  {0x04, 0x80},
-                  {0x04, 0x80},
-                  {0x09, 0x00},
-                  {0x0B, 0x00},
-                  {0x0A, 0x00},
-                  {0x0A, 0x00},
-                  {0x0F, 0x00}}),
-           "Climb.td4");
+    f.Open(examples::kClimbAndDrop, "Climb.td4");
     QCOMPARE(f.Lines(),
              QStringList({"0001\t\t\tLevel to up [chain lift] (58-59)",
                           "0002 - 0004\t3\tUp [chain lift] (TOO HIGH!)",
@@ -117,21 +93,11 @@ void KorvaneViewTest::textsAfterOpeningExamples() {
 void KorvaneViewTest::startElevationSurvivesANewDocument() {
     ViewFixture f;
     f.pView->m_nStartElevation = 10;
-    f.Open(kExample1);
+    f.Open(examples::kStationsAndChainLift);
     f.doc.OnNewDocument();
     f.pView->OnInitialUpdate();
     QCOMPARE(f.pView->m_nStartElevation, 10);
-    f.Open(Track({{0x63, 0x05},
-                  {0x63, 0x05},
-                  {0x63, 0x06},
-                  {0x64, 0x0F},
-                  {0x85, 0x00},
-                  {0x87, 0x00},
-                  {0x86, 0x00},
-                  {0x89, 0x00},
-                  {0x8B, 0x00},
-                  {0x89, 0x00}}),
-           "Turns.td4");
+    f.Open(examples::kSpeedsAndWideTurns, "Turns.td4");
     QCOMPARE(f.Lines(),
              QStringList({"0001 - 0002\t2\tBrakes [22 mph] (10)", "0003\t\t\tBrakes [27 mph] (10)",
                           "0004\t\t\tBooster [67 mph] (10)",
@@ -142,10 +108,10 @@ void KorvaneViewTest::startElevationSurvivesANewDocument() {
 
 void KorvaneViewTest::failedOpenKeepsTheTexts() {
     ViewFixture f;
-    f.Open(kExample1);
+    f.Open(examples::kStationsAndChainLift);
     const QStringList lines = f.Lines();
     // Data that run out: the open fails, no initial update, the view keeps what it showed.
-    td4::Bytes truncated = td4::EncodeDesign(kExample1);
+    td4::Bytes truncated = td4::EncodeDesign(examples::kStationsAndChainLift);
     truncated.resize(truncated.size() / 2);
     QCOMPARE(OnOpenDocument(f.doc, f.dir.Write("Broken.td4", truncated)), OpenResult::failed);
     QCOMPARE(f.Lines(), lines);
@@ -224,7 +190,7 @@ void KorvaneViewTest::openShrinksTheFrameAndNeverGrowsIt() {
     f.frame.resize(form + QSize(500, 500));
     f.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
-    f.Open(kExample1);
+    f.Open(examples::kStationsAndChainLift);
     // As small as the form, but not below the frame's minimum.
     const QSize expected = form.expandedTo(f.frame.minimumSize());
     QTRY_COMPARE(f.pView->size(), expected);
@@ -232,7 +198,7 @@ void KorvaneViewTest::openShrinksTheFrameAndNeverGrowsIt() {
     // A frame already at its minimum stays as it is.
     f.frame.resize(f.frame.minimumSize());
     QTRY_COMPARE(f.frame.size(), f.frame.minimumSize());
-    f.Open(kExample1, "Again.td4");
+    f.Open(examples::kStationsAndChainLift, "Again.td4");
     QTest::qWait(0);
     QCOMPARE(f.frame.size(), f.frame.minimumSize());
 }

@@ -1,0 +1,58 @@
+// Worked example designs that the listing tests and the form view tests both open, each
+// showing a family of segment lines.
+#pragma once
+
+#include "support/Td4Encoder.h"
+
+namespace examples {
+
+// A wooden coaster through its stations, up a chain lift and down again, ending on an
+// inverted level piece: 13 segments.
+inline const td4::Design kStationsAndChainLift{.rideType = 0,
+                                               .vehicleType = 2,
+                                               .operatingMode = 0,
+                                               .segments = {{0x02, 0x08},
+                                                            {0x03, 0x00},
+                                                            {0x03, 0x00},
+                                                            {0x01, 0x08},
+                                                            {0x06, 0x80},
+                                                            {0x04, 0x80},
+                                                            {0x04, 0x80},
+                                                            {0x04, 0x80},
+                                                            {0x09, 0x00},
+                                                            {0x0C, 0x00},
+                                                            {0x0A, 0x00},
+                                                            {0x0F, 0x00},
+                                                            {0x00, 0x40}}};
+
+// Brakes and a booster at their speeds, then wide turns: 10 segments.
+inline const td4::Design kSpeedsAndWideTurns{.rideType = 0,
+                                             .vehicleType = 0,
+                                             .operatingMode = 0,
+                                             .segments = {{0x63, 0x05},
+                                                          {0x63, 0x05},
+                                                          {0x63, 0x06},
+                                                          {0x64, 0x0F},
+                                                          {0x85, 0x00},
+                                                          {0x87, 0x00},
+                                                          {0x86, 0x00},
+                                                          {0x89, 0x00},
+                                                          {0x8B, 0x00},
+                                                          {0x89, 0x00}}};
+
+// A chain lift up, a steep drop and a gentle one down to level: started high, it runs
+// past the top of the range and back into it. 9 segments.
+inline const td4::Design kClimbAndDrop{.rideType = 0,
+                                       .vehicleType = 0,
+                                       .operatingMode = 0,
+                                       .segments = {{0x06, 0x80},
+                                                    {0x04, 0x80},
+                                                    {0x04, 0x80},
+                                                    {0x04, 0x80},
+                                                    {0x09, 0x00},
+                                                    {0x0B, 0x00},
+                                                    {0x0A, 0x00},
+                                                    {0x0A, 0x00},
+                                                    {0x0F, 0x00}}};
+
+} // namespace examples
