@@ -103,6 +103,14 @@ private:
     std::filesystem::path m_path;
 };
 
+// A file holding Design(nSegments) in a scratch folder of its own.
+struct DesignFile {
+    DesignFile(const std::string& name, std::int32_t nSegments)
+        : path(folder.Write(name, td4::EncodeDesign(Design(nSegments)))) {}
+    ScratchFolder folder;
+    std::string path;
+};
+
 // The console report, keeping each benchmark's result (the median when repeated) so that
 // the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -5,6 +5,7 @@
 #include "document/KorvaneDoc.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "support/DiscardingSinks.h"
 
 #include <cstring>
 
@@ -16,11 +17,6 @@ namespace {
 constexpr std::int32_t kShortTrack = 100;
 constexpr std::size_t kTailBytes = 4 * 1024 * 1024;
 constexpr std::int32_t kManySegments = 4'000'000;
-
-struct NoMessages : CMessageBox {
-    void Show(std::string_view, std::string_view, MessageIcon) override { ++nShown; }
-    int nShown = 0;
-};
 
 // Blocks of random bytes (literal groups) between runs of zeros (run groups).
 td4::Bytes ImageWithTail() {
@@ -79,7 +75,7 @@ Fixture& TheFixture() {
 void BM_Serialize(benchmark::State& state, Input Fixture::*pInput) {
     const Input& in = TheFixture().*pInput;
     for (auto _ : state) {
-        NoMessages messages;
+        DiscardingMessageBox messages;
         CKorvaneDoc doc(messages);
         CFile file;
         if (!file.OpenForReading(in.path)) {
@@ -144,7 +140,7 @@ void BM_ReferenceDecode(benchmark::State& state, Input Fixture::*pInput) {
 void BM_SerializePastTheCap(benchmark::State& state) {
     const Fixture& fx = TheFixture();
     for (auto _ : state) {
-        NoMessages messages;
+        DiscardingMessageBox messages;
         CKorvaneDoc doc(messages);
         CFile file;
         if (!file.OpenForReading(fx.pastTheCapPath)) {
@@ -189,7 +185,7 @@ void BM_ReferencePastTheCap(benchmark::State& state) {
 // beyond decoding when a design has many segments.
 void BM_BuildSegmentList(benchmark::State& state) {
     const Input& in = TheFixture().segments;
-    NoMessages messages;
+    DiscardingMessageBox messages;
     CKorvaneDoc doc(messages);
     CFile file;
     if (!file.OpenForReading(in.path)) {

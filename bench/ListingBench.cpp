@@ -6,31 +6,12 @@
 #include "document/OpenDocument.h"
 #include "listing/TrackListing.h"
 #include "listing/VocabularyTables.h"
+#include "support/DiscardingSinks.h"
 
 namespace {
 
 constexpr std::int32_t kSegments = 1'000'000;
 constexpr int kStartElevation = 1;
-
-struct NoMessages : CMessageBox {
-    void Show(std::string_view, std::string_view, MessageIcon) override { ++nShown; }
-    int nShown = 0;
-};
-
-class DiscardingScreen : public CTrackListScreen {
-public:
-    void SetRideTypeText(std::string_view) override {}
-    void SetVehicleTypeText(std::string_view) override {}
-    void SetOpModeText(std::string_view) override {}
-    void SetSegmentsLabelText(std::string_view) override {}
-    void ResetContent() override { nLines = 0; }
-    void AddString(std::string_view line) override {
-        ++nLines;
-        nBytes += line.size();
-    }
-    std::size_t nLines = 0;
-    std::size_t nBytes = 0;
-};
 
 class KeepingScreen : public DiscardingScreen {
 public:
@@ -139,7 +120,7 @@ std::size_t FormatLines(const std::vector<LineFields>& fields, std::string* pTex
 
 struct Fixture {
     bench::ScratchFolder folder;
-    NoMessages messages;
+    DiscardingMessageBox messages;
     CKorvaneDoc doc{messages};
     std::vector<LineFields> fields = Fields();
     bool bSame = false;

@@ -5,6 +5,7 @@
 #include "document/OpenDocument.h"
 #include "listing/TrackListing.h"
 #include "platform/StdioFile.h"
+#include "support/DiscardingSinks.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -17,23 +18,6 @@
 #include <vector>
 
 namespace {
-
-class DiscardingMessageBox : public CMessageBox {
-public:
-    void Show(std::string_view, std::string_view, MessageIcon) override { ++m_nShown; }
-    int m_nShown = 0;
-};
-
-class DiscardingScreen : public CTrackListScreen {
-public:
-    void SetRideTypeText(std::string_view) override {}
-    void SetVehicleTypeText(std::string_view) override {}
-    void SetOpModeText(std::string_view) override {}
-    void SetSegmentsLabelText(std::string_view) override {}
-    void ResetContent() override { m_nLines = 0; }
-    void AddString(std::string_view) override { ++m_nLines; }
-    int m_nLines = 0;
-};
 
 void Require(bool bHolds, const char* pszWhat) {
     if (!bHolds) {
@@ -87,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     CheckDocument(doc);
     if (result == OpenResult::failed) {
         Require(doc.m_pTrackData == nullptr, "a failed open leaves an empty document");
-        Require(box.m_nShown == 1, "a failed open says so once");
+        Require(box.nShown == 1, "a failed open says so once");
     } else {
-        Require(box.m_nShown <= 1, "at most the checksum message");
+        Require(box.nShown <= 1, "at most the checksum message");
     }
 
     // The trailer's bytes as a signed elevation reach far outside 1 to 61, where the sums
@@ -104,16 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     DiscardingScreen screen;
     CTrackListBuilder builder(doc, &screen);
     for (int nStart : {1, nDerived}) {
-        box.m_nShown = 0;
+        box.nShown = 0;
         builder.FillTrackList(nStart, nullptr);
-        Require(screen.m_nLines <= doc.m_nSegments, "no more lines than segments");
+        Require(screen.nLines <= doc.m_nSegments, "no more lines than segments");
 
         CStdioFile out;
         Require(out.Open("/dev/null", CStdioFile::modeCreate | CStdioFile::modeWrite),
                 "open /dev/null");
         builder.FillTrackList(nStart, &out);
         out.Close();
-        Require(box.m_nShown == 0, "writing to /dev/null never fails");
+        Require(box.nShown == 0, "writing to /dev/null never fails");
         CheckDocument(doc);
     }
 

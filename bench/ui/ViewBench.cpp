@@ -2,6 +2,8 @@
 // showing it, beside korvane-list listing the same file to /dev/null, measured in the same
 // run; then scrolling to the end, and the resident memory the filled view holds per segment.
 #include "bench/BenchSupport.h"
+#include "bench/ProcessRun.h"
+#include "support/DiscardingSinks.h"
 
 #include "document/OpenDocument.h"
 #include "ui/KorvaneView.h"
@@ -12,14 +14,8 @@
 #include <QMainWindow>
 #include <QScrollBar>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <memory>
-
-extern char** environ;
 
 namespace {
 
@@ -27,18 +23,8 @@ constexpr std::int32_t kSegments = 1'000'000;
 constexpr double kTimeGoal = 1.5;        // at most this many times the lister's time
 constexpr double kBytesPerSegment = 120; // at most this much resident memory per segment
 
-struct NoMessages : CMessageBox {
-    void Show(std::string_view, std::string_view, MessageIcon) override { ++nShown; }
-    int nShown = 0;
-};
-
-struct Fixture {
-    bench::ScratchFolder folder;
-    std::string path = folder.Write("view.td4", td4::EncodeDesign(bench::Design(kSegments)));
-};
-
-Fixture& TheFixture() {
-    static Fixture fixture;
+const bench::DesignFile& TheFixture() {
+    static const bench::DesignFile fixture("view.td4", kSegments);
     return fixture;
 }
 
@@ -63,7 +49,7 @@ struct Window {
         pView->m_ctlTrackList->viewport()->repaint();
     }
 
-    NoMessages messages;
+    DiscardingMessageBox messages;
     CKorvaneDoc doc{messages};
     QMainWindow frame;
     CKorvaneView* pView = new CKorvaneView(doc, messages);
@@ -83,26 +69,9 @@ long ResidentBytes() {
     return -1;
 }
 
-int RunLister(const std::string& file) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv = {const_cast<char*>(KORVANE_LIST_PATH),
-                               const_cast<char*>(file.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, KORVANE_LIST_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int wstatus = 0;
-    if (waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus))
-        return -1;
-    return WEXITSTATUS(wstatus);
-}
-
 void BM_KorvaneListToDevNull(benchmark::State& state) {
     for (auto _ : state) {
-        if (RunLister(TheFixture().path) != 0) {
+        if (bench::RunToDevNull(KORVANE_LIST_PATH, TheFixture().path) != 0) {
             state.SkipWithError("korvane-list failed");
             break;
         }
