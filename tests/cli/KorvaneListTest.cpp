@@ -1,5 +1,6 @@
 // korvane-list as a person or a script meets it: the real program run as a process on real
 // files, its standard output, standard error and exit status.
+#include "support/ExampleDesigns.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
@@ -261,12 +262,8 @@ TEST_F(KorvaneListTest, SeveralFilesOneFailing) {
 // The worked export: the "Filename:" line names the file only, whatever folder it is in.
 TEST_F(KorvaneListTest, ExportOfLineTd4) {
     fs::create_directory(dir.path() / "Tracks");
-    const std::string file = dir.Write(
-        "Tracks/Line.td4",
-        td4::EncodeDesign({.rideType = 5,
-                           .vehicleType = 0x4A,
-                           .operatingMode = 0x22,
-                           .segments = {{0x02, 0x08}, {0x00, 0x00}, {0x00, 0x00}, {0x65, 0x00}}}));
+    const std::string file =
+        dir.Write("Tracks/Line.td4", td4::EncodeDesign(examples::kUnnamedHeaderBytes));
     const std::string expected = "Filename:\tLine.td4\r\n"
                                  "Ride Type:\tMiniature Railroad\r\n"
                                  "Vehicle Type:\tUnknown (4ah)\r\n"

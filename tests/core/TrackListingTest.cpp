@@ -105,10 +105,7 @@ TEST_F(ListingTest, RangeMarks) {
 }
 
 TEST_F(ListingTest, ExportHasTheHeaderAndCrLfLines) {
-    Load({.rideType = 5,
-          .vehicleType = 0x4A,
-          .operatingMode = 0x22,
-          .segments = {{0x02, 0x08}, {0x00, 0x00}, {0x00, 0x00}, {0x65, 0x00}}});
+    Load(examples::kUnnamedHeaderBytes);
     EXPECT_EQ(Export(1), "Filename:\tLine.td4\r\n"
                          "Ride Type:\tMiniature Railroad\r\n"
                          "Vehicle Type:\tUnknown (4ah)\r\n"

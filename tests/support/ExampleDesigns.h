@@ -1,5 +1,5 @@
-// Worked example designs that the listing tests and the form view tests both open, each
-// showing a family of segment lines.
+// Worked example designs that more than one test program opens (the listing, the lister, the
+// form view and its export), each showing a family of segment lines.
 #pragma once
 
 #include "support/Td4Encoder.h"
@@ -54,5 +54,14 @@ inline const td4::Design kClimbAndDrop{.rideType = 0,
                                                     {0x0A, 0x00},
                                                     {0x0A, 0x00},
                                                     {0x0F, 0x00}}};
+
+// A miniature railroad whose vehicle and mode bytes have no names, a station, a level run
+// and a segment type without a name: the export's header and its kinds of line in four
+// segments.
+inline const td4::Design kUnnamedHeaderBytes{
+    .rideType = 5,
+    .vehicleType = 0x4A,
+    .operatingMode = 0x22,
+    .segments = {{0x02, 0x08}, {0x00, 0x00}, {0x00, 0x00}, {0x65, 0x00}}};
 
 } // namespace examples

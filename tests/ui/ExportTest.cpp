@@ -2,6 +2,7 @@
 // the refusals, a full disk, the launch and Cancel.
 #include "UiTestSupport.h"
 
+#include "support/ExampleDesigns.h"
 #include "ui/ExportDlg.h"
 
 #include <QCheckBox>
@@ -108,16 +109,7 @@ private slots:
     void launchOnlyWhenTicked_data();
     void launchOnlyWhenTicked();
     void cancelWritesNothing();
-
-private:
-    static const td4::Design kDesign;
 };
-
-const td4::Design ExportTest::kDesign{
-    .rideType = 5,
-    .vehicleType = 0x4A,
-    .operatingMode = 0x22,
-    .segments = {{0x02, 0x08}, {0x00, 0x00}, {0x00, 0x00}, {0x65, 0x00}}};
 
 void ExportTest::initTestCase() {
     // The file dialog's own memory of folders lives in the test's own config folder; start
@@ -127,7 +119,7 @@ void ExportTest::initTestCase() {
 
 void ExportTest::dialogAsItOpens() {
     ViewFixture f;
-    f.Open(kDesign);
+    f.Open(examples::kUnnamedHeaderBytes);
     std::vector<QUrl> launched;
     f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
     const QString strBase = Q(f.dir.File("Line"));
@@ -170,7 +162,7 @@ void ExportTest::proposedName() {
     QFETCH(QString, strFile);
     QFETCH(QString, strProposed);
     ViewFixture f;
-    f.Open(kDesign, strFile.toStdString());
+    f.Open(examples::kUnnamedHeaderBytes, strFile.toStdString());
     Seen seen;
     AnswerExport({.strPath = QString(), .bCancel = true}, seen);
     f.pView->OnFileExport();
@@ -203,7 +195,7 @@ void ExportTest::bytesEqualTheListersOutput() {
 
 void ExportTest::replacesAFileOnlyAfterAsking() {
     ViewFixture f;
-    f.Open(kDesign);
+    f.Open(examples::kUnnamedHeaderBytes);
     const std::string strOut = f.dir.Write("old.txt", td4::Bytes(100000, 'x'));
     Seen seen;
     AnswerExport({.strPath = Q(strOut), .bReplace = true}, seen);
@@ -223,7 +215,7 @@ void ExportTest::neverWritesOverTheDesign_data() {
 void ExportTest::neverWritesOverTheDesign() {
     QFETCH(bool, bLink);
     ViewFixture f;
-    const std::string strDesign = f.Open(kDesign, "Line.txt");
+    const std::string strDesign = f.Open(examples::kUnnamedHeaderBytes, "Line.txt");
     const td4::Bytes before = ReadBytes(strDesign);
     std::string strChosen = strDesign;
     if (bLink) {
@@ -268,7 +260,7 @@ void ExportTest::fullDisk() {
     QFETCH(int, nIcon);
     QFETCH(int, nLaunches);
     ViewFixture f;
-    f.Open(bLong ? LongDesign() : kDesign);
+    f.Open(bLong ? LongDesign() : examples::kUnnamedHeaderBytes);
     const std::string strFull = f.dir.File("full.txt");
     std::filesystem::create_symlink("/dev/full", strFull);
     std::vector<QUrl> launched;
@@ -301,7 +293,7 @@ void ExportTest::launchOnlyWhenTicked() {
     QFETCH(bool, bUntick);
     QFETCH(bool, bLaunch);
     ViewFixture f;
-    f.Open(kDesign);
+    f.Open(examples::kUnnamedHeaderBytes);
     std::vector<QUrl> launched;
     f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
     const std::string strOut = f.dir.File("out.txt");
@@ -316,7 +308,7 @@ void ExportTest::launchOnlyWhenTicked() {
 
 void ExportTest::cancelWritesNothing() {
     ViewFixture f;
-    f.Open(kDesign);
+    f.Open(examples::kUnnamedHeaderBytes);
     std::vector<QUrl> launched;
     f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
     const std::string strOut = f.dir.File("out.txt");
