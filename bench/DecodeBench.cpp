@@ -8,6 +8,7 @@
 #include "support/DiscardingSinks.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -101,14 +102,16 @@ void BM_ReferenceDecode(benchmark::State& state, Input Fixture::*pInput) {
     const Input& in = TheFixture().*pInput;
     const std::uint8_t* pIn = in.file.data();
     const std::size_t nLimit = in.file.size() - 4;
-    std::vector<std::uint8_t> image(in.image.size());
     for (auto _ : state) {
+        // Like a real open it needs memory for the image, once and left uninitialised: a
+        // buffer kept warm between iterations would be a saving no open can make.
+        std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[in.image.size()]);
         std::uint32_t s = 0;
         const auto fold = [&s](std::uint8_t b) {
             s = (s & 0xFFFFFF00u) | ((s + b) & 0xFFu);
             s = (s << 3) | (s >> 29);
         };
-        std::uint8_t* pOut = image.data();
+        std::uint8_t* pOut = image.get();
         std::size_t i = 0;
         while (i < nLimit) {
             const std::uint8_t c = pIn[i++];
@@ -129,7 +132,7 @@ void BM_ReferenceDecode(benchmark::State& state, Input Fixture::*pInput) {
             }
         }
         benchmark::DoNotOptimize(s);
-        benchmark::DoNotOptimize(image.data());
+        benchmark::DoNotOptimize(image.get());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -159,22 +162,22 @@ void BM_SerializePastTheCap(benchmark::State& state) {
                             static_cast<std::int64_t>(fx.pastTheCap.size()));
 }
 
-// The same runs expanded into a buffer of the cap's size that is already there, up to
-// where the cap stops them.
+// The same runs expanded into a new buffer of the cap's size, up to where the cap stops them.
 void BM_ReferencePastTheCap(benchmark::State& state) {
     const Fixture& fx = TheFixture();
-    std::vector<std::uint8_t> image(CKorvaneDoc::kMaxDataAlloc);
+    const std::size_t nCap = CKorvaneDoc::kMaxDataAlloc;
     for (auto _ : state) {
+        std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[nCap]);
         std::size_t nOut = 0;
         for (std::size_t i = 0; i + 1 < fx.pastTheCap.size() - 4; i += 2) {
             const std::size_t n =
                 static_cast<std::size_t>(1 - static_cast<std::int8_t>(fx.pastTheCap[i]));
-            if (nOut + n >= image.size())
+            if (nOut + n >= nCap)
                 break;
-            std::memset(image.data() + nOut, fx.pastTheCap[i + 1], n);
+            std::memset(image.get() + nOut, fx.pastTheCap[i + 1], n);
             nOut += n;
         }
-        benchmark::DoNotOptimize(image.data());
+        benchmark::DoNotOptimize(image.get());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

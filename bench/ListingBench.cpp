@@ -22,7 +22,7 @@ public:
     std::string text;
 };
 
-// What a line shows, worked out from its spec: the numbers, the name text with its markers
+// What a line shows, worked out from its shape: the numbers, the name text with its markers
 // and heading words, and the elevations at its start and end.
 struct LineFields {
     unsigned nFirst, nLast, nCount;
@@ -34,23 +34,23 @@ bool StartsOrtho(std::uint8_t t) {
     return t == 133 || t == 134 || t == 137 || t == 138;
 }
 
-std::string NameText(const bench::LineSpec& spec) {
-    const char* pszName = g_segmentNames[spec.type];
+std::string NameText(const bench::LineSpec& line) {
+    const char* pszName = g_segmentNames[line.type];
     std::string s = pszName ? pszName : "";
-    const std::uint8_t t = spec.type;
+    const std::uint8_t t = line.type;
     if (t >= 1 && t <= 3) {
-        if (spec.flags & 0x08)
+        if (line.flags & 0x08)
             s += " [terminal]";
     } else if (t == 99 || t == 100) {
-        s += " [" + std::to_string(((spec.flags & 0x0F) * 9) / 2) + " mph]";
+        s += " [" + std::to_string(((line.flags & 0x0F) * 9) / 2) + " mph]";
     } else {
-        if (spec.flags & 0x80)
+        if (line.flags & 0x80)
             s += " [chain lift]";
-        if (spec.flags & 0x40)
+        if (line.flags & 0x40)
             s += " [inverted]";
     }
     if (t >= 133 && t <= 140) {
-        const std::uint8_t tLast = spec.partner ? spec.partner : spec.nCount > 1 ? t : 0;
+        const std::uint8_t tLast = line.partner ? line.partner : line.nCount > 1 ? t : 0;
         if (tLast == 0)
             s += StartsOrtho(t) ? ", ortho to diagonal" : ", diagonal to ortho";
         else
@@ -64,11 +64,11 @@ std::vector<LineFields> Fields() {
     std::vector<LineFields> fields;
     unsigned n = 1;
     int nElevation = kStartElevation;
-    for (const bench::LineSpec& spec : bench::Lines(kSegments)) {
-        const unsigned nSize = static_cast<unsigned>(bench::Size(spec));
-        const int nEnd = nElevation + g_segmentElevationChange[spec.type] * static_cast<int>(nSize);
+    for (const bench::LineSpec& line : bench::Lines(kSegments)) {
+        const unsigned nSize = static_cast<unsigned>(bench::Size(line));
+        const int nEnd = nElevation + g_segmentElevationChange[line.type] * static_cast<int>(nSize);
         fields.push_back(
-            {n, n + nSize - 1, nSize > 1 ? nSize : 0, NameText(spec), nElevation, nEnd});
+            {n, n + nSize - 1, nSize > 1 ? nSize : 0, NameText(line), nElevation, nEnd});
         n += nSize;
         nElevation = nEnd;
     }

@@ -3,8 +3,10 @@
 #include "platform/Path.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -76,8 +78,17 @@ bool CKorvaneDoc::ReserveData(std::int32_t n) {
 void CKorvaneDoc::UpdateChecksum(std::uint32_t* pdwChecksum, std::uint8_t b) {
     // The byte is added to the low 8 bits only: no carry reaches bit 8.
     std::uint32_t s = *pdwChecksum;
-    s = (s & 0xFFFFFF00u) | ((s + b) & 0xFFu);
-    *pdwChecksum = (s << 3) | (s >> 29);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The same sum as an 8-bit add on the value's first byte, which compilers turn into
+        // one byte-wide add: the fold is the longest chain in decoding.
+        std::uint8_t lo;
+        std::memcpy(&lo, &s, 1);
+        lo = static_cast<std::uint8_t>(lo + b);
+        std::memcpy(&s, &lo, 1);
+    } else {
+        s = (s & 0xFFFFFF00u) | ((s + b) & 0xFFu);
+    }
+    *pdwChecksum = std::rotl(s, 3);
 }
 
 void CKorvaneDoc::Serialize(CArchive& ar) {
