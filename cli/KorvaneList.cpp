@@ -29,9 +29,6 @@ constexpr int kExitListed = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr int kLowestElevation = 1;
-constexpr int kHighestElevation = 61;
-
 constexpr std::string_view kWriteCaption = "Track Korvane";
 constexpr std::string_view kErrorCreating = "Error creating output file";
 constexpr std::string_view kErrorWriting = "Error writing output file";

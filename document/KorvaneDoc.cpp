@@ -18,8 +18,6 @@ namespace {
 // included, and the result less 108156 must equal the trailer.
 constexpr std::uint32_t kChecksumBias = 108156;
 
-constexpr std::uint8_t kTypeMiddleStation = 3;
-constexpr std::uint8_t kTypeEndOfTrack = 255;
 constexpr std::int32_t kListOffsetByte = 7;
 constexpr std::uint8_t kListOffsetFlag = 0x04;
 constexpr std::int32_t kListStartShort = 56;
@@ -160,7 +158,7 @@ void CKorvaneDoc::BuildSegmentList() {
         nStart =
             (m_pTrackData[kListOffsetByte] & kListOffsetFlag) ? kListStartLong : kListStartShort;
         for (std::int32_t nPos = nStart;
-             nPos + 1 < m_nDataSize && m_pTrackData[nPos] != kTypeEndOfTrack; nPos += 2)
+             nPos + 1 < m_nDataSize && m_pTrackData[nPos] != SEGMENT_END_OF_TRACK; nPos += 2)
             ++nCount;
     }
 
@@ -168,9 +166,9 @@ void CKorvaneDoc::BuildSegmentList() {
     // not a middle station onwards to the front. One made only of middle stations stays
     // as stored (it would come round to that after nCount moves).
     std::uint8_t* pList = m_pTrackData + nStart;
-    if (nCount > 0 && pList[0] == kTypeMiddleStation) {
+    if (nCount > 0 && pList[0] == SEGMENT_MIDDLE_STATION) {
         std::int32_t nLast = nCount - 1;
-        while (nLast >= 0 && pList[2 * nLast] == kTypeMiddleStation)
+        while (nLast >= 0 && pList[2 * nLast] == SEGMENT_MIDDLE_STATION)
             --nLast;
         if (nLast > 0)
             std::rotate(pList, pList + 2 * nLast, pList + 2 * nCount);

@@ -16,6 +16,13 @@ struct TRACK_SEGMENT {
     std::int32_t nEndElevation;   // filled by the listing on every pass
 };
 
+// Segment types the program treats apart from the others.
+constexpr std::uint8_t SEGMENT_END_STATION = 1;
+constexpr std::uint8_t SEGMENT_MIDDLE_STATION = 3; // 1 to 3 are the station pieces
+constexpr std::uint8_t SEGMENT_BRAKES = 99;
+constexpr std::uint8_t SEGMENT_BOOSTER = 100;
+constexpr std::uint8_t SEGMENT_END_OF_TRACK = 255; // ends the list; never a record
+
 class CKorvaneDoc {
 public:
     // Growth step of the image block; the block always keeps one spare byte.

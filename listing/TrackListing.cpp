@@ -9,21 +9,14 @@
 namespace {
 
 constexpr std::uint8_t kRideTypeHedgeMaze = 20;
-constexpr int kLowestElevation = 1;
-constexpr int kHighestElevation = 61;
-
-constexpr std::uint8_t kTypeEndStation = 1;
-constexpr std::uint8_t kTypeMiddleStation = 3;
-constexpr std::uint8_t kTypeBrakes = 99;
-constexpr std::uint8_t kTypeBooster = 100;
 constexpr std::uint8_t kTypeFirstWideTurn = 133;
 constexpr std::uint8_t kTypeLastWideTurn = 140;
 
 bool IsStation(std::uint8_t t) {
-    return t >= kTypeEndStation && t <= kTypeMiddleStation;
+    return t >= SEGMENT_END_STATION && t <= SEGMENT_MIDDLE_STATION;
 }
 bool HasSpeed(std::uint8_t t) {
-    return t == kTypeBrakes || t == kTypeBooster;
+    return t == SEGMENT_BRAKES || t == SEGMENT_BOOSTER;
 }
 bool IsWideTurn(std::uint8_t t) {
     return t >= kTypeFirstWideTurn && t <= kTypeLastWideTurn;

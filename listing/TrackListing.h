@@ -21,6 +21,10 @@ public:
     virtual void AddString(std::string_view line) = 0;
 };
 
+// The elevations a listing shows; outside them a line is marked too high or too low.
+constexpr int kLowestElevation = 1;
+constexpr int kHighestElevation = 61;
+
 // Segment flag bits; which of them count depends on the segment type.
 constexpr std::uint8_t SEGMENT_SPEED_MASK = 0x0F;      // brakes and booster
 constexpr std::uint8_t SEGMENT_FLAG_TERMINAL = 0x08;   // station pieces

@@ -1,5 +1,6 @@
 #include "ui/ElevationDlg.h"
 
+#include "listing/TrackListing.h"
 #include "ui/DialogMetrics.h"
 #include "ui/QtMessageBox.h"
 
@@ -178,7 +179,7 @@ CElevationDlg::CElevationDlg(CMessageBox& messages, QWidget* pParent)
 }
 
 void CElevationDlg::OnInitDialog() {
-    m_ctlSpin->SetRange(kLowest, kHighest);
+    m_ctlSpin->SetRange(kLowestElevation, kHighestElevation);
     m_ctlSpin->SetPos(m_nElevation);
     m_pEdit->setText(QString::number(m_nElevation));
     m_pEdit->selectAll();
@@ -195,7 +196,7 @@ void CElevationDlg::accept() {
     const char* pszError = nullptr;
     if (!nValue)
         pszError = "Please enter an integer.";
-    else if (*nValue < kLowest || *nValue > kHighest)
+    else if (*nValue < kLowestElevation || *nValue > kHighestElevation)
         pszError = "Please enter an integer between 1 and 61.";
     if (pszError) {
         ShowOwnedMessage(m_messages, this, kAppTitle, pszError, MessageIcon::exclamation);

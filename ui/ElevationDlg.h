@@ -43,9 +43,6 @@ public:
     CSpinButtonCtrl* m_ctlSpin;
     int m_nElevation = 0;
 
-    static constexpr int kLowest = 1;
-    static constexpr int kHighest = 61;
-
 public slots:
     void accept() override;
 
