@@ -32,12 +32,15 @@ build: configure
 test: deps
 	@echo "==> test [1/3]: build in $(BUILD) and run every test"
 	@$(MAKE) --no-print-directory build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
 	@echo "==> test [2/3]: core, korvane-list and hostile-input tests under ASan and UBSan ($(ASAN_BUILD))"
 	@$(MAKE) --no-print-directory sanitize
 	@echo "==> test [3/3]: fuzz the open sequence and the listing for $(FUZZ_SECONDS) s ($(FUZZ_BUILD))"
 	@$(MAKE) --no-print-directory fuzz
 	@echo "==> test: all three phases passed"
+	@awk '/tests failed out of/ { n += $$NF; f += $$(NF-5) } /\(Skipped\)$$/ { k++ } \
+		END { printf "tests: %d passed, %d failed, %d skipped\n", n - f - k, f, k }' \
+		$(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log
 
 # The tests without the desktop program, built with AddressSanitizer and UBSan.
 sanitize: deps
@@ -45,7 +48,7 @@ sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@echo "(not run under ASan, see ASAN_EXCLUDE in the Makefile: $(ASAN_EXCLUDE))"
 	@cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) -E '$(ASAN_EXCLUDE)'
+		ctest --output-on-failure -j $(JOBS) -E '$(ASAN_EXCLUDE)' --output-log ctest.log
 
 # The libFuzzer target (clang, ASan, UBSan) for FUZZ_SECONDS on its seeds and grown corpus.
 fuzz: deps
