@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Lines = std::vector<std::string>;
@@ -117,6 +119,47 @@ TEST_F(ListingTest, ExportHasTheHeaderAndCrLfLines) {
     // The screen shows the very same lines.
     EXPECT_THAT(Screen(1), ElementsAre("0001\t\t\tBegin station [terminal] (1)",
                                        "0002 - 0003\t2\tLevel (1)", "0004\t\t\t (1)"));
+}
+
+// Every name of every table and every segment type's change of elevation, as an export shows
+// them, against the expected texts beside this file: a wrong letter or a change off by one
+// shows as the one line that differs.
+std::string ExpectedExport(const std::string& fileName) {
+    std::string text;
+    for (char c : ReadText(std::string(KORVANE_CORE_TEST_DATA) + "/" + fileName)) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+// Types 0 to 254 in order, each once: no two neighbours merge, and from 20 the walk stays
+// within 1 to 61, so each line shows its type's name and the elevations it joins.
+TEST_F(ListingTest, EverySegmentTypeInOneDesign) {
+    std::vector<td4::Segment> segments;
+    for (int type = 0; type < 255; ++type)
+        segments.push_back({static_cast<std::uint8_t>(type), 0});
+    Load(Track(segments), "every-segment-type.td4");
+    const std::string expected = ExpectedExport("every-segment-type.txt");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(Export(20), expected);
+}
+
+// A design whose ride type, vehicle type and operating mode bytes all hold the same code, for
+// every code: the header names each, or shows it as unknown.
+TEST_F(ListingTest, EveryHeaderCode) {
+    std::string text;
+    for (int code = 0; code < 256; ++code) {
+        const auto b = static_cast<std::uint8_t>(code);
+        char szName[16];
+        std::snprintf(szName, sizeof szName, "%02x.td4", code);
+        Load({.rideType = b, .vehicleType = b, .operatingMode = b, .segments = {}}, szName);
+        text += Export(1);
+    }
+    const std::string expected = ExpectedExport("every-header-code.txt");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(text, expected);
 }
 
 TEST_F(ListingTest, LinesByCase) {
