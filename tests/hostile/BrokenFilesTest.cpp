@@ -78,6 +78,10 @@ std::vector<Row> Rows() {
         {"OnlyMiddleStations", 0, "",
          Header("middle.td4") + "0001 - 0003\t3\tMiddle station [terminal] (1)\n"},
         {"WrongTrailerStillLists", 0, mismatch, Header("mismatch.td4") + smallLines},
+        {"LeadingZerosInTheChecksums", 0,
+         "korvane-list: $F: Checksum calculation failed. Expected = 0x00012345 Actual = "
+         "0x0097acaa\n",
+         Header("zeros.td4") + smallLines + "0004 - 0010\t7\tLevel to up (1-8)\n"},
         {"Directory", 1, "korvane-list: $F: Cannot open $F. Is a directory.\n", ""},
         {"UnreadableFile", 1, "korvane-list: $F: Cannot open $F. Permission denied.\n", ""},
         {"MissingFile", 1, "korvane-list: $F: Cannot open $F. No such file or directory.\n", ""},

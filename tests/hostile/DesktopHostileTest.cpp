@@ -118,6 +118,10 @@ void DesktopHostileTest::opensOrFailsWithItsMessageBox_data() {
     QTest::newRow("OnlyMiddleStations") << opened << QString() << QString() << 0 << 1;
     QTest::newRow("WrongTrailerStillLists")
         << opened << QString("Debug Message (non-fatal error)") << mismatch << information << 2;
+    QTest::newRow("LeadingZerosInTheChecksums")
+        << opened << QString("Debug Message (non-fatal error)")
+        << QString("Checksum calculation failed.\nExpected = 0x00012345\nActual = 0x0097acaa")
+        << information << 3;
     QTest::newRow("Directory") << cannotOpen << kTitle
                                << QString("Cannot open $F.\nIs a directory.") << warning << 0;
     QTest::newRow("UnreadableFile")

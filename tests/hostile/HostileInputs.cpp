@@ -15,6 +15,10 @@ using td4::Bytes;
 std::vector<HostileInput> MakeInputs() {
     const td4::Design small = {.vehicleType = 2, .segments = {{2, 0x08}, {0, 0}, {0, 0}}};
 
+    // Its checksum is 0x0097acaa: a message must show both checksums with all eight digits.
+    td4::Design leadingZeros = small;
+    leadingZeros.segments.insert(leadingZeros.segments.end(), 7, {6, 0});
+
     Bytes runsOff = td4::MakeImage(
         {.vehicleType = 2, .segments = {{4, 0x80}, {4, 0x80}, {9, 0}}, .endOfTrack = false});
     runsOff.push_back(4); // half an entry: not a segment
@@ -47,6 +51,8 @@ std::vector<HostileInput> MakeInputs() {
              td4::EncodeDesign({.vehicleType = 2, .segments = {{3, 0x08}, {3, 0}, {3, 0}}})),
         file("WrongTrailerStillLists", "mismatch.td4",
              td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(small)), 0x12345678)),
+        file("LeadingZerosInTheChecksums", "zeros.td4",
+             td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(leadingZeros)), 0x00012345)),
         other("Directory", "folder.td4", InputKind::directory),
         HostileInput{"UnreadableFile", "locked.td4", InputKind::unreadableFile,
                      td4::EncodeDesign(small)},
