@@ -96,9 +96,6 @@ TEST_P(BrokenFileTest, EndsAsItMustAndLeavesTheInputAsItWas) {
     const Row& row = GetParam();
     const HostileInput& input = HostileInputNamed(row.input);
     const bool bPastTheCap = row.input == "ExpandsPastTheCap";
-    if (input.kind == InputKind::unreadableFile && geteuid() == 0) {
-        GTEST_SKIP() << "running as root, for whom a file without read permission still reads";
-    }
     if (bPastTheCap && kAddressSanitizer) {
         GTEST_SKIP() << "under AddressSanitizer every reallocation copies, so growing the "
                         "image to the cap one step at a time takes minutes";
@@ -111,7 +108,20 @@ TEST_P(BrokenFileTest, EndsAsItMustAndLeavesTheInputAsItWas) {
     ASSERT_EQ(before.bExists, input.kind != InputKind::missing);
     WaitOutClockTick();
 
-    const ChildResult r = RunChild(KORVANE_LIST_PATH, {path}, scratch.path().string());
+    std::string program = KORVANE_LIST_PATH;
+    std::vector<std::string> args = {path};
+    TempDir programDir;
+    if (input.kind == InputKind::unreadableFile && geteuid() == 0) {
+        // Root reads a file whatever its mode, so the program runs as the unprivileged user
+        // 65534 instead: a copy of it, in a folder that user may enter, like the input's.
+        const std::string copy = programDir.File("korvane-list");
+        std::filesystem::copy_file(KORVANE_LIST_PATH, copy);
+        for (const auto* pDir : {&inputs, &programDir})
+            std::filesystem::permissions(pDir->path(), std::filesystem::perms(0755));
+        program = "setpriv";
+        args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--", copy, path};
+    }
+    const ChildResult r = RunChild(program, args, scratch.path().string());
 
     ASSERT_TRUE(r.bExited) << Describe(r);
     EXPECT_EQ(r.nExitStatus, row.nStatus);

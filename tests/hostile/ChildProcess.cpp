@@ -35,7 +35,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     ChildResult r;
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return r;

@@ -18,8 +18,9 @@ struct ChildResult {
     long nPeakRssKb = 0; // the child's own peak resident memory
 };
 
-// Runs program with args, standard output and error captured in files of scratchDir. A
-// child that has not ended after hangGuard is killed and reported as timed out.
+// Runs program (a path, or a name looked up in PATH) with args, standard output and error captured
+// in files of scratchDir. A child that has not ended after hangGuard is killed and reported as
+// timed out.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      const std::string& scratchDir,
                      std::chrono::seconds hangGuard = std::chrono::seconds(60));

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+
 #include <unistd.h>
 
 namespace {
@@ -33,6 +35,37 @@ const QString kTitle =
 QString TitleOf(const std::string& fileName) {
     return QStringFromPath(fileName) + " - " + kTitle;
 }
+
+// Root reads a file whatever its mode. For as long as it lives, this makes the process act
+// as the unprivileged user 65534 when it runs as root, and gives root back afterwards.
+class UnprivilegedWhileRoot {
+public:
+    UnprivilegedWhileRoot() {
+        if (m_uid != 0)
+            return;
+        if (setegid(kNobody) != 0)
+            return;
+        if (seteuid(kNobody) != 0) {
+            setegid(m_gid);
+            return;
+        }
+        m_bSwitched = true;
+    }
+    UnprivilegedWhileRoot(const UnprivilegedWhileRoot&) = delete;
+    UnprivilegedWhileRoot& operator=(const UnprivilegedWhileRoot&) = delete;
+    ~UnprivilegedWhileRoot() {
+        if (m_bSwitched && seteuid(m_uid) == 0)
+            setegid(m_gid);
+    }
+    // Whether the process now runs as someone other than root.
+    bool Unprivileged() const { return geteuid() != 0; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    const uid_t m_uid = geteuid();
+    const gid_t m_gid = getegid();
+    bool m_bSwitched = false;
+};
 
 } // namespace
 
@@ -141,8 +174,6 @@ void DesktopHostileTest::opensOrFailsWithItsMessageBox() {
     QFETCH(int, icon);
     QFETCH(int, lines);
     const HostileInput& input = HostileInputNamed(QTest::currentDataTag());
-    if (input.kind == InputKind::unreadableFile && geteuid() == 0)
-        QSKIP("running as root, for whom a file without read permission still reads");
 
     // Something on the screen first, to see what a failure leaves of it.
     OpenGoodDesign();
@@ -153,7 +184,16 @@ void DesktopHostileTest::opensOrFailsWithItsMessageBox() {
     WaitOutClockTick();
 
     bool bOpened = false;
-    const std::vector<ShownBox> shown = Open(path, &bOpened);
+    std::vector<ShownBox> shown;
+    if (input.kind == InputKind::unreadableFile) {
+        // The user it runs as must reach the input; everything else stays root's.
+        std::filesystem::permissions(inputs.path(), std::filesystem::perms(0755));
+        UnprivilegedWhileRoot user;
+        QVERIFY2(user.Unprivileged(), "cannot act as an unprivileged user");
+        shown = Open(path, &bOpened);
+    } else {
+        shown = Open(path, &bOpened);
+    }
 
     QCOMPARE(bOpened, outcome == opened);
     if (caption.isEmpty()) {
