@@ -1,6 +1,7 @@
 #include "listing/TrackListing.h"
 #include "document/OpenDocument.h"
 #include "support/ExampleDesigns.h"
+#include "support/HangGuard.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
@@ -46,6 +47,7 @@ protected:
         std::string path = dir.File("out.txt");
         CStdioFile file;
         EXPECT_TRUE(file.Open(path, CStdioFile::modeCreate | CStdioFile::modeWrite));
+        CHangGuard guard("the export to " + path);
         builder.FillTrackList(nStart, &file);
         file.Close();
         return ReadText(path);
@@ -304,7 +306,10 @@ TEST_F(ListingTest, WriteFailureIsReportedAndTheCallReturns) {
     Load(Track(segments));
     CStdioFile file;
     ASSERT_TRUE(file.Open("/dev/full", CStdioFile::modeWrite));
-    builder.FillTrackList(1, &file);
+    {
+        CHangGuard guard("the export of 3000 lines to /dev/full");
+        builder.FillTrackList(1, &file);
+    }
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].caption, "Track Korvane");
     EXPECT_EQ(box.shown[0].text, "Error writing output file");

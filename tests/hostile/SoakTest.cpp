@@ -8,6 +8,7 @@
 #include "document/KorvaneDoc.h"
 #include "listing/TrackListing.h"
 #include "platform/StdioFile.h"
+#include "support/HangGuard.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
@@ -99,6 +100,7 @@ std::string ListImage(const Bytes& image, const std::string& path, int nStart,
     CStdioFile out;
     if (!out.Open(scratch, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeBinary))
         return "<cannot write " + scratch + ">";
+    CHangGuard guard("the in-process listing of " + path);
     CTrackListBuilder(doc, nullptr).FillTrackList(nStart, &out);
     out.Close();
     return ReadText(scratch);
