@@ -1,5 +1,6 @@
 // korvane-list as a person or a script meets it: the real program run as a process on real
 // files, its standard output, standard error and exit status.
+#include "support/ChildProcess.h"
 #include "support/ExampleDesigns.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
@@ -12,13 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -35,38 +29,11 @@ struct Result {
 // the given path (/dev/full) instead; in the folder cwd when one is given.
 Result RunProgram(const TempDir& dir, const std::string& program, const Args& args,
                   const std::string& stdoutPath = "", const std::string& cwd = "") {
-    const std::string outPath = stdoutPath.empty() ? dir.File("stdout") : stdoutPath;
-    const std::string errPath = dir.File("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    if (!cwd.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    Result r;
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << program;
-        return r;
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    if (stdoutPath.empty())
-        r.out = ReadText(outPath);
-    r.err = ReadText(errPath);
-    return r;
+    const ChildResult child =
+        RunChild(program, args, dir.path().string(), {.strStdout = stdoutPath, .strCwd = cwd});
+    if (!child.bExited)
+        ADD_FAILURE() << program << ": " << Describe(child);
+    return {child.nExitStatus, child.out, child.err};
 }
 
 Result List(const TempDir& dir, const Args& args, const std::string& stdoutPath = "",

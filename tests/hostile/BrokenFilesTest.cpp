@@ -1,7 +1,8 @@
 // Broken and hostile inputs through the real korvane-list, one row each: how the program
 // must end, what it must say, and that the input is exactly as it was afterwards.
-#include "ChildProcess.h"
 #include "HostileInputs.h"
+
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

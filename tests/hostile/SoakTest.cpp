@@ -3,11 +3,10 @@
 // checksum, trailer), and its listing by the in-process builder over the image that
 // decoder expanded; the program must agree on every file and never die of a signal.
 // KORVANE_SOAK_SEED and KORVANE_SOAK_FILES change the run.
-#include "ChildProcess.h"
-
 #include "document/KorvaneDoc.h"
 #include "listing/TrackListing.h"
 #include "platform/StdioFile.h"
+#include "support/ChildProcess.h"
 #include "support/HangGuard.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
