@@ -21,7 +21,8 @@ struct RUN_RESULT {
     QString strErr;
 };
 
-// Runs a program with a home and XDG folders of its own under root.
+// Runs a program with a home and XDG folders of its own under root; every run ends within a
+// second, so one that has not ended after 10 s is killed.
 RUN_RESULT Run(const QString& program, const QStringList& args, const QString& root) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -34,10 +35,10 @@ RUN_RESULT Run(const QString& program, const QStringList& args, const QString& r
     process.setProcessEnvironment(env);
     process.start(program, args);
     RUN_RESULT result;
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished();
-        result.strErr = "did not end by itself";
+        result.strErr = "did not end within 10 s";
         return result;
     }
     result.nExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

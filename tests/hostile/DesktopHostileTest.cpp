@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/PathText.h"
 #include "app/Resource.h"
+#include "support/HangGuard.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -111,6 +112,7 @@ std::vector<ShownBox> DesktopHostileTest::Open(const std::string& path, bool* pb
         pBox->button(QMessageBox::Ok)->click();
     });
     timer.start();
+    CHangGuard guard("opening " + path);
     *pbOpened = m_pApp->OpenDocumentFile(path);
     return shown;
 }

@@ -185,7 +185,7 @@ void ExportTest::bytesEqualTheListersOutput() {
     const std::string strCli = f.dir.File("cli.txt");
     QProcess lister;
     lister.start(KORVANE_LIST_PATH, {"-e", "10", "-o", Q(strCli), Q(strSample)});
-    QVERIFY(lister.waitForFinished(30000));
+    QVERIFY2(lister.waitForFinished(10000), "korvane-list did not end within 10 s");
     QCOMPARE(lister.exitCode(), 0);
     QVERIFY(!ReadBytes(strCli).empty());
     QVERIFY(ReadBytes(strOut) == ReadBytes(strCli));
