@@ -99,7 +99,6 @@ std::string ListImage(const Bytes& image, const std::string& path, int nStart,
     CStdioFile out;
     if (!out.Open(scratch, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeBinary))
         return "<cannot write " + scratch + ">";
-    CHangGuard guard("the in-process listing of " + path);
     CTrackListBuilder(doc, nullptr).FillTrackList(nStart, &out);
     out.Close();
     return ReadText(scratch);
@@ -252,6 +251,9 @@ TEST(Soak, RandomAndMutatedFilesListAsTheFormatSays) {
     std::size_t nListed = 0, nMismatches = 0, nRunOut = 0;
 
     for (std::uint32_t first = 0; first < nFiles; first += kBatch) {
+        // A batch takes well under a second; the lister's run has a bound of its own.
+        const CHangGuard guard("the batch of files " + std::to_string(first) + " on",
+                               std::chrono::seconds(30));
         std::vector<SoakFile> batch;
         for (std::uint32_t i = first; i < std::min<std::uint32_t>(first + kBatch, nFiles); ++i) {
             SoakFile f;
