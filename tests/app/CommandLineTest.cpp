@@ -28,6 +28,8 @@ RUN_RESULT Run(const QString& program, const QStringList& args, const QString& r
     env.insert("HOME", root);
     env.insert("XDG_CONFIG_HOME", root + "/config");
     env.insert("XDG_DATA_HOME", root + "/data");
+    env.insert("XDG_DATA_DIRS", root + "/data-dirs");
+    env.insert("XDG_CONFIG_DIRS", root + "/config-dirs");
     env.insert("XDG_CACHE_HOME", root + "/cache");
     env.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
     QProcess process;
