@@ -11,11 +11,12 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_CXX   ?= clang++-14
 FUZZ_SECONDS ?= 60
+DEB_BUILD  ?= build-deb
 # Under AddressSanitizer every reallocation copies, so the two tests that grow the image to
 # its 64 MiB cap one 1024-byte step at a time would copy about 2 TB: left to the plain build.
 ASAN_EXCLUDE ?= ReaderTest\.(ImagePastTheCapFails|FailedGrowthChangesNothing)
 
-.PHONY: all deps configure build test sanitize fuzz run bench clean
+.PHONY: all deps configure build test sanitize fuzz run bench deb check-deb test-package clean
 
 all: build
 
@@ -28,16 +29,18 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Three phases; the first that fails ends the run with a non-zero status.
+# Four phases; the first that fails ends the run with a non-zero status.
 test: deps
-	@echo "==> test [1/3]: build in $(BUILD) and run every test"
+	@echo "==> test [1/4]: build in $(BUILD) and run every test"
 	@$(MAKE) --no-print-directory build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
-	@echo "==> test [2/3]: core, korvane-list and hostile-input tests under ASan and UBSan ($(ASAN_BUILD))"
+	@echo "==> test [2/4]: core, korvane-list and hostile-input tests under ASan and UBSan ($(ASAN_BUILD))"
 	@$(MAKE) --no-print-directory sanitize
-	@echo "==> test [3/3]: fuzz the open sequence and the listing for $(FUZZ_SECONDS) s ($(FUZZ_BUILD))"
+	@echo "==> test [3/4]: fuzz the open sequence and the listing for $(FUZZ_SECONDS) s ($(FUZZ_BUILD))"
 	@$(MAKE) --no-print-directory fuzz
-	@echo "==> test: all three phases passed"
+	@echo "==> test [4/4]: pack the Debian package from $(BUILD) and check it"
+	@$(MAKE) --no-print-directory test-package
+	@echo "==> test: all four phases passed"
 	@awk '/tests failed out of/ { n += $$NF; f += $$(NF-5) } /\(Skipped\)$$/ { k++ } \
 		END { printf "tests: %d passed, %d failed, %d skipped\n", n - f - k, f, k }' \
 		$(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log
@@ -69,6 +72,32 @@ bench: deps
 		-DKORVANE_BENCH=ON -DKORVANE_GUI=ON -DKORVANE_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@cmake --build $(BENCH_BUILD) --target run-benchmarks
+
+# The Debian package korvane_VERSION_ARCH.deb, in a Release tree of its own without the tests,
+# built with Debian's hardening flags.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps
+	@cmake -S . -B $(DEB_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=None -DKORVANE_TESTS=OFF \
+		-DKORVANE_GUI=ON -DCMAKE_INSTALL_PREFIX=/usr \
+		"-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS)
+	@$(call pack,$(DEB_BUILD))
+	@ls $(DEB_BUILD)/korvane_*.deb
+
+# The package's contents and the checks of desktop-file-validate, appstreamcli and lintian.
+check-deb: deb
+	@sh packaging/check-package.sh $(DEB_BUILD)/korvane_*.deb
+
+# The same check on the package packed from the tree that `make build` made: the same files
+# and CPack settings as `make deb`, without a Release build of its own (which costs three
+# minutes on two cores); only the compiler's hardening flags differ.
+test-package: build
+	@$(call pack,$(BUILD))
+	@sh packaging/check-package.sh $(BUILD)/korvane_*.deb
+
+# Packs the tree $(1) with CPack's DEB generator; its output is shown only when it fails.
+pack = rm -f $(1)/korvane_*.deb && cd $(1) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; }
 
 clean:
 	rm -rf $(BUILD) build-*

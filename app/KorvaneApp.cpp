@@ -6,6 +6,7 @@
 #include "app/Resource.h"
 #include "app/ShellRegistration.h"
 #include "app/StringTable.h"
+#include "app/UserFile.h"
 #include "app/View.h"
 #include "document/OpenDocument.h"
 
@@ -110,6 +111,8 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
 }
 
 void CKorvaneApp::LoadStdProfileSettings() {
+    if (!CanUseSettingsFiles())
+        return;
     QSettings settings;
     m_recentFileList.ReadList(settings);
     m_nNumPreviewPages = settings.value(QStringLiteral("Settings/PreviewPages"), 0).toInt();
@@ -148,7 +151,7 @@ bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
 }
 
 int CKorvaneApp::ExitInstance() {
-    if (m_pMainWnd != nullptr) {
+    if (m_pMainWnd != nullptr && CanUseSettingsFiles()) {
         QSettings settings;
         m_recentFileList.WriteList(settings);
         settings.sync();

@@ -1,21 +1,38 @@
-// The freedesktop form of the shell registration: files in the user's XDG data folder,
-// and the default application in the user's mimeapps.list.
+// The freedesktop form of the shell registration: files in the user's XDG data folder, and
+// the default application in the user's mimeapps.list.
+//
+// The user's folders hold the user's files: everything here reads through UserFile (regular
+// files only, never blocking, a size cap), replaces only the files that carry our mark, and
+// edits mimeapps.list as bytes, one line of ours and nothing else.
 #include "app/ShellRegistration.h"
 
 #include "app/StringTable.h"
+#include "app/UserFile.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <vector>
+
 namespace {
 
+// Every file the program writes into the user's folders carries this: a key of its own in
+// the desktop entry, a comment in the MIME package, a text chunk in the icons. A file
+// without it is the user's and is never replaced nor removed.
+constexpr char kGeneratedMark[] = "X-Korvane-Generated";
+
 constexpr char kDefaultSection[] = "[Default Applications]";
-constexpr int kIconSizes[] = {16, 32, 64};
+constexpr int kIconSizes[] = {16, 32, 64, 128, 256};
+
+// A cache update normally takes well under a second; one that hangs is stopped after this.
+constexpr int kToolTimeLimitSeconds = 30;
 
 QString DataHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -25,44 +42,29 @@ QString ConfigHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-QString MimePackagePath() {
-    return DataHome() + QStringLiteral("/mime/packages/") +
-           GetDocString(DocStringIndex::regFileTypeId) + QStringLiteral(".xml");
+QString MimePackageName() {
+    return GetDocString(DocStringIndex::regFileTypeId) + QStringLiteral(".xml");
 }
 
-QString DesktopEntryPath() {
-    return DataHome() + QStringLiteral("/applications/") + QLatin1String(kDesktopEntryName);
+QString MimeDir() {
+    return DataHome() + QStringLiteral("/mime");
 }
 
-QString IconPath(int nSize, const char* pszContext, const QString& strName) {
-    return DataHome() + QStringLiteral("/icons/hicolor/%1x%1/%2/%3.png")
-                            .arg(nSize)
-                            .arg(QLatin1String(pszContext), strName);
+QString ApplicationsDir() {
+    return DataHome() + QStringLiteral("/applications");
 }
 
-QByteArray ReadAll(const QString& strPath) {
-    QFile file(strPath);
+QString UserMimeAppsList() {
+    return ConfigHome() + QStringLiteral("/mimeapps.list");
+}
+
+QByteArray Resource(const QString& strName) {
+    QFile file(QStringLiteral(":/res/") + strName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Writes the bytes unless the file already holds them. Returns false on failure.
-bool WriteIfChanged(const QString& strPath, const QByteArray& bytes, bool* pbChanged) {
-    if (QFileInfo::exists(strPath) && ReadAll(strPath) == bytes)
-        return true;
-    if (!QDir().mkpath(QFileInfo(strPath).path()))
-        return false;
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return false;
-    *pbChanged = true;
-    return true;
-}
-
-bool RemoveIfThere(const QString& strPath, bool* pbChanged) {
-    if (!QFileInfo::exists(strPath))
-        return true;
-    *pbChanged = true;
-    return QFile::remove(strPath);
+bool CarriesOurMark(const QByteArray& bytes) {
+    return bytes.contains(kGeneratedMark);
 }
 
 // One argument of an Exec line, quoted where the desktop entry format needs it, and with
@@ -105,31 +107,248 @@ QString ExecProgram(const QString& strProgramPath) {
     return ExecArgument(strProgramPath);
 }
 
-QByteArray DesktopEntry(const QString& strProgramPath) {
-    QStringList lines = QString::fromUtf8(ReadAll(QStringLiteral(":/res/korvane.desktop")))
-                            .split(QLatin1Char('\n'));
-    for (QString& strLine : lines) {
-        if (strLine.startsWith(QLatin1String("Exec=")))
-            strLine = QStringLiteral("Exec=") + ExecProgram(strProgramPath) + QStringLiteral(" %f");
+// The program an Exec value starts: its first word, unquoted, found on the PATH when it is
+// a bare name. Empty when it names nothing that exists.
+QString ExecTarget(const QString& strExec) {
+    QString strWord;
+    if (strExec.startsWith(QLatin1Char('"'))) {
+        for (qsizetype i = 1; i < strExec.size() && strExec[i] != QLatin1Char('"'); ++i) {
+            if (strExec[i] == QLatin1Char('\\') && i + 1 < strExec.size())
+                ++i;
+            strWord += strExec[i];
+        }
+    } else {
+        strWord = strExec.section(QLatin1Char(' '), 0, 0);
     }
-    return lines.join(QLatin1Char('\n')).toUtf8();
+    if (!strWord.contains(QLatin1Char('/')))
+        strWord = QStandardPaths::findExecutable(strWord);
+    return strWord.isEmpty() ? QString() : QFileInfo(strWord).canonicalFilePath();
 }
 
-// The value of a key in the [Default Applications] section of a mimeapps.list.
-QString DefaultApplication(const QString& strListPath, const QString& strMimeType) {
-    const QStringList lines = QString::fromUtf8(ReadAll(strListPath)).split(QLatin1Char('\n'));
-    bool bInSection = false;
-    for (const QString& strRaw : lines) {
-        const QString strLine = strRaw.trimmed();
-        if (strLine.startsWith(QLatin1Char('['))) {
-            bInSection = strLine == QLatin1String(kDefaultSection);
-        } else if (bInSection) {
-            const qsizetype n = strLine.indexOf(QLatin1Char('='));
-            if (n > 0 && strLine.left(n).trimmed() == strMimeType)
-                return strLine.mid(n + 1).trimmed();
-        }
+// The value of a key of a desktop entry's main group.
+QString DesktopEntryValue(const QByteArray& entry, const QByteArray& key) {
+    bool bInGroup = false;
+    for (const QByteArray& raw : entry.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('['))
+            bInGroup = line == "[Desktop Entry]";
+        else if (bInGroup && line.startsWith(key + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1));
     }
     return QString();
+}
+
+QByteArray DesktopEntry(const QString& strProgramPath) {
+    QList<QByteArray> lines = Resource(QStringLiteral("korvane.desktop")).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& line : lines) {
+        if (line.startsWith("Exec="))
+            line = "Exec=" + ExecProgram(strProgramPath).toUtf8() + " %f";
+    }
+    lines << QByteArray(kGeneratedMark) + "=true";
+    return lines.join('\n') + '\n';
+}
+
+QByteArray MimePackage() {
+    QByteArray xml = Resource(QStringLiteral("VyxTrackKorvane.Document.xml"));
+    const qsizetype nDeclarationEnd = xml.indexOf("?>\n");
+    xml.insert(nDeclarationEnd < 0 ? 0 : nDeclarationEnd + 3,
+               QByteArray("<!-- ") + kGeneratedMark +
+                   "=true: written by korvane, removed by korvane -unregister -->\n");
+    return xml;
+}
+
+// A PNG icon with our mark in a text chunk.
+QByteArray MarkedIcon(const QString& strResource) {
+    QImage image(QStringLiteral(":/res/") + strResource);
+    image.setText(QLatin1String(kGeneratedMark), QStringLiteral("true"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct OWN_FILE {
+    QString strPath;
+    QByteArray bytes; // what belongs there
+};
+
+// The files of the registration other than mimeapps.list.
+struct OWN_FILES {
+    OWN_FILE package;
+    std::vector<OWN_FILE> icons;
+    OWN_FILE entry;
+};
+
+OWN_FILES OwnFiles(const QString& strProgramPath) {
+    OWN_FILES files;
+    files.package = {MimeDir() + QStringLiteral("/packages/") + MimePackageName(), MimePackage()};
+    for (int nSize : kIconSizes) {
+        const QString strDir = DataHome() + QStringLiteral("/icons/hicolor/%1x%1/").arg(nSize);
+        files.icons.push_back({strDir + QStringLiteral("apps/korvane.png"),
+                               MarkedIcon(QStringLiteral("korvane-%1.png").arg(nSize))});
+        files.icons.push_back({strDir + QStringLiteral("mimetypes/") + QLatin1String(kTd4MimeIcon) +
+                                   QStringLiteral(".png"),
+                               MarkedIcon(QStringLiteral("document-%1.png").arg(nSize))});
+    }
+    files.entry = {ApplicationsDir() + QLatin1Char('/') + QLatin1String(kDesktopEntryName),
+                   DesktopEntry(strProgramPath)};
+    return files;
+}
+
+enum class Placed { unchanged, written, notOurs };
+
+// Puts our bytes in place unless the file already holds them, or is not ours to replace.
+Placed PlaceOwnFile(const OWN_FILE& file) {
+    QByteArray old;
+    switch (ReadUserFile(file.strPath, old)) {
+    case UserFileRead::absent:
+        break;
+    case UserFileRead::read:
+        if (old == file.bytes)
+            return Placed::unchanged;
+        if (!CarriesOurMark(old))
+            return Placed::notOurs;
+        break;
+    case UserFileRead::unreadable:
+        return Placed::notOurs;
+    }
+    return WriteUserFile(file.strPath, file.bytes) ? Placed::written : Placed::notOurs;
+}
+
+// ---- mimeapps.list, as bytes ----
+
+// One line of a file: where it begins, where its text ends, and where the next line begins
+// (past its "\n", or at the end of the file for a last line without one).
+struct LINE {
+    qsizetype nBegin;
+    qsizetype nEnd;
+    qsizetype nNext;
+};
+
+std::vector<LINE> SplitLines(const QByteArray& bytes) {
+    std::vector<LINE> lines;
+    qsizetype nBegin = 0;
+    while (nBegin < bytes.size()) {
+        const qsizetype nNewline = bytes.indexOf('\n', nBegin);
+        const qsizetype nEnd = nNewline < 0 ? bytes.size() : nNewline;
+        lines.push_back({nBegin, nEnd, nNewline < 0 ? bytes.size() : nNewline + 1});
+        nBegin = lines.back().nNext;
+    }
+    return lines;
+}
+
+// A line's text without the white space around it (a CR before the LF included), and
+// without the byte-order mark where the file begins with one.
+QByteArray LineText(const QByteArray& bytes, const LINE& line) {
+    QByteArray text = bytes.mid(line.nBegin, line.nEnd - line.nBegin);
+    if (line.nBegin == 0 && text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    return text.trimmed();
+}
+
+// The key of a "key=value" line, or empty.
+QByteArray LineKey(const QByteArray& text) {
+    const qsizetype n = text.indexOf('=');
+    return n > 0 ? text.left(n).trimmed() : QByteArray();
+}
+
+// Where the default section lies: its header line and the line past its last one.
+struct SECTION {
+    qsizetype nHeader = -1;
+    qsizetype nEnd = -1;
+};
+
+SECTION FindDefaultSection(const QByteArray& bytes, const std::vector<LINE>& lines) {
+    SECTION section;
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        const QByteArray text = LineText(bytes, lines[i]);
+        if (!text.startsWith('['))
+            continue;
+        if (section.nHeader >= 0) {
+            section.nEnd = i;
+            return section;
+        }
+        if (text == kDefaultSection)
+            section.nHeader = i;
+    }
+    if (section.nHeader >= 0)
+        section.nEnd = qsizetype(lines.size());
+    return section;
+}
+
+// The line of the type in the default section, or -1.
+qsizetype FindTypeLine(const QByteArray& bytes, const std::vector<LINE>& lines,
+                       const SECTION& section, const QByteArray& mimeType) {
+    for (qsizetype i = section.nHeader + 1; i >= 1 && i < section.nEnd; ++i) {
+        if (LineKey(LineText(bytes, lines[i])) == mimeType)
+            return i;
+    }
+    return -1;
+}
+
+// The value of the type's key in the default section of a mimeapps.list.
+QByteArray DefaultApplication(const QByteArray& bytes, const QByteArray& mimeType) {
+    const std::vector<LINE> lines = SplitLines(bytes);
+    const SECTION section = FindDefaultSection(bytes, lines);
+    const qsizetype nLine = FindTypeLine(bytes, lines, section, mimeType);
+    if (nLine < 0)
+        return QByteArray();
+    const QByteArray text = LineText(bytes, lines[nLine]);
+    return text.mid(text.indexOf('=') + 1).trimmed();
+}
+
+// The file's own line end: CR LF when its first line has one.
+QByteArray LineEnd(const QByteArray& bytes) {
+    const qsizetype n = bytes.indexOf('\n');
+    return n > 0 && bytes[n - 1] == '\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+}
+
+// Our line joins the default section after its last entry, or a new section at the end of
+// the file; every other byte stays where it was.
+QByteArray WithDefaultLine(QByteArray bytes, const QByteArray& line) {
+    const QByteArray eol = LineEnd(bytes);
+    const std::vector<LINE> lines = SplitLines(bytes);
+    const SECTION section = FindDefaultSection(bytes, lines);
+    if (section.nHeader < 0) {
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += eol;
+        if (!lines.empty() && !LineText(bytes, lines.back()).isEmpty())
+            bytes += eol;
+        return bytes + kDefaultSection + eol + line + eol;
+    }
+    qsizetype nLast = section.nHeader;
+    for (qsizetype i = section.nHeader + 1; i < section.nEnd; ++i) {
+        if (!LineText(bytes, lines[i]).isEmpty())
+            nLast = i;
+    }
+    const LINE& after = lines[nLast];
+    if (after.nNext == after.nEnd) // the file's last line, without its line end
+        return bytes + eol + line + eol;
+    return bytes.insert(after.nNext, line + eol);
+}
+
+// Takes the line away again, and the default section with it once nothing else is in it,
+// with the empty line that set it apart from the one before.
+QByteArray WithoutDefaultLine(QByteArray bytes, qsizetype nLine) {
+    std::vector<LINE> lines = SplitLines(bytes);
+    bytes.remove(lines[nLine].nBegin, lines[nLine].nNext - lines[nLine].nBegin);
+    lines = SplitLines(bytes);
+    const SECTION section = FindDefaultSection(bytes, lines);
+    for (qsizetype i = section.nHeader + 1; i < section.nEnd; ++i) {
+        if (!LineText(bytes, lines[i]).isEmpty())
+            return bytes;
+    }
+    qsizetype nBegin = lines[section.nHeader].nBegin;
+    if (section.nHeader > 0 && LineText(bytes, lines[section.nHeader - 1]).isEmpty())
+        nBegin = lines[section.nHeader - 1].nBegin;
+    return bytes.remove(nBegin, lines[section.nHeader].nNext - nBegin);
+}
+
+QByteArray OurDefaultLine() {
+    return QByteArray(kTd4MimeType) + '=' + kDesktopEntryName + ';';
 }
 
 // Every mimeapps.list that can name a default, in the order the desktop reads them.
@@ -153,136 +372,211 @@ QStringList MimeAppsLists() {
     return lists;
 }
 
-// Rewrites the user's mimeapps.list with the type's default line set to the entry, or
-// removed when strEntry is empty. Every other line stays as it was.
-bool SetDefaultApplication(const QString& strMimeType, const QString& strEntry) {
-    const QString strPath = ConfigHome() + QStringLiteral("/mimeapps.list");
-    const QByteArray old = ReadAll(strPath);
-    QStringList lines = QString::fromUtf8(old).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    const QString strNew = strMimeType + QLatin1Char('=') + strEntry + QLatin1Char(';');
-
-    qsizetype nSection = -1;
-    qsizetype nSectionEnd = lines.size();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString strLine = lines[i].trimmed();
-        if (strLine.startsWith(QLatin1Char('['))) {
-            if (nSection >= 0 && nSectionEnd == lines.size())
-                nSectionEnd = i;
-            if (strLine == QLatin1String(kDefaultSection))
-                nSection = i;
+// Makes our desktop entry the type's default, unless some list already names one. A list
+// that cannot be read might name one: then nothing is written this time.
+bool SetDefaultApplicationIfNone() {
+    const QByteArray mimeType = kTd4MimeType;
+    for (const QString& strList : MimeAppsLists()) {
+        QByteArray bytes;
+        switch (ReadUserFile(strList, bytes)) {
+        case UserFileRead::absent:
+            continue;
+        case UserFileRead::unreadable:
+            return false;
+        case UserFileRead::read:
+            if (!DefaultApplication(bytes, mimeType).isEmpty())
+                return true;
         }
     }
-    if (nSection >= 0) {
-        for (qsizetype i = nSection + 1; i < nSectionEnd; ++i) {
-            const qsizetype n = lines[i].indexOf(QLatin1Char('='));
-            if (n > 0 && lines[i].left(n).trimmed() == strMimeType) {
-                lines.removeAt(i);
-                --nSectionEnd;
-                break;
-            }
-        }
-    }
-    if (!strEntry.isEmpty()) {
-        if (nSection < 0) {
-            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-                lines << QString();
-            lines << QLatin1String(kDefaultSection);
-            nSectionEnd = lines.size();
-        }
-        // After the section's last entry, before the blank lines that end it.
-        while (nSectionEnd > 0 && lines[nSectionEnd - 1].trimmed().isEmpty())
-            --nSectionEnd;
-        lines.insert(nSectionEnd, strNew);
-    }
-    QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
-    if (!bytes.isEmpty())
-        bytes += '\n';
-    if (bytes == old)
-        return true;
-    bool bChanged = false;
-    return WriteIfChanged(strPath, bytes, &bChanged);
+    const QString strPath = UserMimeAppsList();
+    QByteArray bytes;
+    if (ReadUserFile(strPath, bytes) == UserFileRead::unreadable)
+        return false;
+    const std::vector<LINE> lines = SplitLines(bytes);
+    const qsizetype nLine = FindTypeLine(bytes, lines, FindDefaultSection(bytes, lines), mimeType);
+    // An empty value of the type's own ("type=") names nothing: ours takes its place.
+    if (nLine >= 0)
+        bytes = WithoutDefaultLine(bytes, nLine);
+    return WriteUserFile(strPath, WithDefaultLine(bytes, OurDefaultLine()));
 }
 
-// Runs one of the desktop's cache builders over the folder, when it is installed.
+// Takes our line out of the user's mimeapps.list; a list left empty goes.
+bool RemoveDefaultApplication() {
+    const QString strPath = UserMimeAppsList();
+    QByteArray bytes;
+    switch (ReadUserFile(strPath, bytes)) {
+    case UserFileRead::absent:
+        return true;
+    case UserFileRead::unreadable:
+        return false;
+    case UserFileRead::read:
+        break;
+    }
+    const std::vector<LINE> lines = SplitLines(bytes);
+    const qsizetype nLine =
+        FindTypeLine(bytes, lines, FindDefaultSection(bytes, lines), kTd4MimeType);
+    if (nLine < 0 || LineText(bytes, lines[nLine]) != OurDefaultLine())
+        return true;
+    bytes = WithoutDefaultLine(bytes, nLine);
+    return bytes.isEmpty() ? RemoveUserFile(strPath) : WriteUserFile(strPath, bytes);
+}
+
+// ---- the desktop's caches ----
+
 void RunUpdateTool(const char* pszTool, const QString& strFolder) {
     const QString strTool = QStandardPaths::findExecutable(QLatin1String(pszTool));
-    if (strTool.isEmpty())
-        return;
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(strTool, {strFolder});
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished(1000);
+    if (!strTool.isEmpty())
+        StartDesktopTool(strTool, {strFolder}, kToolTimeLimitSeconds);
+}
+
+// True when the folder holds no file for which cache builders would make a cache.
+bool HoldsNoFileLike(const QString& strFolder, const QString& strPattern) {
+    QDirIterator it(strFolder, {strPattern}, QDir::Files | QDir::System | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    return !it.hasNext();
+}
+
+// The files update-mime-database makes in the user's mime folder, when the package it
+// made them from was the last one there: they describe nothing any more.
+void RemoveMimeDatabase() {
+    const QDir dir(MimeDir());
+    static const char* const kDatabaseFiles[] = {
+        "aliases",    "generic-icons", "globs",     "globs2", "icons",   "magic",
+        "mime.cache", "subclasses",    "treemagic", "types",  "version", "XMLnamespaces"};
+    for (const char* pszName : kDatabaseFiles)
+        RemoveUserFile(dir.filePath(QLatin1String(pszName)));
+    // One XML file per type, in a folder per media type.
+    for (const QString& strMedia : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (strMedia == QLatin1String("packages"))
+            continue;
+        QDir media(dir.filePath(strMedia));
+        for (const QString& strName : media.entryList({QStringLiteral("*.xml")}, QDir::Files))
+            RemoveUserFile(media.filePath(strName));
+        dir.rmdir(strMedia);
+    }
+}
+
+// Removes the folders of the file's path below the data home that are left empty.
+void RemoveEmptyFolders(const QString& strFile) {
+    const QString strHome = QDir::cleanPath(DataHome());
+    for (QString strDir = QFileInfo(strFile).path(); strDir.startsWith(strHome + QLatin1Char('/'));
+         strDir = QFileInfo(strDir).path()) {
+        if (QFileInfo::exists(strDir) && !QDir().rmdir(strDir))
+            break;
+    }
+}
+
+// Removes the file when it carries our mark, and the folders that it leaves empty. True
+// when it did.
+bool RemoveOwnFile(const OWN_FILE& file) {
+    QByteArray bytes;
+    if (ReadUserFile(file.strPath, bytes) != UserFileRead::read || !CarriesOurMark(bytes) ||
+        !RemoveUserFile(file.strPath))
+        return false;
+    RemoveEmptyFolders(file.strPath);
+    return true;
+}
+
+// ---- the registration a package made ----
+
+// True when a folder of XDG_DATA_DIRS holds the MIME package and a desktop entry that starts
+// this program: the distribution has registered the type, and the user's home stays as it is.
+bool IsRegisteredSystemWide(const QString& strProgramPath) {
+    const QString strProgram = QFileInfo(strProgramPath).canonicalFilePath();
+    if (strProgram.isEmpty())
+        return false;
+    bool bPackage = false;
+    bool bEntry = false;
+    const QString strHome = QDir::cleanPath(DataHome());
+    for (const QString& strDir :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (QDir::cleanPath(strDir) == strHome)
+            continue;
+        QByteArray bytes;
+        if (ReadUserFile(strDir + QStringLiteral("/mime/packages/") + MimePackageName(), bytes) ==
+                UserFileRead::read &&
+            bytes.contains(QByteArray("type=\"") + kTd4MimeType + '"'))
+            bPackage = true;
+        if (ReadUserFile(strDir + QStringLiteral("/applications/") +
+                             QLatin1String(kDesktopEntryName),
+                         bytes) == UserFileRead::read &&
+            ExecTarget(DesktopEntryValue(bytes, "Exec")) == strProgram)
+            bEntry = true;
+    }
+    return bPackage && bEntry;
 }
 
 } // namespace
 
+bool StartDesktopTool(const QString& strProgram, const QStringList& args, int nTimeLimitSeconds) {
+    // coreutils' timeout stops the tool at the limit; QProcess starts it through a process of
+    // its own that it waits for, so nothing is left behind for this program to reap.
+    const QString strTimeout = QStandardPaths::findExecutable(QStringLiteral("timeout"));
+    if (strTimeout.isEmpty())
+        return false;
+    QProcess process;
+    process.setProgram(strTimeout);
+    process.setArguments(QStringList{QStringLiteral("--kill-after=5"),
+                                     QString::number(nTimeLimitSeconds), strProgram} +
+                         args);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
 bool RegisterShellFileTypes(const QString& strProgramPath) {
-    const QString strMimeType = QLatin1String(kTd4MimeType);
-    bool bOk = true;
+    if (IsRegisteredSystemWide(strProgramPath))
+        return true;
 
-    bool bMimeChanged = false;
-    const bool bMimeWritten = WriteIfChanged(
-        MimePackagePath(), ReadAll(QStringLiteral(":/res/VyxTrackKorvane.Document.xml")),
-        &bMimeChanged);
-    bOk &= bMimeWritten;
-    bool bIconsChanged = false;
-    for (int nSize : kIconSizes) {
-        bOk &= WriteIfChanged(IconPath(nSize, "apps", QStringLiteral("korvane")),
-                              ReadAll(QStringLiteral(":/res/korvane-%1.png").arg(nSize)),
-                              &bIconsChanged);
-        bOk &= WriteIfChanged(IconPath(nSize, "mimetypes", QLatin1String(kTd4MimeIcon)),
-                              ReadAll(QStringLiteral(":/res/document-%1.png").arg(nSize)),
-                              &bIconsChanged);
-    }
-    bool bEntryChanged = false;
-    const bool bEntryWritten =
-        WriteIfChanged(DesktopEntryPath(), DesktopEntry(strProgramPath), &bEntryChanged);
-    bOk &= bEntryWritten;
+    const OWN_FILES files = OwnFiles(strProgramPath);
+    const Placed package = PlaceOwnFile(files.package);
+    bool bOk = package != Placed::notOurs;
+    for (const OWN_FILE& icon : files.icons)
+        bOk &= PlaceOwnFile(icon) != Placed::notOurs;
+    const Placed entry = PlaceOwnFile(files.entry);
+    bOk &= entry != Placed::notOurs;
 
-    const QString strMimeDir = DataHome() + QStringLiteral("/mime");
-    if (bMimeWritten &&
-        (bMimeChanged || !QFileInfo::exists(strMimeDir + QStringLiteral("/mime.cache"))))
-        RunUpdateTool("update-mime-database", strMimeDir);
-    const QString strAppsDir = DataHome() + QStringLiteral("/applications");
-    if (bEntryWritten &&
-        (bEntryChanged || !QFileInfo::exists(strAppsDir + QStringLiteral("/mimeinfo.cache"))))
-        RunUpdateTool("update-desktop-database", strAppsDir);
+    if (package == Placed::written ||
+        (package == Placed::unchanged &&
+         !QFileInfo::exists(MimeDir() + QStringLiteral("/mime.cache"))))
+        RunUpdateTool("update-mime-database", MimeDir());
+    if (entry == Placed::written ||
+        (entry == Placed::unchanged &&
+         !QFileInfo::exists(ApplicationsDir() + QStringLiteral("/mimeinfo.cache"))))
+        RunUpdateTool("update-desktop-database", ApplicationsDir());
 
-    bool bHasDefault = false;
-    for (const QString& strList : MimeAppsLists())
-        bHasDefault = bHasDefault || !DefaultApplication(strList, strMimeType).isEmpty();
-    if (!bHasDefault)
-        bOk &= SetDefaultApplication(strMimeType, QLatin1String(kDesktopEntryName));
+    // A desktop entry of the user's own under our name is theirs to make the default.
+    if (entry != Placed::notOurs)
+        bOk &= SetDefaultApplicationIfNone();
     return bOk;
 }
 
 bool UnregisterShellFileTypes() {
-    const QString strMimeType = QLatin1String(kTd4MimeType);
-    bool bOk = true;
-    bool bMimeChanged = false;
-    bOk &= RemoveIfThere(MimePackagePath(), &bMimeChanged);
-    bool bIconsChanged = false;
-    for (int nSize : kIconSizes) {
-        bOk &= RemoveIfThere(IconPath(nSize, "apps", QStringLiteral("korvane")), &bIconsChanged);
-        bOk &= RemoveIfThere(IconPath(nSize, "mimetypes", QLatin1String(kTd4MimeIcon)),
-                             &bIconsChanged);
-    }
-    bool bEntryChanged = false;
-    bOk &= RemoveIfThere(DesktopEntryPath(), &bEntryChanged);
-    if (bMimeChanged)
-        RunUpdateTool("update-mime-database", DataHome() + QStringLiteral("/mime"));
-    if (bEntryChanged)
-        RunUpdateTool("update-desktop-database", DataHome() + QStringLiteral("/applications"));
+    const OWN_FILES files = OwnFiles(QString());
+    const bool bMimeRemoved = RemoveOwnFile(files.package);
+    for (const OWN_FILE& icon : files.icons)
+        RemoveOwnFile(icon);
+    const bool bEntryRemoved = RemoveOwnFile(files.entry);
+    const bool bOk = RemoveDefaultApplication();
 
-    const QString strUserList = ConfigHome() + QStringLiteral("/mimeapps.list");
-    const QString strDefault = DefaultApplication(strUserList, strMimeType);
-    if (strDefault.split(QLatin1Char(';'), Qt::SkipEmptyParts).value(0) ==
-        QLatin1String(kDesktopEntryName))
-        bOk &= SetDefaultApplication(strMimeType, QString());
+    // The caches follow what is left: rebuilt for the user's other files, or gone with them.
+    if (bMimeRemoved) {
+        if (HoldsNoFileLike(MimeDir() + QStringLiteral("/packages"), QStringLiteral("*"))) {
+            RemoveMimeDatabase();
+            RemoveEmptyFolders(files.package.strPath);
+        } else {
+            RunUpdateTool("update-mime-database", MimeDir());
+        }
+    }
+    if (bEntryRemoved) {
+        if (HoldsNoFileLike(ApplicationsDir(), QStringLiteral("*.desktop"))) {
+            const QString strCache = ApplicationsDir() + QStringLiteral("/mimeinfo.cache");
+            RemoveUserFile(strCache);
+            RemoveEmptyFolders(strCache);
+        } else {
+            RunUpdateTool("update-desktop-database", ApplicationsDir());
+        }
+    }
     return bOk;
 }

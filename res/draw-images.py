@@ -4,9 +4,13 @@ icon, each in the standard 16-colour palette.
 
 Writes, next to this script:
   Toolbar.png, Toolbar.bmp          128 x 15, eight 16 x 15 buttons on light gray
-  korvane-16.png, korvane-32.png, korvane-64.png     application icon
-  document-16.png, document-32.png, document-64.png  document icon
+  korvane-16.png ... korvane-256.png    application icon, 16, 32, 64, 128 and 256 pixels
+  document-16.png ... document-256.png  document icon, the same sizes
+  korvane.svg, document.svg         the two icons drawn as shapes, for any size
   Korvane.ico, KorvaneDoc.ico       32 x 32 and 16 x 16, 4 bits per pixel
+
+The 64, 128 and 256 pixel pictures are the 32 pixel one with every pixel made a square
+block, so that each size looks like the small ones the program shows.
 
 Only the standard library is used, so the pictures can be redrawn on any machine:
     python3 res/draw-images.py
@@ -379,6 +383,63 @@ def write_ico(path, images):
         f.write(struct.pack("<HHH", 0, 1, len(images)) + entries + blobs)
 
 
+def hex_colour(c):
+    return "#%02x%02x%02x" % PALETTE[INDEX[c]][1]
+
+
+def svg(shapes):
+    """An SVG document of 32 x 32 units from (element, attributes) pairs."""
+    out = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">',
+    ]
+    for name, attrs in shapes:
+        text = " ".join('%s="%s"' % (k.replace("_", "-"), v) for k, v in attrs.items())
+        out.append("  <%s %s/>" % (name, text))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def app_icon_svg():
+    """The application icon's shapes, as app_icon draws them at 32 pixels."""
+    red, grey = hex_colour("R"), hex_colour("d")
+    shapes = [
+        ("rect", dict(x=0, y=0, width=32, height=32, fill=hex_colour("C"))),
+        ("rect", dict(x=0, y=24, width=32, height=8, fill=hex_colour("g"))),
+    ]
+    for x in (13.5, 25.5):
+        shapes.append(("line", dict(x1=x, y1=20, x2=x, y2=24, stroke=grey)))
+    shapes.append(("line", dict(x1=5.5, y1=18, x2=5.5, y2=24, stroke=grey)))
+    shapes.append(("circle", dict(cx=19, cy=13, r=7.25, fill="none", stroke=red, stroke_width=2.5)))
+    shapes.append(("polyline", dict(points="0,21 19,22 32,18", fill="none", stroke=red,
+                                    stroke_width=2)))
+    shapes.append(("rect", dict(x=4, y=16, width=5, height=4, fill=hex_colour("Y"))))
+    for x in (5.5, 8.5):
+        shapes.append(("circle", dict(cx=x, cy=20.5, r=0.75, fill=hex_colour("k"))))
+    shapes.append(("rect", dict(x=0.5, y=0.5, width=31, height=31, fill="none",
+                                stroke=hex_colour("k"))))
+    return svg(shapes)
+
+
+def document_icon_svg():
+    """The document icon's shapes, as document_icon draws them at 32 pixels."""
+    black = hex_colour("k")
+    shapes = [
+        ("path", dict(d="M5.5 0.5 H18.5 L26.5 8.5 V31.5 H5.5 Z", fill=hex_colour("w"),
+                      stroke=black)),
+        ("path", dict(d="M18.5 0.5 V8.5 H26.5 Z", fill=hex_colour("."), stroke=black,
+                      stroke_linejoin="round")),
+        ("circle", dict(cx=13, cy=11, r=3.75, fill="none", stroke=hex_colour("R"),
+                        stroke_width=1.5)),
+        ("line", dict(x1=7, y1=16.5, x2=24, y2=14.5, stroke=hex_colour("R"))),
+    ]
+    for i, y in enumerate(range(19, 30, 3)):
+        right = 24 if i % 2 == 0 else 21
+        shapes.append(("line", dict(x1=8, y1=y + 0.5, x2=right, y2=y + 0.5,
+                                    stroke=hex_colour("n"))))
+    return svg(shapes)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = lambda name: os.path.join(here, name)
@@ -387,14 +448,17 @@ def main():
     write_png(out("Toolbar.png"), strip)
     write_bmp(out("Toolbar.bmp"), strip)
 
-    for name, draw, ico in (
-        ("korvane", app_icon, "Korvane.ico"),
-        ("document", document_icon, "KorvaneDoc.ico"),
+    for name, draw, draw_svg, ico in (
+        ("korvane", app_icon, app_icon_svg, "Korvane.ico"),
+        ("document", document_icon, document_icon_svg, "KorvaneDoc.ico"),
     ):
         small, large = draw(16), draw(32)
         write_png(out(f"{name}-16.png"), small)
         write_png(out(f"{name}-32.png"), large)
-        write_png(out(f"{name}-64.png"), scale(large, 2))
+        for factor in (2, 4, 8):
+            write_png(out(f"{name}-{32 * factor}.png"), scale(large, factor))
+        with open(out(f"{name}.svg"), "w", encoding="utf-8") as f:
+            f.write(draw_svg())
         write_ico(out(ico), [large, small])
 
 

@@ -31,7 +31,7 @@ public:
     PrivateHome() {
         m_dir.setAutoRemove(true);
         const QString root = m_dir.path();
-        for (const char* name : {"config", "config-dirs", "data", "cache", "runtime"})
+        for (const char* name : {"config", "config-dirs", "data", "data-dirs", "cache", "runtime"})
             QDir(root).mkpath(QString::fromLatin1(name));
         QFile::setPermissions(root + "/runtime",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -39,6 +39,8 @@ public:
         qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
         qputenv("XDG_CONFIG_DIRS", (root + "/config-dirs").toLocal8Bit());
         qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
+        // No registration that a package made on this machine shows through.
+        qputenv("XDG_DATA_DIRS", (root + "/data-dirs").toLocal8Bit());
         qputenv("XDG_CACHE_HOME", (root + "/cache").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
         qunsetenv("XDG_CURRENT_DESKTOP");

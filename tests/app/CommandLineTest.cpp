@@ -1,6 +1,7 @@
 // The command line: what each form asks for, and what the program does with it when it
 // runs as a process (its exit status, its output, whether its window shows).
 #include "AppTestSupport.h"
+#include "UserFileFixtures.h"
 
 #include "app/CommandLine.h"
 
@@ -29,6 +30,8 @@ RUN_RESULT Run(const QString& program, const QStringList& args, const QString& r
     env.insert("HOME", root);
     env.insert("XDG_CONFIG_HOME", root + "/config");
     env.insert("XDG_DATA_HOME", root + "/data");
+    env.insert("XDG_DATA_DIRS", root + "/data-dirs");
+    env.insert("XDG_CONFIG_DIRS", root + "/config-dirs");
     env.insert("XDG_CACHE_HOME", root + "/cache");
     env.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
     QProcess process;
@@ -58,6 +61,7 @@ private slots:
     void asAProcess();
     void aDesignOpensAndJoinsTheRecentFiles();
     void ddeRegistersAndUnregisterRemoves();
+    void ddeAndUnregisterLeaveOtherKindsOfFileAlone();
 };
 
 void CommandLineTest::parse_data() {
@@ -199,6 +203,28 @@ void CommandLineTest::ddeRegistersAndUnregisterRemoves() {
     QCOMPARE(Run(kKorvane, {"-unregister"}, root.path()).nExitCode, 0);
     QVERIFY(!QFile::exists(entry));
     QVERIFY(!QFile::exists(package));
+}
+
+void CommandLineTest::ddeAndUnregisterLeaveOtherKindsOfFileAlone() {
+    // A FIFO as the desktop entry; as root, mimeapps.list linked to a zero device as well,
+    // which has no end to read to.
+    QTemporaryDir root;
+    const QString scratch = root.path() + "/scratch";
+    const QString entry = root.path() + "/data/applications/korvane.desktop";
+    const QString list = root.path() + "/config/mimeapps.list";
+    QVERIFY(MakeInPlace(InPlace::fifo, entry, scratch));
+    MakeInPlace(InPlace::linkToZeroNode, list, scratch);
+    const QByteArray listWas = WhatIsAt(list);
+    FifoWatchdog watchdog({entry});
+    for (const char* pszSwitch : {"-dde", "-unregister"}) {
+        const RUN_RESULT result = Run(kKorvane, {pszSwitch}, root.path());
+        QVERIFY2(result.nExitCode == 0, qPrintable(pszSwitch + (": " + result.strErr)));
+        QVERIFY2(!watchdog.Released(), pszSwitch);
+        QCOMPARE(WhatIsAt(entry), QByteArray("fifo"));
+        QCOMPARE(WhatIsAt(list), listWas);
+    }
+    if (WhatIsAt(scratch + "/zero") != "absent")
+        QCOMPARE(WhatIsAt(scratch + "/zero"), QByteArray("char 1:5"));
 }
 
 KORVANE_APP_TEST_MAIN(CommandLineTest)

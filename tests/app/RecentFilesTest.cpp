@@ -1,6 +1,7 @@
 // The recent-file list: newest first, four at most, kept in the settings between runs,
 // an entry that fails to open removed, and the names the File menu shows.
 #include "AppTestSupport.h"
+#include "UserFileFixtures.h"
 
 #include "app/Resource.h"
 
@@ -30,7 +31,19 @@ private slots:
     void anEntryThatFailsToOpenIsRemoved();
     void displayNames_data();
     void displayNames();
+    void aSettingsFileOfAnotherKindIsLeftAlone_data();
+    void aSettingsFileOfAnotherKindIsLeftAlone();
+    void aLinkToARegularFileIsSavedThrough();
 };
+
+namespace {
+
+QString SettingsFile(const QString& name = "Local AppWizard-Generated Applications/Vyx Track "
+                                           "Korvane") {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + "/" + name + ".conf";
+}
+
+} // namespace
 
 void RecentFilesTest::newestFirstAtMostFour() {
     AppFixture f;
@@ -165,6 +178,71 @@ void RecentFilesTest::displayNames() {
     QFETCH(QString, path);
     QFETCH(QString, shown);
     QCOMPARE(CRecentFileList::GetDisplayName(path, CRecentFileList::kMaxDisplayLength), shown);
+}
+
+void RecentFilesTest::aSettingsFileOfAnotherKindIsLeftAlone_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("kind");
+    // The program's own file, and the organization's, which the settings fall back to.
+    for (const QString& file :
+         {SettingsFile(), SettingsFile("Local AppWizard-Generated Applications")}) {
+        for (InPlace kind :
+             {InPlace::fifo, InPlace::folder, InPlace::tooLarge, InPlace::danglingLink,
+              InPlace::linkToFifo, InPlace::nullNode, InPlace::linkToZeroNode}) {
+            QTest::addRow("%s as %s", qPrintable(QFileInfo(file).fileName()), InPlaceName(kind))
+                << file << int(kind);
+        }
+    }
+}
+
+void RecentFilesTest::aSettingsFileOfAnotherKindIsLeftAlone() {
+    QFETCH(QString, file);
+    QFETCH(int, kind);
+    QSettings().clear();
+    QFile::remove(SettingsFile());
+    TempDir dir;
+    const QString scratch = Q(dir.File("scratch"));
+    if (!MakeInPlace(InPlace(kind), file, scratch)) {
+        QVERIFY(NeedsRoot(InPlace(kind)));
+        QSKIP("device nodes can only be made as root");
+    }
+    const QByteArray was = WhatIsAt(file);
+    {
+        FifoWatchdog watchdog({file, scratch + "/fifo"});
+        RecordingMessageBox messages;
+        CKorvaneApp app(&messages);
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(app.m_pMainWnd->isVisible());
+        QVERIFY(app.OpenDocumentFile(dir.Write("Loop.td4", td4::EncodeDesign(Straight(2)))));
+        QCOMPARE(app.ExitInstance(), 0);
+        QVERIFY2(!watchdog.Released(), "the settings were read from a FIFO");
+        QVERIFY(messages.shown.empty());
+    }
+    QCOMPARE(WhatIsAt(file), was);
+    QCOMPARE(WhatIsAt(scratch + "/zero"),
+             QByteArray(InPlace(kind) == InPlace::linkToZeroNode ? "char 1:5" : "absent"));
+    QDir(file).removeRecursively();
+    QFile::remove(file);
+}
+
+void RecentFilesTest::aLinkToARegularFileIsSavedThrough() {
+    // Settings kept in a folder of their own, linked from the config folder.
+    TempDir dir;
+    const QString target = Q(dir.File("dotfiles/korvane.conf"));
+    QDir().mkpath(QFileInfo(target).path());
+    QFile(target).open(QIODevice::WriteOnly);
+    QFile::remove(SettingsFile());
+    MakeLink(target, SettingsFile());
+    {
+        RecordingMessageBox messages;
+        CKorvaneApp app(&messages);
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(app.OpenDocumentFile(dir.Write("Loop.td4", td4::EncodeDesign(Straight(2)))));
+        QCOMPARE(app.ExitInstance(), 0);
+    }
+    QCOMPARE(WhatIsAt(SettingsFile()), "link to " + QFile::encodeName(target));
+    QVERIFY(WhatIsAt(target).contains("Loop.td4"));
+    QFile::remove(SettingsFile());
 }
 
 KORVANE_APP_TEST_MAIN(RecentFilesTest)
