@@ -344,7 +344,10 @@ void CSingleInstance::OnNewConnection() {
 void CSingleInstance::DispatchNext() {
     if (m_bDispatching || m_waiting.empty())
         return;
-    if (QApplication::activeModalWidget() != nullptr) {
+    // Under a dialog or an open menu the request waits: a dialog works on the document
+    // that was there when it opened, and a menu shows the recent files of that moment.
+    if (QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr) {
         m_pModalPoll->start();
         return;
     }

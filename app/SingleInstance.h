@@ -68,7 +68,7 @@ public:
 
 signals:
     // A later start's file (empty: raise the window only), one at a time and never while a
-    // modal window is open, so that an open never runs inside another.
+    // modal window or a menu is open, so that an open never runs inside another.
     void openRequested(const std::string& strPathName);
 
 private:
