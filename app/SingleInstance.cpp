@@ -43,11 +43,13 @@ QString SessionKey(const QString& strDisplay) {
     QString strName;
     if (strPlatform == QLatin1String("xcb")) {
         strName = strDisplay.isEmpty() ? qEnvironmentVariable("DISPLAY") : strDisplay;
-        // ":0" and ":0.0" are the same display.
+        // ":0" and ":0.0" are the same display, named "xcb-0" here.
         const qsizetype nColon = strName.lastIndexOf(QLatin1Char(':'));
         const qsizetype nDot = strName.lastIndexOf(QLatin1Char('.'));
         if (nColon >= 0 && nDot > nColon)
             strName.truncate(nDot);
+        if (nColon == 0)
+            strName.remove(0, 1);
     } else if (strPlatform.startsWith(QLatin1String("wayland"))) {
         strName = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
     }
