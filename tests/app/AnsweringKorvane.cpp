@@ -14,7 +14,9 @@
 
 #include <cstdio>
 
+#ifdef KORVANE_STAY_OPEN
 #include <unistd.h>
+#endif
 
 namespace {
 

@@ -61,6 +61,9 @@ public:
         }
         return true;
     }
+    // Waits for the window of a start that found no program running: it listens, and so
+    // has nothing to say about the socket.
+    bool WaitForListener() { return WaitFor("window: ") && !Err().contains("korvane: "); }
     // Waits for the program to end by itself: its exit status, or -1 when it crashed or
     // is still running.
     int Finish(int nMs = kWaitMs) {
@@ -137,7 +140,8 @@ void HandOverTest::aLaterStartHandsItsFileOver() {
     const QString first = s.Design("First.td4");
     const QString later = s.Design("Later.td4");
     Korvane running(s.env, {first});
-    QVERIFY2(running.WaitFor("window: " + Caption("First.td4")), qPrintable(running.Err()));
+    QVERIFY2(running.WaitForListener(), qPrintable(running.Err()));
+    QVERIFY(running.Err().contains("window: " + Caption("First.td4")));
 
     // Named relative to the later start's own folder.
     QElapsedTimer timer;
@@ -166,7 +170,7 @@ void HandOverTest::aLaterStartHandsItsFileOver() {
 void HandOverTest::aFileThatFailsShowsItsMessageInTheRunningWindow() {
     Session s;
     Korvane running(s.env, {s.Design("First.td4")});
-    QVERIFY2(running.WaitFor("window: "), qPrintable(running.Err()));
+    QVERIFY2(running.WaitForListener(), qPrintable(running.Err()));
 
     const QString missing = QString::fromStdString(s.dir.File("missing.td4"));
     Korvane start(s.env, {missing});
@@ -185,7 +189,7 @@ void HandOverTest::aFileThatFailsShowsItsMessageInTheRunningWindow() {
 void HandOverTest::aKilledProgramIsTakenOver() {
     Session s;
     auto pDead = std::make_unique<Korvane>(s.env, QStringList{s.Design("First.td4")});
-    QVERIFY2(pDead->WaitFor("window: "), qPrintable(pDead->Err()));
+    QVERIFY2(pDead->WaitForListener(), qPrintable(pDead->Err()));
     pDead->Signal(SIGKILL);
     QCOMPARE(pDead->Finish(), -1);
     pDead.reset();
@@ -204,7 +208,7 @@ void HandOverTest::aKilledProgramIsTakenOver() {
 void HandOverTest::aStoppedProgramBlocksNoStart() {
     Session s;
     Korvane stopped(s.env, {s.Design("First.td4")});
-    QVERIFY2(stopped.WaitFor("window: "), qPrintable(stopped.Err()));
+    QVERIFY2(stopped.WaitForListener(), qPrintable(stopped.Err()));
     stopped.Signal(SIGSTOP);
 
     QElapsedTimer timer;
@@ -213,7 +217,7 @@ void HandOverTest::aStoppedProgramBlocksNoStart() {
     QVERIFY2(next.WaitFor("window: " + Caption("Second.td4")), qPrintable(next.Err()));
     qInfo("a start beside a stopped program showed its window after %lld ms", timer.elapsed());
     QVERIFY2(next.Err().contains("korvane: the running korvane does not answer"),
-             qPrintable(next.Err()));
+             qPrintable(next.Err() + "\nthe stopped one:\n" + stopped.Err()));
 
     // Woken again, the stopped program never opens what the other start opened itself.
     stopped.Signal(SIGCONT);
@@ -240,7 +244,7 @@ void HandOverTest::theEndpointIsPrivate() {
         folder = s.root.path() + QString("/tmp/korvane-%1").arg(geteuid());
     }
     Korvane running(s.env, {s.Design("First.td4")});
-    QVERIFY2(running.WaitFor("window: "), qPrintable(running.Err()));
+    QVERIFY2(running.WaitForListener(), qPrintable(running.Err()));
 
     const struct stat dir = Stat(folder);
     QVERIFY(S_ISDIR(dir.st_mode));
@@ -351,7 +355,7 @@ void HandOverTest::twentyStartsAtOnceMakeOneWindow() {
 void HandOverTest::newWindowStartsAProgramApart() {
     Session s;
     Korvane running(s.env, {s.Design("First.td4")});
-    QVERIFY2(running.WaitFor("window: "), qPrintable(running.Err()));
+    QVERIFY2(running.WaitForListener(), qPrintable(running.Err()));
 
     Korvane apart(s.env, {"--new-window", s.Design("Apart.td4")});
     QVERIFY2(apart.WaitFor("window: " + Caption("Apart.td4")), qPrintable(apart.Err()));
@@ -390,7 +394,7 @@ void HandOverTest::switchesThatEndAtOnceDoSoWhileOneRuns() {
     QFETCH(QString, err);
     Session s;
     Korvane running(s.env, {s.Design("First.td4")});
-    QVERIFY2(running.WaitFor("window: "), qPrintable(running.Err()));
+    QVERIFY2(running.WaitForListener(), qPrintable(running.Err()));
     args.replaceInStrings("@DESIGN@", s.Design("Other.td4"));
 
     Korvane start(s.env, args);
