@@ -185,11 +185,16 @@ bool CSingleInstance::FindEndpoint() {
 #endif
 }
 
-bool CSingleInstance::TryLock() {
+bool CSingleInstance::TakeEndpoint() {
 #ifdef Q_OS_UNIX
     // The lock is the file's, held until this program ends; the system lets go of it when
     // the program dies, however it dies.
-    return flock(m_nLockFd, LOCK_EX | LOCK_NB) == 0;
+    if (flock(m_nLockFd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    // Nobody listens: a socket that a program left behind when it died is ours now.
+    QLocalServer::removeServer(m_strSocketName);
+    m_bOwner = true;
+    return true;
 #else
     return false;
 #endif
@@ -202,12 +207,8 @@ CSingleInstance::Start CSingleInstance::Begin(const std::string& strPathName) {
     const QByteArray request = EncodeRequest(strPathName);
     QDeadlineTimer deadline(kAnswerTimeoutMs);
     for (;;) {
-        if (TryLock()) {
-            // Nobody listens: a socket that a program left behind when it died is ours now.
-            QLocalServer::removeServer(m_strSocketName);
-            m_bOwner = true;
+        if (TakeEndpoint())
             return Start::first;
-        }
         if (!bCanSend) {
             m_strMessage = QStringLiteral("the path is too long to hand to the running korvane");
             return Start::alone;
@@ -230,11 +231,8 @@ CSingleInstance::Start CSingleInstance::Begin(const std::string& strPathName) {
             break;
         }
     }
-    if (TryLock()) {
-        QLocalServer::removeServer(m_strSocketName);
-        m_bOwner = true;
+    if (TakeEndpoint())
         return Start::first;
-    }
     m_strMessage = QStringLiteral("the running korvane does not answer");
     return Start::alone;
 }

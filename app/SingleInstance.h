@@ -75,7 +75,8 @@ private:
     enum class HandOver { taken, refused, notListening, noAnswer };
     bool FindEndpoint();
     HandOver TryHandOver(const QByteArray& request, int nTimeoutMs) const;
-    bool TryLock();
+    // Takes the lock, and so the socket's name, when no other program holds it.
+    bool TakeEndpoint();
     void OnNewConnection();
     void DispatchNext();
 

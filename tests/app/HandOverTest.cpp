@@ -217,7 +217,8 @@ void HandOverTest::aStoppedProgramBlocksNoStart() {
     QVERIFY2(next.WaitFor("window: " + Caption("Second.td4")), qPrintable(next.Err()));
     qInfo("a start beside a stopped program showed its window after %lld ms", timer.elapsed());
     QVERIFY2(next.Err().contains("korvane: the running korvane does not answer"),
-             qPrintable(next.Err() + "\nthe stopped one:\n" + stopped.Err()));
+             qPrintable(next.Err() + "\nthe stopped one (" +
+                        (stopped.Running() ? "running" : "ended") + "):\n" + stopped.Err()));
 
     // Woken again, the stopped program never opens what the other start opened itself.
     stopped.Signal(SIGCONT);
