@@ -38,6 +38,9 @@ void AddOptions(QCommandLineParser& parser) {
          QStringLiteral("Started by the shell to take open requests: end at once.")},
         {QStringLiteral("unregister"),
          QStringLiteral("Remove the registration of the .td4 type and end.")},
+        {QStringLiteral("new-window"),
+         QStringLiteral("Open a window of its own rather than hand the file to the korvane "
+                        "already running.")},
     });
     QCommandLineOption unregserver(QStringLiteral("unregserver"));
     QCommandLineOption embedding(QStringLiteral("embedding"));
@@ -75,6 +78,10 @@ QString NormalizeSwitch(QString strArg) {
 }
 
 } // namespace
+
+bool CCommandLineInfo::HandsOverToRunningProgram() const {
+    return !m_bNewWindow && (m_nShellCommand == FileNew || m_nShellCommand == FileOpen);
+}
 
 bool CCommandLineInfo::RunsWithoutWindow() const {
     switch (m_nShellCommand) {
@@ -117,6 +124,8 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
     }
     info.m_bRunEmbedded = parser.isSet(QStringLiteral("embedding"));
     info.m_bRunAutomated = parser.isSet(QStringLiteral("automation"));
+    info.m_bNewWindow = parser.isSet(QStringLiteral("new-window"));
+    info.m_strDisplayName = parser.value(QStringLiteral("display"));
 
     // The parser hands the positional arguments back as text; take the file's own bytes
     // from the argument that gave it, so that any name opens as it was typed.

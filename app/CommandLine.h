@@ -28,12 +28,16 @@ struct CCommandLineInfo {
     QString m_strPrinterName;
     QString m_strDriverName;
     QString m_strPortName;
+    bool m_bNewWindow = false;    // --new-window: a program of its own, apart from a running one
+    QString m_strDisplayName;     // -display NAME: the X display, where not the default
     bool m_bRunEmbedded = false;  // -embedding: no meaning for this program
     bool m_bRunAutomated = false; // -automation: no meaning for this program
     QString m_strError;
 
     // The commands that need no window at all (and so no display).
     bool RunsWithoutWindow() const;
+    // The starts that a program already running takes over: with a file or without.
+    bool HandsOverToRunningProgram() const;
 };
 
 // Reads the arguments, the program's own name first.

@@ -5,6 +5,7 @@
 #include "app/PathText.h"
 #include "app/Resource.h"
 #include "app/ShellRegistration.h"
+#include "app/SingleInstance.h"
 #include "app/StringTable.h"
 #include "app/UserFile.h"
 #include "app/View.h"
@@ -228,6 +229,12 @@ void CKorvaneApp::OnDropFiles(const QStringList& paths) {
         OpenDocumentFile(PathFromQString(strPath));
 }
 
+void CKorvaneApp::OnShellOpen(const std::string& strPathName) {
+    RaiseWindow(m_pMainWnd);
+    if (!strPathName.empty())
+        OpenDocumentFile(strPathName);
+}
+
 int KorvaneMain(int argc, char* argv[]) {
     const CCommandLineInfo cmdInfo = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     SetApplicationNames();
@@ -238,8 +245,32 @@ int KorvaneMain(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The desktop entry that names this program, for the desktop's task list and icons.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));
+
+    // One window for the session: a start with a file, or none, goes to the program that
+    // is running, if there is one.
+    CSingleInstance instance(cmdInfo.m_strDisplayName);
+    CSingleInstance::Start start = CSingleInstance::Start::alone;
+    if (cmdInfo.HandsOverToRunningProgram()) {
+        start = instance.Begin(cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen
+                                   ? FullPathName(cmdInfo.m_strFileName)
+                                   : std::string());
+        if (start == CSingleInstance::Start::handedOver)
+            return 0;
+        if (start == CSingleInstance::Start::alone && !instance.m_strMessage.isEmpty())
+            std::fprintf(stderr, "%s: %s; this window takes no files from later starts.\n",
+                         kProgramName, instance.m_strMessage.toLocal8Bit().constData());
+    }
+
     CKorvaneApp theApp;
     if (!theApp.InitInstance(cmdInfo))
         return theApp.ExitInstance();
+    if (start == CSingleInstance::Start::first) {
+        if (instance.Listen())
+            QObject::connect(&instance, &CSingleInstance::openRequested, &theApp,
+                             &CKorvaneApp::OnShellOpen);
+        else
+            std::fprintf(stderr, "%s: %s; later starts open windows of their own.\n", kProgramName,
+                         instance.m_strMessage.toLocal8Bit().constData());
+    }
     return theApp.Run();
 }

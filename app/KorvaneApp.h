@@ -48,6 +48,9 @@ public:
     void OnAppAbout();
     void OnOpenRecentFile(int nIndex);
     void OnDropFiles(const QStringList& paths);
+    // A later start's file, or none: the window comes to the front and opens it as File
+    // Open would.
+    void OnShellOpen(const std::string& strPathName);
 
     CKorvaneDoc& GetDocument() { return m_doc; }
 

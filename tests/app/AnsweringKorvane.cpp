@@ -1,19 +1,65 @@
 // korvane as it starts, for tests that run it as a process: every modal message box is
 // reported on stderr and answered, and the main window is reported and closed as soon as
 // it shows, so that the program ends by itself with the status it would have.
+//
+// Built with KORVANE_STAY_OPEN (staying_korvane), the window stays: every caption it takes
+// is reported as "title: ...", and it closes once standard input ends, so that a test
+// controls how long it runs and a test that dies leaves no program behind.
 #include "app/KorvaneApp.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 
+#ifdef KORVANE_STAY_OPEN
+#include <unistd.h>
+#endif
+
 namespace {
+
+bool g_bInputEnded = false;
+
+bool IsMainFrame(const QObject* pObject) {
+    return pObject->isWidgetType() && pObject->objectName() == "IDR_MAINFRAME";
+}
+
+#ifdef KORVANE_STAY_OPEN
+// Every caption the main window takes, also those set before it shows.
+class CTitleReporter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::WindowTitleChange && IsMainFrame(pWatched))
+            std::fprintf(stderr, "title: %s\n",
+                         qPrintable(static_cast<QWidget*>(pWatched)->windowTitle()));
+        return false;
+    }
+};
+
+void WatchInput() {
+    qApp->installEventFilter(new CTitleReporter(qApp));
+    auto* pNotifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+    QObject::connect(pNotifier, &QSocketNotifier::activated, [pNotifier] {
+        char buffer[256];
+        if (read(STDIN_FILENO, buffer, sizeof buffer) > 0)
+            return;
+        pNotifier->setEnabled(false);
+        g_bInputEnded = true;
+    });
+}
+#endif
 
 void Watch() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return;
+#ifdef KORVANE_STAY_OPEN
+    WatchInput();
+#else
+    g_bInputEnded = true;
+#endif
     auto* pTimer = new QTimer(qApp);
     QObject::connect(pTimer, &QTimer::timeout, [] {
         if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -23,10 +69,14 @@ void Watch() {
             return;
         }
         for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-            if (pWindow->objectName() == "IDR_MAINFRAME" && pWindow->isVisible()) {
+            if (!IsMainFrame(pWindow) || !pWindow->isVisible())
+                continue;
+            if (!pWindow->property("reported").toBool()) {
                 std::fprintf(stderr, "window: %s\n", qPrintable(pWindow->windowTitle()));
-                pWindow->close();
+                pWindow->setProperty("reported", true);
             }
+            if (g_bInputEnded)
+                pWindow->close();
         }
     });
     pTimer->start(10);

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,7 +23,28 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+// The home and XDG folders of a test, made in root, the runtime folder private as a
+// session's is: each variable with its folder.
+inline std::vector<std::pair<const char*, QString>> MakePrivateFolders(const QString& root) {
+    const std::vector<std::pair<const char*, QString>> folders = {
+        {"HOME", root},
+        {"XDG_CONFIG_HOME", root + "/config"},
+        {"XDG_CONFIG_DIRS", root + "/config-dirs"},
+        {"XDG_DATA_HOME", root + "/data"},
+        // No registration that a package made on this machine shows through.
+        {"XDG_DATA_DIRS", root + "/data-dirs"},
+        {"XDG_CACHE_HOME", root + "/cache"},
+        {"XDG_RUNTIME_DIR", root + "/runtime"},
+    };
+    for (const auto& [name, path] : folders)
+        QDir().mkpath(path);
+    QFile::setPermissions(root + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folders;
+}
 
 // Points HOME and the XDG folders at a new temporary folder before Qt reads them, so that
 // no test, run by CTest or by hand, reads or changes a person's own settings.
@@ -30,19 +52,8 @@ class PrivateHome {
 public:
     PrivateHome() {
         m_dir.setAutoRemove(true);
-        const QString root = m_dir.path();
-        for (const char* name : {"config", "config-dirs", "data", "data-dirs", "cache", "runtime"})
-            QDir(root).mkpath(QString::fromLatin1(name));
-        QFile::setPermissions(root + "/runtime",
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("HOME", root.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
-        qputenv("XDG_CONFIG_DIRS", (root + "/config-dirs").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
-        // No registration that a package made on this machine shows through.
-        qputenv("XDG_DATA_DIRS", (root + "/data-dirs").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (root + "/cache").toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
+        for (const auto& [name, path] : MakePrivateFolders(m_dir.path()))
+            qputenv(name, path.toLocal8Bit());
         qunsetenv("XDG_CURRENT_DESKTOP");
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -52,6 +63,17 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The environment of a program that a test starts: the offscreen platform, and home and
+// XDG folders of its own in root.
+inline QProcessEnvironment PrivateEnvironment(const QString& root) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("XDG_CURRENT_DESKTOP");
+    for (const auto& [name, path] : MakePrivateFolders(root))
+        env.insert(QString::fromLatin1(name), path);
+    return env;
+}
 
 // main() of a test program: the private home first, then the application object.
 #define KORVANE_APP_TEST_MAIN(TestClass)                                                           \

@@ -25,17 +25,8 @@ struct RUN_RESULT {
 // Runs a program with a home and XDG folders of its own under root; every run ends within a
 // second, so one that has not ended after 10 s is killed.
 RUN_RESULT Run(const QString& program, const QStringList& args, const QString& root) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", root);
-    env.insert("XDG_CONFIG_HOME", root + "/config");
-    env.insert("XDG_DATA_HOME", root + "/data");
-    env.insert("XDG_DATA_DIRS", root + "/data-dirs");
-    env.insert("XDG_CONFIG_DIRS", root + "/config-dirs");
-    env.insert("XDG_CACHE_HOME", root + "/cache");
-    env.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(PrivateEnvironment(root));
     process.start(program, args);
     RUN_RESULT result;
     if (!process.waitForFinished(10000)) {
