@@ -35,24 +35,22 @@ CElevationProfile::CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStart
             ++i;
         }
         e[i + 1] = AddElevation(e[i], d);
+        m_lineStarts.push_back(nFirst);
         const ElevationMark mark = MarkOfElevations(e[nFirst], e[i + 1]);
-        m_lines.push_back({nFirst, i, e[nFirst], e[i + 1], mark});
         if (mark == ElevationMark::tooHigh)
             m_summary.nTooHighSegments += i - nFirst + 1;
         else if (mark == ElevationMark::tooLow)
             m_summary.nTooLowSegments += i - nFirst + 1;
     }
 
+    std::uint8_t* pMarks = m_marks.data();
     for (std::int32_t i = 0; i < nSegments; ++i) {
-        std::uint8_t bMarks = 0;
-        if (IsStationSegment(pSeg[i].bType)) {
-            bMarks = PROFILE_STATION;
-            ++m_summary.nStationSegments;
-        } else if (HasChainLift(pSeg[i])) {
-            bMarks = PROFILE_CHAIN_LIFT;
-            ++m_summary.nChainLiftSegments;
-        }
-        m_marks[i] = bMarks;
+        const bool bStation = IsStationSegment(pSeg[i].bType);
+        const bool bChainLift = HasChainLift(pSeg[i]);
+        pMarks[i] = static_cast<std::uint8_t>((bStation ? PROFILE_STATION : 0) |
+                                              (bChainLift ? PROFILE_CHAIN_LIFT : 0));
+        m_summary.nStationSegments += bStation;
+        m_summary.nChainLiftSegments += bChainLift;
     }
     const auto [itLow, itHigh] = std::minmax_element(m_boundaries.begin(), m_boundaries.end());
     m_summary.nLowest = *itLow;
@@ -60,12 +58,20 @@ CElevationProfile::CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStart
     m_content = Content::segments;
 }
 
+PROFILE_LINE CElevationProfile::GetLine(std::int32_t nLine) const {
+    const std::size_t k = static_cast<std::size_t>(nLine);
+    const std::int32_t nFirst = m_lineStarts[k];
+    const std::int32_t nLast =
+        (k + 1 < m_lineStarts.size() ? m_lineStarts[k + 1] : GetSegmentCount()) - 1;
+    const std::int32_t nStart = m_boundaries[static_cast<std::size_t>(nFirst)];
+    const std::int32_t nEnd = m_boundaries[static_cast<std::size_t>(nLast) + 1];
+    return {nFirst, nLast, nStart, nEnd, MarkOfElevations(nStart, nEnd)};
+}
+
 std::int32_t CElevationProfile::LineOfSegment(std::int32_t nSegment) const {
     // The last line that starts at or before the segment.
-    auto it = std::upper_bound(
-        m_lines.begin(), m_lines.end(), nSegment,
-        [](std::int32_t n, const PROFILE_LINE& line) { return n < line.nFirstSegment; });
-    return static_cast<std::int32_t>(it - m_lines.begin()) - 1;
+    auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), nSegment);
+    return static_cast<std::int32_t>(it - m_lineStarts.begin()) - 1;
 }
 
 std::string CElevationProfile::SummaryText() const {
@@ -110,15 +116,19 @@ std::vector<PROFILE_COLUMN> CElevationProfile::Reduce(std::int32_t nColumns) con
         const double dEnd = valueAt(nTo);
         double dMin = std::min(dStart, dEnd);
         double dMax = std::max(dStart, dEnd);
-        for (std::int64_t b = nFrom / w + 1; b * w < nTo; ++b) {
-            dMin = std::min(dMin, static_cast<double>(e[b]));
-            dMax = std::max(dMax, static_cast<double>(e[b]));
+        // The boundaries strictly inside the column.
+        const std::int64_t bFrom = nFrom / w + 1;
+        const std::int64_t bTo = (nTo + w - 1) / w; // one past the last
+        if (bFrom < bTo) {
+            const auto [itLow, itHigh] = std::minmax_element(e + bFrom, e + bTo);
+            dMin = std::min(dMin, static_cast<double>(*itLow));
+            dMax = std::max(dMax, static_cast<double>(*itHigh));
         }
         const std::int64_t nFirst = nFrom / w;
-        const std::int64_t nLast = std::clamp((nTo + w - 1) / w - 1, nFirst, n - 1);
+        const std::int64_t nLast = std::clamp(bTo - 1, nFirst, n - 1);
         std::uint8_t bMarks = 0;
-        for (std::int64_t s = nFirst; s <= nLast; ++s)
-            bMarks |= m_marks[s];
+        for (const std::uint8_t* p = m_marks.data() + nFirst; p <= m_marks.data() + nLast; ++p)
+            bMarks |= *p;
         columns.push_back({dMin, dMax, static_cast<std::int32_t>(nFirst),
                            static_cast<std::int32_t>(nLast), bMarks});
     }

@@ -66,8 +66,9 @@ public:
     // ends; GetSegmentCount() + 1 values, or none without segments.
     const std::vector<std::int32_t>& GetBoundaries() const { return m_boundaries; }
     // The listing's lines in order, one for every line the list shows.
-    const std::vector<PROFILE_LINE>& GetLines() const { return m_lines; }
-    // The index in GetLines() of the line that segment nSegment (0-based) belongs to.
+    std::int32_t GetLineCount() const { return static_cast<std::int32_t>(m_lineStarts.size()); }
+    PROFILE_LINE GetLine(std::int32_t nLine) const;
+    // The line (0 to GetLineCount() - 1) that segment nSegment (0-based) belongs to.
     std::int32_t LineOfSegment(std::int32_t nSegment) const;
     std::uint8_t GetMarks(std::int32_t nSegment) const { return m_marks[nSegment]; }
     const PROFILE_SUMMARY& GetSummary() const { return m_summary; }
@@ -83,7 +84,7 @@ private:
     Content m_content = Content::noDesign;
     std::int32_t m_nStartElevation = 0;
     std::vector<std::int32_t> m_boundaries;
-    std::vector<std::uint8_t> m_marks; // one per segment
-    std::vector<PROFILE_LINE> m_lines;
+    std::vector<std::uint8_t> m_marks;      // one per segment
+    std::vector<std::int32_t> m_lineStarts; // each line's first segment
     PROFILE_SUMMARY m_summary;
 };

@@ -163,8 +163,8 @@ void CProfileChart::LayOutTrack(double dColumnScale) {
         m_strips.push_back({x0, x1, bMark});
     };
 
-    if (nSegments + 1 <= nColumns) {
-        // Few enough segments to draw every boundary.
+    if (static_cast<std::int64_t>(nSegments) * 4 <= nColumns) {
+        // Segments at least four pixels wide: a line through every boundary.
         const std::vector<std::int32_t>& e = m_profile.GetBoundaries();
         m_track.reserve(e.size());
         for (std::size_t b = 0; b < e.size(); ++b)
@@ -178,33 +178,20 @@ void CProfileChart::LayOutTrack(double dColumnScale) {
         return;
     }
 
-    // One column per pixel: a vertical stroke over what the track covers there, joined to
-    // the next column from whichever end is nearer.
+    // One column per pixel: an upright stroke over what the track covers there. Columns
+    // share the elevation at their common edge, so the strokes join into one line.
     const std::vector<PROFILE_COLUMN> columns = m_profile.Reduce(nColumns);
     const double cxColumn = m_rcPlot.cx / nColumns;
-    m_track.reserve(2 * columns.size() + 2);
-    m_track.push_back({X(0), Y(m_profile.GetBoundaries().front())});
+    m_spans.reserve(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const PROFILE_COLUMN& col = columns[c];
-        const double x = m_rcPlot.x + (static_cast<double>(c) + 0.5) * cxColumn;
-        const double yTop = Y(col.dMax);
-        const double yBottom = Y(col.dMin);
-        const double yPrevious = m_track.back().y;
-        if (std::abs(yPrevious - yTop) <= std::abs(yPrevious - yBottom)) {
-            m_track.push_back({x, yTop});
-            if (yBottom != yTop)
-                m_track.push_back({x, yBottom});
-        } else {
-            m_track.push_back({x, yBottom});
-            m_track.push_back({x, yTop});
-        }
+        const double x0 = m_rcPlot.x + static_cast<double>(c) * cxColumn;
+        m_spans.push_back({x0 + cxColumn / 2, Y(col.dMax), Y(col.dMin)});
         for (std::uint8_t bMark : {PROFILE_STATION, PROFILE_CHAIN_LIFT}) {
             if (col.bMarks & bMark)
-                addStrip(m_rcPlot.x + static_cast<double>(c) * cxColumn,
-                         m_rcPlot.x + static_cast<double>(c + 1) * cxColumn, bMark);
+                addStrip(x0, x0 + cxColumn, bMark);
         }
     }
-    m_track.push_back({X(nSegments), Y(m_profile.GetBoundaries().back())});
 }
 
 void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const {
@@ -224,9 +211,8 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
     for (const TICK& tick : m_yTicks)
         canvas.DrawLine({rc.x, tick.dAt}, {rc.Right(), tick.dAt}, ChartInk::grid, 1);
 
-    const std::vector<PROFILE_LINE>& lines = m_profile.GetLines();
-    if (nMarkedLine >= 0 && static_cast<std::size_t>(nMarkedLine) < lines.size()) {
-        const PROFILE_LINE& line = lines[static_cast<std::size_t>(nMarkedLine)];
+    if (nMarkedLine >= 0 && nMarkedLine < m_profile.GetLineCount()) {
+        const PROFILE_LINE line = m_profile.GetLine(nMarkedLine);
         double x0 = X(line.nFirstSegment);
         double x1 = X(line.nLastSegment + 1.0);
         if (x1 - x0 < 2) { // a line narrower than the pixel still shows
@@ -247,7 +233,13 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
         canvas.DrawText({tick.dAt, m_yTickLabels}, tick.strLabel, ChartInk::text,
                         TextAlign::center);
 
-    canvas.DrawPolyline(m_track, ChartInk::track, kTrackWidth, {});
+    const auto drawTrack = [&](ChartInk ink, double dWidth, const std::vector<CHART_RECT>& clip) {
+        if (m_spans.empty())
+            canvas.DrawPolyline(m_track, ink, dWidth, clip);
+        else
+            canvas.DrawSpans(m_spans, ink, dWidth, clip);
+    };
+    drawTrack(ChartInk::track, kTrackWidth, {});
     // Red over the parts above and below the band. The clip keeps clear of the band's edge
     // by more than half a stroke, so that a track level at 61 or at 1 shows no red.
     const PROFILE_SUMMARY& summary = m_profile.GetSummary();
@@ -264,7 +256,7 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
         outside.push_back({rc.x - dOver, yTop, rc.cx + 2 * dOver, rc.Bottom() + dOver - yTop});
     }
     if (!outside.empty())
-        canvas.DrawPolyline(m_track, ChartInk::outside, kTrackWidth * 1.5, outside);
+        drawTrack(ChartInk::outside, kTrackWidth * 1.5, outside);
 
     for (const STRIP& strip : m_strips) {
         const CHART_RECT& rcStrip = strip.bMark == PROFILE_STATION ? m_rcStations : m_rcChainLifts;

@@ -17,6 +17,14 @@ struct CHART_POINT {
     double y;
 };
 
+// A stretch of track drawn upright at x, from yTop down to yBottom: what a column of a long
+// track covers.
+struct CHART_SPAN {
+    double x;
+    double yTop;
+    double yBottom;
+};
+
 struct CHART_RECT {
     double x;
     double y;
@@ -56,6 +64,10 @@ public:
     // when there are none.
     virtual void DrawPolyline(const std::vector<CHART_POINT>& points, ChartInk ink, double dWidth,
                               const std::vector<CHART_RECT>& clip) = 0;
+    // Each span as a stroke of dWidth, square at its ends, so that flat spans still show and
+    // neighbouring ones join; clipped as polylines are.
+    virtual void DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk ink, double dWidth,
+                           const std::vector<CHART_RECT>& clip) = 0;
     // At its baseline, which begins, centres or ends at x.
     virtual void DrawText(CHART_POINT at, std::string_view strText, ChartInk ink,
                           TextAlign align) = 0;
@@ -117,7 +129,8 @@ private:
     double m_dHigh = 0;
     std::vector<TICK> m_xTicks;
     std::vector<TICK> m_yTicks;
-    std::vector<CHART_POINT> m_track;
+    std::vector<CHART_POINT> m_track; // every boundary, for a track of few segments
+    std::vector<CHART_SPAN> m_spans;  // one per column, for a longer one
     std::vector<STRIP> m_strips;
     struct LEGEND {
         CHART_RECT rcSwatch;

@@ -86,21 +86,10 @@ public:
 
     void DrawPolyline(const std::vector<CHART_POINT>& points, ChartInk ink, double dWidth,
                       const std::vector<CHART_RECT>& clip) override {
-        std::string strClip;
-        if (!clip.empty()) {
-            strClip = "clip" + std::to_string(++m_nClips);
-            m_out += "<clipPath id=\"" + strClip + "\">\n";
-            for (const CHART_RECT& rc : clip) {
-                m_out += "<rect";
-                AppendRect(rc);
-                m_out += "/>\n";
-            }
-            m_out += "</clipPath>\n";
-        }
+        const std::string strClip = AppendClip(clip);
         m_out += "<polyline fill=\"none\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
         AppendStroke(ink, dWidth);
-        if (!strClip.empty())
-            m_out += " clip-path=\"url(#" + strClip + ")\"";
+        AppendClipUse(strClip);
         m_out += " points=\"";
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (i > 0)
@@ -108,6 +97,31 @@ public:
             AppendNumber(m_out, points[i].x);
             m_out += ',';
             AppendNumber(m_out, points[i].y);
+        }
+        m_out += "\"/>\n";
+    }
+
+    // One path of small rectangles.
+    void DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk ink, double dWidth,
+                   const std::vector<CHART_RECT>& clip) override {
+        const std::string strClip = AppendClip(clip);
+        m_out += "<path fill=\"";
+        m_out += Colour(ink);
+        m_out += '"';
+        AppendClipUse(strClip);
+        m_out += " d=\"";
+        for (const CHART_SPAN& span : spans) {
+            m_out += 'M';
+            AppendNumber(m_out, span.x - dWidth / 2);
+            m_out += ' ';
+            AppendNumber(m_out, span.yTop - dWidth / 2);
+            m_out += 'h';
+            AppendNumber(m_out, dWidth);
+            m_out += 'v';
+            AppendNumber(m_out, span.yBottom - span.yTop + dWidth);
+            m_out += 'h';
+            AppendNumber(m_out, -dWidth);
+            m_out += 'z';
         }
         m_out += "\"/>\n";
     }
@@ -141,6 +155,24 @@ private:
         AppendAttribute("y", rc.y);
         AppendAttribute("width", rc.cx < 0 ? 0 : rc.cx);
         AppendAttribute("height", rc.cy < 0 ? 0 : rc.cy);
+    }
+    // A clip path of the rectangles, and its id; none and an empty id without rectangles.
+    std::string AppendClip(const std::vector<CHART_RECT>& clip) {
+        if (clip.empty())
+            return {};
+        std::string strClip = "clip" + std::to_string(++m_nClips);
+        m_out += "<clipPath id=\"" + strClip + "\">\n";
+        for (const CHART_RECT& rc : clip) {
+            m_out += "<rect";
+            AppendRect(rc);
+            m_out += "/>\n";
+        }
+        m_out += "</clipPath>\n";
+        return strClip;
+    }
+    void AppendClipUse(const std::string& strClip) {
+        if (!strClip.empty())
+            m_out += " clip-path=\"url(#" + strClip + ")\"";
     }
     void AppendStroke(ChartInk ink, double dWidth) {
         m_out += " stroke=\"";
@@ -232,7 +264,8 @@ std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTit
     out += " font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"12\">\n";
     out += "<title>" + XmlText(strTitle) + "</title>\n";
     CSvgCanvas canvas(out);
-    const CProfileChart chart(profile, canvas, kProfileSvgWidth, kProfileSvgHeight, strTitle);
+    // Two columns a unit, so that the picture stays smooth when a viewer zooms in.
+    const CProfileChart chart(profile, canvas, kProfileSvgWidth, kProfileSvgHeight, strTitle, 2.0);
     chart.Draw(canvas);
     out += "</svg>\n";
     return out;

@@ -133,8 +133,7 @@ void CProfileDock::OnListSelectionChanged() {
         return;
     const QModelIndexList rows = m_pView->m_ctlTrackList->selectionModel()->selectedIndexes();
     const int nLine = rows.isEmpty() ? -1 : rows.constFirst().row();
-    const bool bKnown =
-        nLine >= 0 && static_cast<std::size_t>(nLine) < m_pPanel->GetProfile().GetLines().size();
+    const bool bKnown = nLine >= 0 && nLine < m_pPanel->GetProfile().GetLineCount();
     m_pPanel->SetMarkedLine(bKnown ? nLine : -1);
 }
 

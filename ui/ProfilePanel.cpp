@@ -4,7 +4,6 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegularExpression>
 #include <QToolTip>
 
@@ -44,15 +43,27 @@ public:
         for (std::size_t i = 0; i < points.size(); ++i)
             m_points[static_cast<qsizetype>(i)] = QPointF(points[i].x, points[i].y);
         m_pPainter->save();
-        if (!clip.empty()) {
-            QPainterPath path;
-            for (const CHART_RECT& rc : clip)
-                path.addRect(QRectF(rc.x, rc.y, rc.cx, rc.cy));
-            m_pPainter->setClipPath(path);
-        }
+        Clip(clip);
         m_pPainter->setRenderHint(QPainter::Antialiasing);
         m_pPainter->setPen(QPen(Colour(ink), dWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_pPainter->drawPolyline(m_points.constData(), static_cast<int>(m_points.size()));
+        m_pPainter->restore();
+    }
+
+    // Rectangles without a pen: the fastest thing a painter fills.
+    void DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk ink, double dWidth,
+                   const std::vector<CHART_RECT>& clip) override {
+        m_rects.resize(static_cast<qsizetype>(spans.size()));
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const CHART_SPAN& span = spans[i];
+            m_rects[static_cast<qsizetype>(i)] = QRectF(span.x - dWidth / 2, span.yTop - dWidth / 2,
+                                                        dWidth, span.yBottom - span.yTop + dWidth);
+        }
+        m_pPainter->save();
+        Clip(clip);
+        m_pPainter->setPen(Qt::NoPen);
+        m_pPainter->setBrush(Colour(ink));
+        m_pPainter->drawRects(m_rects.constData(), static_cast<int>(m_rects.size()));
         m_pPainter->restore();
     }
 
@@ -71,6 +82,15 @@ public:
 private:
     static QString FromUtf8(std::string_view s) {
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    }
+
+    void Clip(const std::vector<CHART_RECT>& clip) {
+        if (clip.empty())
+            return;
+        QRegion region;
+        for (const CHART_RECT& rc : clip)
+            region += QRectF(rc.x, rc.y, rc.cx, rc.cy).toAlignedRect();
+        m_pPainter->setClipRegion(region);
     }
 
     QColor Tinted(QPalette::ColorRole role, int nAlpha) const {
@@ -109,6 +129,7 @@ private:
     QPalette m_palette;
     bool m_bDark = false;
     QList<QPointF> m_points;
+    QList<QRectF> m_rects;
 };
 
 } // namespace

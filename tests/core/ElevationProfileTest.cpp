@@ -76,7 +76,7 @@ protected:
         CTrackListBuilder(doc, &screen).FillTrackList(nStart, nullptr);
         const CElevationProfile profile(doc, nStart);
 
-        ASSERT_EQ(profile.GetLines().size(), screen.lines.size());
+        ASSERT_EQ(static_cast<std::size_t>(profile.GetLineCount()), screen.lines.size());
         if (screen.lines.empty())
             return;
         ASSERT_EQ(profile.GetSegmentCount(), doc.m_nSegments);
@@ -88,7 +88,7 @@ protected:
         }
         for (std::size_t k = 0; k < screen.lines.size(); ++k) {
             const ListedLine listed = Parse(screen.lines[k]);
-            const PROFILE_LINE& line = profile.GetLines()[k];
+            const PROFILE_LINE line = profile.GetLine(static_cast<std::int32_t>(k));
             ASSERT_EQ(line.nFirstSegment + 1, listed.nFirst) << screen.lines[k];
             ASSERT_EQ(line.nLastSegment + 1, listed.nLast) << screen.lines[k];
             ASSERT_EQ(Shown(line), listed.strElevations) << screen.lines[k];
@@ -206,7 +206,7 @@ TEST_F(ElevationProfileTest, WhatThereIsToDraw) {
     EXPECT_EQ(CElevationProfile(doc, 1).GetContent(), CElevationProfile::Content::noSegmentLines);
     for (const CElevationProfile& none : {CElevationProfile(doc, 1), CElevationProfile()}) {
         EXPECT_TRUE(none.GetBoundaries().empty());
-        EXPECT_TRUE(none.GetLines().empty());
+        EXPECT_EQ(none.GetLineCount(), 0);
         EXPECT_EQ(none.SummaryText(), "");
         EXPECT_TRUE(none.Reduce(100).empty());
     }

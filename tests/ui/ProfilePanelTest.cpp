@@ -126,7 +126,7 @@ void ProfilePanelTest::followsOpenAndSetElevation() {
     QCOMPARE(profile.GetStartElevation(), 1);
     QCOMPARE(profile.SummaryText(),
              std::string("Lowest -1 \u00b7 Highest 5 \u00b7 3 segments too low"));
-    QCOMPARE(profile.GetLines().size(), std::size_t(f.Lines().size()));
+    QCOMPARE(profile.GetLineCount(), f.Lines().size());
     QVERIFY(f.pDock->GetSavePictureAction()->isEnabled());
     QVERIFY(CountPixels(f.Panel()->grab().toImage(), IsRed) > 0);
 
