@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "app/StringTable.h"
 #include "app/View.h"
+#include "ui/ProfileDock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -234,6 +235,8 @@ void CMainFrame::CreateMenus() {
     connect(pStatusBarAction, &QAction::toggled, this,
             [this](bool bShow) { statusBar()->setVisible(bShow); });
     pView->addAction(pStatusBarAction);
+    m_pProfileDock = new CProfileDock(this);
+    pView->addAction(m_pProfileDock->toggleViewAction());
 
     QMenu* pHelp = pMenuBar->addMenu(QStringLiteral("&Help"));
     pHelp->setObjectName(QStringLiteral("menuHelp"));
@@ -321,6 +324,7 @@ void CMainFrame::SetView(CKorvaneView* pView) {
         UpdateCommandUI();
     });
     connect(pView, &CKorvaneView::documentChanged, this, &CMainFrame::UpdateCommandUI);
+    m_pProfileDock->SetView(pView);
     UpdateCommandUI();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CKorvaneView;
+class CProfileDock;
 class CRecentFileList;
 class QLabel;
 class QToolBar;
@@ -35,6 +36,7 @@ public:
     // The form becomes the frame's client; Export and Set Elevation go to it.
     void SetView(CKorvaneView* pView);
     CKorvaneView* GetActiveView() const { return m_pView; }
+    CProfileDock* GetProfileDock() const { return m_pProfileDock; }
     void SetRecentFileList(const CRecentFileList* pList) { m_pRecentFileList = pList; }
 
     // Caption: the document's title ("Untitled" when empty), " - ", the application title.
@@ -71,5 +73,6 @@ private:
     QLabel* m_pMessagePane = nullptr;
     QLabel* m_pIndicators[3] = {}; // CAP, NUM, SCRL
     CKorvaneView* m_pView = nullptr;
+    CProfileDock* m_pProfileDock = nullptr; // owned by the frame
     const CRecentFileList* m_pRecentFileList = nullptr;
 };

@@ -143,6 +143,11 @@ public:
                benchmark::GetTimeUnitMultiplier(it->second.time_unit);
     }
 
+    std::optional<double> Milliseconds(const std::string& name) const {
+        const std::optional<double> s = Seconds(name);
+        return s ? std::optional(*s * 1e3) : std::nullopt;
+    }
+
 private:
     std::map<std::string, Run> m_results;
 };
@@ -162,6 +167,20 @@ inline bool PrintRatio(const char* pszWhat, std::optional<double> ours,
         std::printf(" (goal >= %.2f: %s)", dGoal, dRatio >= dGoal ? "met" : "NOT MET");
     std::printf("\n");
     return dGoal <= 0 || dRatio >= dGoal;
+}
+
+// "name: ours X unit, reference Y unit, ratio R (goal <= G: met)", for figures where lower is
+// better; returns false when the goal is missed.
+inline bool PrintRatioAtMost(const char* pszWhat, std::optional<double> ours,
+                             std::optional<double> reference, const char* pszUnit, double dGoal) {
+    if (!ours || !reference || *reference <= 0) {
+        std::printf("%s: not measured\n", pszWhat);
+        return false;
+    }
+    const double dRatio = *ours / *reference;
+    std::printf("%s: %.2f %s, reference %.2f %s, ratio %.3f (goal <= %.2f: %s)\n", pszWhat, *ours,
+                pszUnit, *reference, pszUnit, dRatio, dGoal, dRatio <= dGoal ? "met" : "NOT MET");
+    return dRatio <= dGoal;
 }
 
 } // namespace bench

@@ -1,10 +1,11 @@
 // Feeds one input through everything a front end does with a file it is given: the open
-// sequence, then the listing for the screen and for an export, each from elevation 1 and
-// from an elevation taken from the input. A crash, a sanitizer report or a broken document
-// invariant (abort) is a finding.
+// sequence, then the listing for the screen and for an export and the elevation profile with
+// its picture, each from elevation 1 and from an elevation taken from the input. A crash, a
+// sanitizer report or a broken document invariant (abort) is a finding.
 #include "document/OpenDocument.h"
 #include "listing/TrackListing.h"
 #include "platform/StdioFile.h"
+#include "profile/ProfileSvg.h"
 #include "support/DiscardingSinks.h"
 
 #include <sys/mman.h>
@@ -55,6 +56,21 @@ void CheckDocument(const CKorvaneDoc& doc) {
         Require(doc.m_pSegments[i].bType != 255, "no record of the end-of-track type");
 }
 
+// The profile has a line for every listing line and stands where the listing put every
+// segment, and its picture can always be drawn.
+void CheckProfile(const CKorvaneDoc& doc, int nStart, std::int64_t nLines) {
+    const CElevationProfile profile(doc, nStart);
+    Require(profile.GetLineCount() == nLines, "a profile line for every listing line");
+    const std::vector<std::int32_t>& e = profile.GetBoundaries();
+    for (std::int32_t i = 0; i < profile.GetSegmentCount(); ++i) {
+        Require(e[i] == doc.m_pSegments[i].nStartElevation &&
+                    e[i + 1] == doc.m_pSegments[i].nEndElevation,
+                "the profile's elevations are the listing's");
+    }
+    Require(profile.Reduce(97).size() == (profile.HasSegments() ? 97u : 0u), "one pair a column");
+    Require(ProfileSvg(profile, "design.td4").size() < 1024 * 1024, "a picture of bounded size");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
@@ -91,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         box.nShown = 0;
         builder.FillTrackList(nStart, nullptr);
         Require(screen.nLines <= doc.m_nSegments, "no more lines than segments");
+        CheckProfile(doc, nStart, screen.nLines);
 
         CStdioFile out;
         Require(out.Open("/dev/null", CStdioFile::modeCreate | CStdioFile::modeWrite),

@@ -8,16 +8,9 @@
 
 namespace {
 
-constexpr std::uint8_t kRideTypeHedgeMaze = 20;
 constexpr std::uint8_t kTypeFirstWideTurn = 133;
 constexpr std::uint8_t kTypeLastWideTurn = 140;
 
-bool IsStation(std::uint8_t t) {
-    return t >= SEGMENT_END_STATION && t <= SEGMENT_MIDDLE_STATION;
-}
-bool HasSpeed(std::uint8_t t) {
-    return t == SEGMENT_BRAKES || t == SEGMENT_BOOSTER;
-}
 bool IsWideTurn(std::uint8_t t) {
     return t >= kTypeFirstWideTurn && t <= kTypeLastWideTurn;
 }
@@ -29,11 +22,6 @@ bool StartsOrtho(std::uint8_t t) {
 }
 std::uint8_t WideTurnPartner(std::uint8_t t) {
     return static_cast<std::uint8_t>(StartsOrtho(t) ? t + 2 : t - 2);
-}
-
-// Elevations are sums of 32-bit signed steps and wrap around as the game's do.
-std::int32_t AddElevation(std::int32_t a, std::int32_t d) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(d));
 }
 
 // "%04u": at least four digits, zero-filled.
@@ -51,12 +39,12 @@ void AppendInt(std::string& s, std::int64_t n) {
     s.append(buf, res.ptr);
 }
 
-// " (61)", " (12-15)", " (TOO HIGH!)" or " (TOO LOW!)". Too high is tested on both ends
-// before too low, so a line from 0 to 62 is too high.
+// " (61)", " (12-15)", " (TOO HIGH!)" or " (TOO LOW!)".
 void AppendElevations(std::string& s, std::int32_t nStart, std::int32_t nEnd) {
-    if (nStart > kHighestElevation || nEnd > kHighestElevation) {
+    const ElevationMark mark = MarkOfElevations(nStart, nEnd);
+    if (mark == ElevationMark::tooHigh) {
         s += " (TOO HIGH!)";
-    } else if (nStart < kLowestElevation || nEnd < kLowestElevation) {
+    } else if (mark == ElevationMark::tooLow) {
         s += " (TOO LOW!)";
     } else {
         s += " (";
@@ -72,10 +60,10 @@ void AppendElevations(std::string& s, std::int32_t nStart, std::int32_t nEnd) {
 void AppendMarkers(std::string& s, const TRACK_SEGMENT& seg) {
     const std::uint8_t t = seg.bType;
     const std::uint8_t f = seg.bFlags;
-    if (IsStation(t)) {
+    if (IsStationSegment(t)) {
         if (f & SEGMENT_FLAG_TERMINAL)
             s += " [terminal]";
-    } else if (HasSpeed(t)) {
+    } else if (HasSpeedSetting(t)) {
         s += " [";
         AppendInt(s, ((f & SEGMENT_SPEED_MASK) * 9) / 2);
         s += " mph]";
@@ -101,7 +89,7 @@ void CTrackListBuilder::LookupTypeName(NameTable& table, std::uint8_t value, std
 
 bool CTrackListBuilder::IsSameSegment(const TRACK_SEGMENT& first, const TRACK_SEGMENT& second) {
     if (first.bType == second.bType) {
-        if (HasSpeed(first.bType))
+        if (HasSpeedSetting(first.bType))
             return ((first.bFlags ^ second.bFlags) & SEGMENT_SPEED_MASK) == 0;
         return true;
     }

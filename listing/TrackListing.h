@@ -25,11 +25,42 @@ public:
 constexpr int kLowestElevation = 1;
 constexpr int kHighestElevation = 61;
 
+// The ride type whose designs list their header but no segment lines.
+constexpr std::uint8_t kRideTypeHedgeMaze = 20;
+
+// What a line shows for the elevations at its start and end: the numbers, or a mark. Too
+// high is tested on both ends before too low, so a line from 0 to 62 is too high.
+enum class ElevationMark { none, tooHigh, tooLow };
+inline ElevationMark MarkOfElevations(std::int32_t nStart, std::int32_t nEnd) {
+    if (nStart > kHighestElevation || nEnd > kHighestElevation)
+        return ElevationMark::tooHigh;
+    if (nStart < kLowestElevation || nEnd < kLowestElevation)
+        return ElevationMark::tooLow;
+    return ElevationMark::none;
+}
+
+// Elevations are sums of 32-bit signed steps and wrap around as the game's do.
+inline std::int32_t AddElevation(std::int32_t a, std::int32_t d) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(d));
+}
+
 // Segment flag bits; which of them count depends on the segment type.
 constexpr std::uint8_t SEGMENT_SPEED_MASK = 0x0F;      // brakes and booster
 constexpr std::uint8_t SEGMENT_FLAG_TERMINAL = 0x08;   // station pieces
 constexpr std::uint8_t SEGMENT_FLAG_CHAIN_LIFT = 0x80; // every other type
 constexpr std::uint8_t SEGMENT_FLAG_INVERTED = 0x40;   // every other type
+
+inline bool IsStationSegment(std::uint8_t t) {
+    return t >= SEGMENT_END_STATION && t <= SEGMENT_MIDDLE_STATION;
+}
+inline bool HasSpeedSetting(std::uint8_t t) {
+    return t == SEGMENT_BRAKES || t == SEGMENT_BOOSTER;
+}
+// The chain-lift bit counts only where the flags carry neither a terminal bit nor a speed.
+inline bool HasChainLift(const TRACK_SEGMENT& seg) {
+    return !IsStationSegment(seg.bType) && !HasSpeedSetting(seg.bType) &&
+           (seg.bFlags & SEGMENT_FLAG_CHAIN_LIFT) != 0;
+}
 
 class CTrackListBuilder {
 public:

@@ -192,7 +192,7 @@ void MainFrameTest::menusAsTheResourceListsThem() {
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuEdit")),
              QStringList({"Set starting &elevation....\tCtrl+E"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuView")),
-             QStringList({"&Toolbar", "&Status Bar"}));
+             QStringList({"&Toolbar", "&Status Bar", "Elevation &Profile"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuHelp")),
              QStringList({"&About Vyx Track Korvane..."}));
     // The recent-file placeholder is grayed while the list is empty.

@@ -1,0 +1,136 @@
+#include "profile/ElevationProfile.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Segments(std::int32_t n, const char* pszWhat) {
+    return std::to_string(n) + (n == 1 ? " segment " : " segments ") + pszWhat;
+}
+
+} // namespace
+
+CElevationProfile::CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStartElevation)
+    : m_nStartElevation(nStartElevation) {
+    const std::uint8_t* pImage = doc.m_pTrackData;
+    if (pImage == nullptr || doc.m_nDataSize < CKorvaneDoc::kHeaderSize)
+        return;
+    m_content = Content::noSegmentLines;
+    const std::int32_t nSegments = doc.m_nSegments;
+    if (pImage[0] == kRideTypeHedgeMaze || nSegments <= 0)
+        return;
+
+    // The listing's walk: a line is one segment, or a run of segments that continue each
+    // other, and every segment of a run changes the elevation by the run's first type.
+    const TRACK_SEGMENT* pSeg = doc.m_pSegments;
+    m_boundaries.resize(static_cast<std::size_t>(nSegments) + 1);
+    m_marks.resize(static_cast<std::size_t>(nSegments));
+    std::int32_t* e = m_boundaries.data();
+    e[0] = nStartElevation;
+    for (std::int32_t i = 0; i < nSegments; ++i) {
+        const std::int32_t nFirst = i;
+        const std::int32_t d = g_segmentElevationChange[pSeg[i].bType];
+        while (i < nSegments - 1 && CTrackListBuilder::IsSameSegment(pSeg[i], pSeg[i + 1])) {
+            e[i + 1] = AddElevation(e[i], d);
+            ++i;
+        }
+        e[i + 1] = AddElevation(e[i], d);
+        m_lineStarts.push_back(nFirst);
+        const ElevationMark mark = MarkOfElevations(e[nFirst], e[i + 1]);
+        if (mark == ElevationMark::tooHigh)
+            m_summary.nTooHighSegments += i - nFirst + 1;
+        else if (mark == ElevationMark::tooLow)
+            m_summary.nTooLowSegments += i - nFirst + 1;
+    }
+
+    std::uint8_t* pMarks = m_marks.data();
+    for (std::int32_t i = 0; i < nSegments; ++i) {
+        const bool bStation = IsStationSegment(pSeg[i].bType);
+        const bool bChainLift = HasChainLift(pSeg[i]);
+        pMarks[i] = static_cast<std::uint8_t>((bStation ? PROFILE_STATION : 0) |
+                                              (bChainLift ? PROFILE_CHAIN_LIFT : 0));
+        m_summary.nStationSegments += bStation;
+        m_summary.nChainLiftSegments += bChainLift;
+    }
+    const auto [itLow, itHigh] = std::minmax_element(m_boundaries.begin(), m_boundaries.end());
+    m_summary.nLowest = *itLow;
+    m_summary.nHighest = *itHigh;
+    m_content = Content::segments;
+}
+
+PROFILE_LINE CElevationProfile::GetLine(std::int32_t nLine) const {
+    const std::size_t k = static_cast<std::size_t>(nLine);
+    const std::int32_t nFirst = m_lineStarts[k];
+    const std::int32_t nLast =
+        (k + 1 < m_lineStarts.size() ? m_lineStarts[k + 1] : GetSegmentCount()) - 1;
+    const std::int32_t nStart = m_boundaries[static_cast<std::size_t>(nFirst)];
+    const std::int32_t nEnd = m_boundaries[static_cast<std::size_t>(nLast) + 1];
+    return {nFirst, nLast, nStart, nEnd, MarkOfElevations(nStart, nEnd)};
+}
+
+std::int32_t CElevationProfile::LineOfSegment(std::int32_t nSegment) const {
+    // The last line that starts at or before the segment.
+    auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), nSegment);
+    return static_cast<std::int32_t>(it - m_lineStarts.begin()) - 1;
+}
+
+std::string CElevationProfile::SummaryText() const {
+    if (!HasSegments())
+        return {};
+    const char* pszDot = " \u00b7 ";
+    std::string s = "Lowest " + std::to_string(m_summary.nLowest) + pszDot + "Highest " +
+                    std::to_string(m_summary.nHighest);
+    if (m_summary.nTooHighSegments > 0)
+        s += pszDot + Segments(m_summary.nTooHighSegments, "too high");
+    if (m_summary.nTooLowSegments > 0)
+        s += pszDot + Segments(m_summary.nTooLowSegments, "too low");
+    if (m_summary.nTooHighSegments == 0 && m_summary.nTooLowSegments == 0)
+        s += pszDot + std::string("all within ") + std::to_string(kLowestElevation) + " to " +
+             std::to_string(kHighestElevation);
+    return s;
+}
+
+std::vector<PROFILE_COLUMN> CElevationProfile::Reduce(std::int32_t nColumns) const {
+    std::vector<PROFILE_COLUMN> columns;
+    if (!HasSegments() || nColumns <= 0)
+        return columns;
+    const std::int64_t n = GetSegmentCount();
+    const std::int64_t w = nColumns;
+    const std::int32_t* e = m_boundaries.data();
+    // The track at x segments from the start.
+    const auto valueAt = [&](std::int64_t nNum) {
+        // x = nNum / w, kept as a fraction so that boundaries fall exactly on them.
+        const std::int64_t b = nNum / w;
+        if (b >= n)
+            return static_cast<double>(e[n]);
+        const double dFrac = static_cast<double>(nNum % w) / static_cast<double>(w);
+        return e[b] + (static_cast<double>(e[b + 1]) - e[b]) * dFrac;
+    };
+
+    columns.reserve(static_cast<std::size_t>(nColumns));
+    for (std::int64_t c = 0; c < w; ++c) {
+        // The column spans x from c * n / w to (c + 1) * n / w.
+        const std::int64_t nFrom = c * n;
+        const std::int64_t nTo = (c + 1) * n;
+        const double dStart = valueAt(nFrom);
+        const double dEnd = valueAt(nTo);
+        double dMin = std::min(dStart, dEnd);
+        double dMax = std::max(dStart, dEnd);
+        // The boundaries strictly inside the column.
+        const std::int64_t bFrom = nFrom / w + 1;
+        const std::int64_t bTo = (nTo + w - 1) / w; // one past the last
+        if (bFrom < bTo) {
+            const auto [itLow, itHigh] = std::minmax_element(e + bFrom, e + bTo);
+            dMin = std::min(dMin, static_cast<double>(*itLow));
+            dMax = std::max(dMax, static_cast<double>(*itHigh));
+        }
+        const std::int64_t nFirst = nFrom / w;
+        const std::int64_t nLast = std::clamp(bTo - 1, nFirst, n - 1);
+        std::uint8_t bMarks = 0;
+        for (const std::uint8_t* p = m_marks.data() + nFirst; p <= m_marks.data() + nLast; ++p)
+            bMarks |= *p;
+        columns.push_back({dMin, dMax, static_cast<std::int32_t>(nFirst),
+                           static_cast<std::int32_t>(nLast), bMarks});
+    }
+    return columns;
+}

@@ -1,0 +1,90 @@
+// The elevation profile of a listed design: where the track stands at every segment boundary,
+// which listing line every segment belongs to, a few summary figures, and a reduction to one
+// (min, max) pair per drawing column. The window, the SVG picture and the lister all draw
+// from this one computation.
+#pragma once
+
+#include "document/KorvaneDoc.h"
+#include "listing/TrackListing.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One listing line: a single segment or a run of like segments.
+struct PROFILE_LINE {
+    std::int32_t nFirstSegment;   // 0-based index of the line's first segment
+    std::int32_t nLastSegment;    // 0-based index of its last segment
+    std::int32_t nStartElevation; // where the first segment starts
+    std::int32_t nEndElevation;   // where the last segment ends
+    ElevationMark mark;           // what the line shows instead of numbers, if anything
+};
+
+struct PROFILE_SUMMARY {
+    std::int32_t nLowest = 0;          // lowest elevation at any segment boundary
+    std::int32_t nHighest = 0;         // highest elevation at any segment boundary
+    std::int32_t nTooHighSegments = 0; // segments in lines marked too high
+    std::int32_t nTooLowSegments = 0;  // segments in lines marked too low
+    std::int32_t nChainLiftSegments = 0;
+    std::int32_t nStationSegments = 0;
+};
+
+// Marks of a segment, or of the segments a column covers.
+constexpr std::uint8_t PROFILE_STATION = 0x01;
+constexpr std::uint8_t PROFILE_CHAIN_LIFT = 0x02;
+
+// What the track does within one drawing column. Between two boundaries the track is taken
+// to climb or fall evenly, so a column narrower than a segment gets the part it covers.
+struct PROFILE_COLUMN {
+    double dMin;                // lowest elevation within the column
+    double dMax;                // highest elevation within the column
+    std::int32_t nFirstSegment; // the segments the column touches, 0-based
+    std::int32_t nLastSegment;
+    std::uint8_t bMarks; // PROFILE_STATION and PROFILE_CHAIN_LIFT of those segments
+};
+
+class CElevationProfile {
+public:
+    enum class Content {
+        noDesign,       // nothing to show: no image, or one too short for its header
+        noSegmentLines, // a design whose listing has no segment lines
+        segments,
+    };
+
+    // The profile of no design.
+    CElevationProfile() = default;
+    // The elevations exactly as the listing computes them for nStartElevation. Raises
+    // std::bad_alloc when there is no room for them.
+    CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStartElevation);
+
+    Content GetContent() const { return m_content; }
+    bool HasSegments() const { return m_content == Content::segments; }
+    std::int32_t GetSegmentCount() const { return static_cast<std::int32_t>(m_marks.size()); }
+    std::int32_t GetStartElevation() const { return m_nStartElevation; }
+
+    // Elevations at the boundaries: [0] where segment 0 starts, [i + 1] where segment i
+    // ends; GetSegmentCount() + 1 values, or none without segments.
+    const std::vector<std::int32_t>& GetBoundaries() const { return m_boundaries; }
+    // The listing's lines in order, one for every line the list shows.
+    std::int32_t GetLineCount() const { return static_cast<std::int32_t>(m_lineStarts.size()); }
+    PROFILE_LINE GetLine(std::int32_t nLine) const;
+    // The line (0 to GetLineCount() - 1) that segment nSegment (0-based) belongs to.
+    std::int32_t LineOfSegment(std::int32_t nSegment) const;
+    std::uint8_t GetMarks(std::int32_t nSegment) const { return m_marks[nSegment]; }
+    const PROFILE_SUMMARY& GetSummary() const { return m_summary; }
+
+    // "Lowest 1 · Highest 73 · 9 segments too high", in UTF-8; empty without segments.
+    std::string SummaryText() const;
+
+    // The track in nColumns equal columns from the start of the first segment to the end of
+    // the last one; empty without segments or columns.
+    std::vector<PROFILE_COLUMN> Reduce(std::int32_t nColumns) const;
+
+private:
+    Content m_content = Content::noDesign;
+    std::int32_t m_nStartElevation = 0;
+    std::vector<std::int32_t> m_boundaries;
+    std::vector<std::uint8_t> m_marks;      // one per segment
+    std::vector<std::int32_t> m_lineStarts; // each line's first segment
+    PROFILE_SUMMARY m_summary;
+};

@@ -1,0 +1,281 @@
+#include "profile/ProfileChart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A step of 1, 2 or 5 times a power of ten that divides dRange into at most nMaxTicks.
+std::int64_t NiceStep(double dRange, double dMaxTicks) {
+    const double dRaw = dRange / std::max(1.0, dMaxTicks);
+    std::int64_t nPower = 1;
+    while (true) {
+        for (std::int64_t nFactor : {1, 2, 5}) {
+            if (static_cast<double>(nFactor * nPower) >= dRaw)
+                return nFactor * nPower;
+        }
+        if (nPower > INT64_MAX / 100)
+            return nPower;
+        nPower *= 10;
+    }
+}
+
+std::string Legend(const char* pszWhat, std::int32_t n) {
+    return std::string(pszWhat) + " (" + std::to_string(n) + ")";
+}
+
+} // namespace
+
+std::string ProfileNote(const CElevationProfile& profile) {
+    switch (profile.GetContent()) {
+    case CElevationProfile::Content::noDesign:
+        return "No track design is open.";
+    case CElevationProfile::Content::noSegmentLines:
+        return "This design has no segment lines to draw.";
+    case CElevationProfile::Content::segments:
+        break;
+    }
+    return {};
+}
+
+CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& canvas, double cx,
+                             double cy, std::string_view strHeading, double dColumnScale)
+    : m_profile(profile), m_cx(cx), m_cy(cy), m_strHeading(strHeading) {
+    m_dLineHeight = canvas.FontHeight();
+    m_dAscent = canvas.FontAscent();
+    const double dPad = std::round(m_dLineHeight * 0.5);
+    double y = dPad;
+    if (!m_strHeading.empty()) {
+        m_yHeading = y + m_dAscent;
+        y += m_dLineHeight;
+    }
+    if (!profile.HasSegments()) {
+        m_strNote = ProfileNote(profile);
+        m_ySummary = std::max(y + m_dAscent, (cy + m_dAscent) / 2);
+        return;
+    }
+
+    m_strSummary = profile.SummaryText();
+    m_ySummary = y + m_dAscent;
+    y += m_dLineHeight;
+
+    // The legend follows the summary on its line where there is room, else on a line below.
+    const PROFILE_SUMMARY& summary = profile.GetSummary();
+    const double dSwatch = std::round(m_dLineHeight * 0.8);
+    const double dGap = std::round(m_dLineHeight * 0.4);
+    struct ITEM {
+        std::string strText;
+        ChartInk ink;
+    };
+    const ITEM items[] = {{Legend("Station", summary.nStationSegments), ChartInk::station},
+                          {Legend("Chain lift", summary.nChainLiftSegments), ChartInk::chainLift}};
+    double dLegendWidth = 0;
+    for (const ITEM& item : items)
+        dLegendWidth += dSwatch + dGap + canvas.TextWidth(item.strText) + 2 * dGap;
+    double xLegend = cx - dPad - dLegendWidth + 2 * dGap;
+    double yLegend = m_ySummary;
+    if (xLegend < dPad + canvas.TextWidth(m_strSummary) + 2 * m_dLineHeight) {
+        xLegend = dPad;
+        yLegend = y + m_dAscent;
+        y += m_dLineHeight;
+    }
+    for (const ITEM& item : items) {
+        const double cySwatch = std::round(m_dAscent * 0.6);
+        m_legend.push_back({{xLegend, yLegend - cySwatch, dSwatch, cySwatch},
+                            {xLegend + dSwatch + dGap, yLegend},
+                            item.strText,
+                            item.ink});
+        xLegend += dSwatch + dGap + canvas.TextWidth(item.strText) + 2 * dGap;
+    }
+
+    // Below the plot: the two strips, then the segment numbers.
+    const double cyStrip = std::max(3.0, std::round(m_dLineHeight * 0.3));
+    const double cyStripGap = 2;
+    const double yPlotTop = y + std::round(dPad * 0.5) + kTrackWidth;
+    const double yPlotBottom =
+        std::max(yPlotTop + 1, cy - dPad - m_dLineHeight - 2 * cyStrip - 3 * cyStripGap);
+
+    // The band is always in view, with a little room above and below the track.
+    const double dLowest = std::min<double>(summary.nLowest, kLowestElevation);
+    const double dHighest = std::max<double>(summary.nHighest, kHighestElevation);
+    const double dMargin = std::max(1.0, (dHighest - dLowest) * 0.05);
+    m_dLow = dLowest - dMargin;
+    m_dHigh = dHighest + dMargin;
+    m_rcPlot.y = yPlotTop;
+    m_rcPlot.cy = yPlotBottom - yPlotTop;
+
+    // Elevation numbers: left of the plot, as wide as the widest needs.
+    const std::int64_t nYStep =
+        NiceStep(m_dHigh - m_dLow, m_rcPlot.cy / std::max(1.0, m_dLineHeight * 1.6));
+    double dLabelWidth = 0;
+    std::vector<std::int64_t> yValues;
+    const double dYStep = static_cast<double>(nYStep);
+    for (std::int64_t v = static_cast<std::int64_t>(std::ceil(m_dLow / dYStep)) * nYStep;
+         static_cast<double>(v) <= m_dHigh; v += nYStep) {
+        yValues.push_back(v);
+        dLabelWidth = std::max(dLabelWidth, canvas.TextWidth(std::to_string(v)));
+    }
+    const std::string strLastSegment = std::to_string(profile.GetSegmentCount());
+    const double dLastLabel = canvas.TextWidth(strLastSegment);
+    m_rcPlot.x = dPad + dLabelWidth + std::round(dPad * 0.6);
+    m_rcPlot.cx = std::max(1.0, cx - m_rcPlot.x - std::max(dPad, dLastLabel / 2 + 2));
+    for (std::int64_t v : yValues)
+        m_yTicks.push_back({Y(static_cast<double>(v)), std::to_string(v)});
+
+    m_rcStations = {m_rcPlot.x, yPlotBottom + cyStripGap, m_rcPlot.cx, cyStrip};
+    m_rcChainLifts = {m_rcPlot.x, m_rcStations.Bottom() + cyStripGap, m_rcPlot.cx, cyStrip};
+    m_yTickLabels = m_rcChainLifts.Bottom() + cyStripGap + m_dAscent;
+
+    // Segment numbers, centred below their segments.
+    const std::int32_t nSegments = profile.GetSegmentCount();
+    const std::int64_t nXStep =
+        NiceStep(nSegments, m_rcPlot.cx / (dLastLabel + 1.5 * m_dLineHeight));
+    for (std::int64_t n = nXStep; n <= nSegments; n += nXStep)
+        m_xTicks.push_back({X(static_cast<double>(n) - 0.5), std::to_string(n)});
+
+    LayOutTrack(dColumnScale);
+}
+
+double CProfileChart::X(double dBoundary) const {
+    const double n = std::max(1, m_profile.GetSegmentCount());
+    return m_rcPlot.x + dBoundary / n * m_rcPlot.cx;
+}
+
+double CProfileChart::Y(double dElevation) const {
+    return m_rcPlot.Bottom() - (dElevation - m_dLow) / (m_dHigh - m_dLow) * m_rcPlot.cy;
+}
+
+void CProfileChart::LayOutTrack(double dColumnScale) {
+    const std::int32_t nSegments = m_profile.GetSegmentCount();
+    const std::int32_t nColumns =
+        std::max(1, static_cast<std::int32_t>(m_rcPlot.cx * std::max(dColumnScale, 0.1)));
+    const auto addStrip = [this](double x0, double x1, std::uint8_t bMark) {
+        // Marks of neighbouring columns or segments make one strip.
+        for (auto it = m_strips.rbegin(); it != m_strips.rend(); ++it) {
+            if (it->bMark == bMark) {
+                if (x0 <= it->x1 + 0.01) {
+                    it->x1 = std::max(it->x1, x1);
+                    return;
+                }
+                break;
+            }
+        }
+        m_strips.push_back({x0, x1, bMark});
+    };
+
+    if (static_cast<std::int64_t>(nSegments) * 4 <= nColumns) {
+        // Segments at least four pixels wide: a line through every boundary.
+        const std::vector<std::int32_t>& e = m_profile.GetBoundaries();
+        m_track.reserve(e.size());
+        for (std::size_t b = 0; b < e.size(); ++b)
+            m_track.push_back({X(static_cast<double>(b)), Y(e[b])});
+        for (std::int32_t i = 0; i < nSegments; ++i) {
+            for (std::uint8_t bMark : {PROFILE_STATION, PROFILE_CHAIN_LIFT}) {
+                if (m_profile.GetMarks(i) & bMark)
+                    addStrip(X(i), X(i + 1.0), bMark);
+            }
+        }
+        return;
+    }
+
+    // One column per pixel: an upright stroke over what the track covers there. Columns
+    // share the elevation at their common edge, so the strokes join into one line.
+    const std::vector<PROFILE_COLUMN> columns = m_profile.Reduce(nColumns);
+    const double cxColumn = m_rcPlot.cx / nColumns;
+    m_spans.reserve(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const PROFILE_COLUMN& col = columns[c];
+        const double x0 = m_rcPlot.x + static_cast<double>(c) * cxColumn;
+        m_spans.push_back({x0 + cxColumn / 2, Y(col.dMax), Y(col.dMin)});
+        for (std::uint8_t bMark : {PROFILE_STATION, PROFILE_CHAIN_LIFT}) {
+            if (col.bMarks & bMark)
+                addStrip(x0, x0 + cxColumn, bMark);
+        }
+    }
+}
+
+void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const {
+    canvas.FillRect({0, 0, m_cx, m_cy}, ChartInk::background);
+    const double dPad = std::round(m_dLineHeight * 0.5);
+    if (!m_strHeading.empty())
+        canvas.DrawText({dPad, m_yHeading}, m_strHeading, ChartInk::text, TextAlign::left);
+    if (!m_strNote.empty()) {
+        canvas.DrawText({m_cx / 2, m_ySummary}, m_strNote, ChartInk::text, TextAlign::center);
+        return;
+    }
+
+    const CHART_RECT& rc = m_rcPlot;
+    const double yBandTop = std::clamp(Y(kHighestElevation), rc.y, rc.Bottom());
+    const double yBandBottom = std::clamp(Y(kLowestElevation), rc.y, rc.Bottom());
+    canvas.FillRect({rc.x, yBandTop, rc.cx, yBandBottom - yBandTop}, ChartInk::band);
+    for (const TICK& tick : m_yTicks)
+        canvas.DrawLine({rc.x, tick.dAt}, {rc.Right(), tick.dAt}, ChartInk::grid, 1);
+
+    if (nMarkedLine >= 0 && nMarkedLine < m_profile.GetLineCount()) {
+        const PROFILE_LINE line = m_profile.GetLine(nMarkedLine);
+        double x0 = X(line.nFirstSegment);
+        double x1 = X(line.nLastSegment + 1.0);
+        if (x1 - x0 < 2) { // a line narrower than the pixel still shows
+            x0 = (x0 + x1) / 2 - 1;
+            x1 = x0 + 2;
+        }
+        canvas.FillRect({x0, rc.y, x1 - x0, m_rcChainLifts.Bottom() - rc.y}, ChartInk::marked);
+    }
+
+    canvas.DrawLine({rc.x, rc.y}, {rc.x, rc.Bottom()}, ChartInk::axis, 1);
+    canvas.DrawLine({rc.x, rc.Bottom()}, {rc.Right(), rc.Bottom()}, ChartInk::axis, 1);
+    for (const TICK& tick : m_yTicks) {
+        canvas.DrawLine({rc.x - 3, tick.dAt}, {rc.x, tick.dAt}, ChartInk::axis, 1);
+        canvas.DrawText({rc.x - 5, tick.dAt + m_dAscent * 0.4}, tick.strLabel, ChartInk::text,
+                        TextAlign::right);
+    }
+    for (const TICK& tick : m_xTicks)
+        canvas.DrawText({tick.dAt, m_yTickLabels}, tick.strLabel, ChartInk::text,
+                        TextAlign::center);
+
+    const auto drawTrack = [&](ChartInk ink, double dWidth, const std::vector<CHART_RECT>& clip) {
+        if (m_spans.empty())
+            canvas.DrawPolyline(m_track, ink, dWidth, clip);
+        else
+            canvas.DrawSpans(m_spans, ink, dWidth, clip);
+    };
+    drawTrack(ChartInk::track, kTrackWidth, {});
+    // Red over the parts above and below the band. The clip keeps clear of the band's edge
+    // by more than half a stroke, so that a track level at 61 or at 1 shows no red.
+    const PROFILE_SUMMARY& summary = m_profile.GetSummary();
+    const double dKeepClear = kTrackWidth * 0.75;
+    const double dOver = 2 * kTrackWidth;
+    std::vector<CHART_RECT> outside;
+    if (summary.nHighest > kHighestElevation) {
+        const double yTop = rc.y - dOver;
+        outside.push_back(
+            {rc.x - dOver, yTop, rc.cx + 2 * dOver, Y(kHighestElevation) - dKeepClear - yTop});
+    }
+    if (summary.nLowest < kLowestElevation) {
+        const double yTop = Y(kLowestElevation) + dKeepClear;
+        outside.push_back({rc.x - dOver, yTop, rc.cx + 2 * dOver, rc.Bottom() + dOver - yTop});
+    }
+    if (!outside.empty())
+        drawTrack(ChartInk::outside, kTrackWidth * 1.5, outside);
+
+    for (const STRIP& strip : m_strips) {
+        const CHART_RECT& rcStrip = strip.bMark == PROFILE_STATION ? m_rcStations : m_rcChainLifts;
+        canvas.FillRect({strip.x0, rcStrip.y, std::max(1.0, strip.x1 - strip.x0), rcStrip.cy},
+                        strip.bMark == PROFILE_STATION ? ChartInk::station : ChartInk::chainLift);
+    }
+
+    canvas.DrawText({dPad, m_ySummary}, m_strSummary, ChartInk::text, TextAlign::left);
+    for (const LEGEND& item : m_legend) {
+        canvas.FillRect(item.rcSwatch, item.ink);
+        canvas.DrawText(item.at, item.strText, ChartInk::text, TextAlign::left);
+    }
+}
+
+std::int32_t CProfileChart::SegmentAt(CHART_POINT at) const {
+    const std::int32_t nSegments = m_profile.GetSegmentCount();
+    if (nSegments == 0 || at.x < m_rcPlot.x || at.x > m_rcPlot.Right() ||
+        at.y < m_rcPlot.y - kTrackWidth || at.y > m_rcChainLifts.Bottom())
+        return -1;
+    const double dSegment = (at.x - m_rcPlot.x) / m_rcPlot.cx * nSegments;
+    return std::clamp(static_cast<std::int32_t>(dSegment), 0, nSegments - 1);
+}

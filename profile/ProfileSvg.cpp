@@ -1,0 +1,272 @@
+#include "profile/ProfileSvg.h"
+
+#include "profile/ProfileChart.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr double kFontSize = 12;
+
+const char* Colour(ChartInk ink) {
+    switch (ink) {
+    case ChartInk::background:
+        return "#ffffff";
+    case ChartInk::text:
+    case ChartInk::track:
+        return "#222222";
+    case ChartInk::axis:
+        return "#666666";
+    case ChartInk::grid:
+        return "#dcdcdc";
+    case ChartInk::band:
+        return "#e3ecf8";
+    case ChartInk::outside:
+        return "#d62828";
+    case ChartInk::station:
+        return "#2f6fd0";
+    case ChartInk::chainLift:
+        return "#2e9a4c";
+    case ChartInk::marked:
+        return "#f0c040";
+    }
+    return "#000000";
+}
+
+// Decimal numbers the same in every locale, with at most two places.
+void AppendNumber(std::string& s, double d) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 2);
+    char* pEnd = res.ptr;
+    while (pEnd > buf && pEnd[-1] == '0')
+        --pEnd;
+    if (pEnd > buf && pEnd[-1] == '.')
+        --pEnd;
+    const std::string_view strNumber(buf, static_cast<std::size_t>(pEnd - buf));
+    s += strNumber == "-0" ? std::string_view("0") : strNumber;
+}
+
+// The number of characters a UTF-8 text shows.
+std::size_t CharacterCount(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+class CSvgCanvas : public CProfileCanvas {
+public:
+    explicit CSvgCanvas(std::string& out) : m_out(out) {}
+
+    // An estimate good enough for margins: the picture's sans-serif digits and letters
+    // average a little over half the font size.
+    double TextWidth(std::string_view strText) override {
+        return static_cast<double>(CharacterCount(strText)) * kFontSize * 0.6;
+    }
+    double FontAscent() override { return kFontSize * 0.93; }
+    double FontHeight() override { return kFontSize * 1.4; }
+
+    void FillRect(const CHART_RECT& rc, ChartInk ink) override {
+        m_out += "<rect";
+        AppendRect(rc);
+        m_out += " fill=\"";
+        m_out += Colour(ink);
+        m_out += ink == ChartInk::marked ? "\" fill-opacity=\"0.35\"/>\n" : "\"/>\n";
+    }
+
+    void DrawLine(CHART_POINT from, CHART_POINT to, ChartInk ink, double dWidth) override {
+        m_out += "<line";
+        AppendAttribute("x1", from.x);
+        AppendAttribute("y1", from.y);
+        AppendAttribute("x2", to.x);
+        AppendAttribute("y2", to.y);
+        AppendStroke(ink, dWidth);
+        m_out += "/>\n";
+    }
+
+    void DrawPolyline(const std::vector<CHART_POINT>& points, ChartInk ink, double dWidth,
+                      const std::vector<CHART_RECT>& clip) override {
+        const std::string strClip = AppendClip(clip);
+        m_out += "<polyline fill=\"none\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+        AppendStroke(ink, dWidth);
+        AppendClipUse(strClip);
+        m_out += " points=\"";
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (i > 0)
+                m_out += ' ';
+            AppendNumber(m_out, points[i].x);
+            m_out += ',';
+            AppendNumber(m_out, points[i].y);
+        }
+        m_out += "\"/>\n";
+    }
+
+    // One path of small rectangles.
+    void DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk ink, double dWidth,
+                   const std::vector<CHART_RECT>& clip) override {
+        const std::string strClip = AppendClip(clip);
+        m_out += "<path fill=\"";
+        m_out += Colour(ink);
+        m_out += '"';
+        AppendClipUse(strClip);
+        m_out += " d=\"";
+        for (const CHART_SPAN& span : spans) {
+            m_out += 'M';
+            AppendNumber(m_out, span.x - dWidth / 2);
+            m_out += ' ';
+            AppendNumber(m_out, span.yTop - dWidth / 2);
+            m_out += 'h';
+            AppendNumber(m_out, dWidth);
+            m_out += 'v';
+            AppendNumber(m_out, span.yBottom - span.yTop + dWidth);
+            m_out += 'h';
+            AppendNumber(m_out, -dWidth);
+            m_out += 'z';
+        }
+        m_out += "\"/>\n";
+    }
+
+    void DrawText(CHART_POINT at, std::string_view strText, ChartInk ink,
+                  TextAlign align) override {
+        m_out += "<text";
+        AppendAttribute("x", at.x);
+        AppendAttribute("y", at.y);
+        if (align == TextAlign::center)
+            m_out += " text-anchor=\"middle\"";
+        else if (align == TextAlign::right)
+            m_out += " text-anchor=\"end\"";
+        m_out += " fill=\"";
+        m_out += Colour(ink);
+        m_out += "\">";
+        m_out += XmlText(strText);
+        m_out += "</text>\n";
+    }
+
+private:
+    void AppendAttribute(const char* pszName, double d) {
+        m_out += ' ';
+        m_out += pszName;
+        m_out += "=\"";
+        AppendNumber(m_out, d);
+        m_out += '"';
+    }
+    void AppendRect(const CHART_RECT& rc) {
+        AppendAttribute("x", rc.x);
+        AppendAttribute("y", rc.y);
+        AppendAttribute("width", rc.cx < 0 ? 0 : rc.cx);
+        AppendAttribute("height", rc.cy < 0 ? 0 : rc.cy);
+    }
+    // A clip path of the rectangles, and its id; none and an empty id without rectangles.
+    std::string AppendClip(const std::vector<CHART_RECT>& clip) {
+        if (clip.empty())
+            return {};
+        std::string strClip = "clip" + std::to_string(++m_nClips);
+        m_out += "<clipPath id=\"" + strClip + "\">\n";
+        for (const CHART_RECT& rc : clip) {
+            m_out += "<rect";
+            AppendRect(rc);
+            m_out += "/>\n";
+        }
+        m_out += "</clipPath>\n";
+        return strClip;
+    }
+    void AppendClipUse(const std::string& strClip) {
+        if (!strClip.empty())
+            m_out += " clip-path=\"url(#" + strClip + ")\"";
+    }
+    void AppendStroke(ChartInk ink, double dWidth) {
+        m_out += " stroke=\"";
+        m_out += Colour(ink);
+        m_out += '"';
+        AppendAttribute("stroke-width", dWidth);
+    }
+
+    std::string& m_out;
+    int m_nClips = 0;
+};
+
+// The length of the UTF-8 sequence at s[i] if it is a valid one of a character XML allows,
+// else 0.
+std::size_t ValidSequence(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    std::size_t n;
+    std::uint32_t cp;
+    if (c < 0x80) {
+        return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') ? 1 : 0;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        n = 2, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4, cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    const bool bShortest = (n == 3 && cp >= 0x800) || (n == 4 && cp >= 0x10000) || n == 2;
+    const bool bAllowed = cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE &&
+                          cp != 0xFFFF && !(cp >= 0x80 && cp <= 0x9F);
+    return bShortest && bAllowed ? n : 0;
+}
+
+} // namespace
+
+std::string XmlText(std::string_view strText) {
+    std::string s;
+    s.reserve(strText.size());
+    for (std::size_t i = 0; i < strText.size();) {
+        const std::size_t n = ValidSequence(strText, i);
+        if (n == 0) {
+            s += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        switch (strText[i]) {
+        case '&':
+            s += "&amp;";
+            break;
+        case '<':
+            s += "&lt;";
+            break;
+        case '>':
+            s += "&gt;";
+            break;
+        case '"':
+            s += "&quot;";
+            break;
+        case '\'':
+            s += "&apos;";
+            break;
+        default:
+            s.append(strText.substr(i, n));
+            break;
+        }
+        i += n;
+    }
+    return s;
+}
+
+std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTitle) {
+    std::string out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+    const std::string strWidth = std::to_string(kProfileSvgWidth);
+    const std::string strHeight = std::to_string(kProfileSvgHeight);
+    out += " width=\"" + strWidth + "\" height=\"" + strHeight + "\" viewBox=\"0 0 " + strWidth +
+           " " + strHeight + "\"";
+    out += " font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"12\">\n";
+    out += "<title>" + XmlText(strTitle) + "</title>\n";
+    CSvgCanvas canvas(out);
+    // Two columns a unit, so that the picture stays smooth when a viewer zooms in.
+    const CProfileChart chart(profile, canvas, kProfileSvgWidth, kProfileSvgHeight, strTitle, 2.0);
+    chart.Draw(canvas);
+    out += "</svg>\n";
+    return out;
+}

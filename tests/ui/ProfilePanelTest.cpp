@@ -1,0 +1,336 @@
+// The profile panel beside the form view: it follows every open and Set Elevation, shows the
+// listing line under the pointer, chooses a line in the list when clicked and marks the
+// line chosen there, saves its picture, and keeps its one red for the track outside 1 to 61.
+#include "UiTestSupport.h"
+
+#include "support/ExampleDesigns.h"
+#include "ui/ProfileDock.h"
+#include "ui/ProfilePanel.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolTip>
+
+#include <filesystem>
+
+namespace {
+
+// The view's frame with the panel docked and showing.
+struct PanelFixture : ViewFixture {
+    PanelFixture() {
+        pDock->SetView(pView);
+        frame.resize(640, 700);
+        frame.show();
+        pDock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    }
+    CProfilePanel* Panel() const { return pDock->GetPanel(); }
+    QString LineText(int nLine) const { return Lines().value(nLine); }
+
+    CProfileDock* pDock = new CProfileDock(&frame);
+};
+
+// What Set Elevation leaves when the person types nElevation and presses OK.
+void SetElevation(ViewFixture& f, int nElevation) {
+    WhenShown<QDialog>([nElevation](QDialog* pDlg) {
+        auto* pEdit = pDlg->findChild<QLineEdit*>("IDC_ELEVATION");
+        pEdit->setText(QString::number(nElevation));
+        QTest::mouseClick(pDlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+    });
+    f.pView->OnSetElevation();
+}
+
+bool IsRed(QRgb px) {
+    return qRed(px) > 150 && qGreen(px) < 80 && qBlue(px) < 80;
+}
+
+int CountPixels(const QImage& picture, const std::function<bool(QRgb)>& fnWhich) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            n += fnWhich(image.pixel(x, y));
+    }
+    return n;
+}
+
+// Types the name into the file dialog as a person would and presses its Save button.
+void Answer(QFileDialog* pDlg, const QString& strPath) {
+    auto* pName = pDlg->findChild<QLineEdit*>("fileNameEdit");
+    auto* pButtons = pDlg->findChild<QDialogButtonBox*>("buttonBox");
+    QVERIFY(pName != nullptr && pButtons != nullptr);
+    pName->setFocus();
+    pName->selectAll();
+    QTest::keyClick(pName, Qt::Key_Delete);
+    QTest::keyClicks(pName, strPath);
+    if (pName->completer() && pName->completer()->popup())
+        pName->completer()->popup()->hide();
+    QTest::mouseClick(pButtons->button(QDialogButtonBox::Save), Qt::LeftButton);
+}
+
+// A point of the panel over the given line, half-way down the plot; (-1, -1) if none is.
+QPoint PointOverLine(CProfilePanel* pPanel, int nLine) {
+    const int y = pPanel->height() / 2;
+    for (int x = 0; x < pPanel->width(); ++x) {
+        if (pPanel->LineAt({x, y}) == nLine) {
+            // The middle of the line's span, away from its neighbours.
+            int x1 = x;
+            while (x1 + 1 < pPanel->width() && pPanel->LineAt({x1 + 1, y}) == nLine)
+                ++x1;
+            return {(x + x1) / 2, y};
+        }
+    }
+    return {-1, -1};
+}
+
+// n lines of one segment each: two types take turns, so that no run merges.
+td4::Design Alternating(int n) {
+    td4::Design design;
+    for (int i = 0; i < n; ++i)
+        design.segments.push_back({static_cast<std::uint8_t>(i % 2 == 0 ? 0x00 : 0x09), 0});
+    return design;
+}
+
+} // namespace
+
+class ProfilePanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void followsOpenAndSetElevation();
+    void hoverShowsTheListingLine();
+    void clickChoosesTheLineInTheList();
+    void choosingAListLineMarksItsSpan();
+    void noteWithoutSegmentLines_data();
+    void noteWithoutSegmentLines();
+    void savesSvgAndPng();
+    void savingNeverTouchesTheDesignAndReportsFailures();
+    void readsOnADarkPalette();
+};
+
+void ProfilePanelTest::followsOpenAndSetElevation() {
+    PanelFixture f;
+    QCOMPARE(f.Panel()->GetProfile().GetContent(), CElevationProfile::Content::noDesign);
+    QVERIFY(!f.pDock->GetSavePictureAction()->isEnabled());
+
+    f.Open(examples::kClimbAndDrop);
+    const CElevationProfile& profile = f.Panel()->GetProfile();
+    QCOMPARE(profile.GetStartElevation(), 1);
+    QCOMPARE(profile.SummaryText(),
+             std::string("Lowest -1 \u00b7 Highest 5 \u00b7 3 segments too low"));
+    QCOMPARE(profile.GetLineCount(), f.Lines().size());
+    QVERIFY(f.pDock->GetSavePictureAction()->isEnabled());
+    QVERIFY(CountPixels(f.Panel()->grab().toImage(), IsRed) > 0);
+
+    struct Step {
+        int nElevation;
+        const char* pszSummary;
+        bool bRed;
+    };
+    for (const Step& step :
+         {Step{58, "Lowest 56 \u00b7 Highest 62 \u00b7 5 segments too high", true},
+          Step{20, "Lowest 18 \u00b7 Highest 24 \u00b7 all within 1 to 61", false}}) {
+        SetElevation(f, step.nElevation);
+        QCOMPARE(f.Panel()->GetProfile().GetStartElevation(), step.nElevation);
+        QCOMPARE(f.Panel()->GetProfile().SummaryText(), std::string(step.pszSummary));
+        QCOMPARE(CountPixels(f.Panel()->grab().toImage(), IsRed) > 0, step.bRed);
+    }
+
+    // Another design, at the elevation the view keeps.
+    f.Open(examples::kStationsAndChainLift, "Other.td4");
+    QCOMPARE(f.Panel()->GetProfile().GetStartElevation(), 20);
+    QCOMPARE(f.Panel()->GetProfile().GetSummary().nStationSegments, 4);
+}
+
+void ProfilePanelTest::hoverShowsTheListingLine() {
+    PanelFixture f;
+    f.Open(examples::kStationsAndChainLift);
+    // Line 4 is "0006 - 0008\t3\tUp [chain lift] (2-5)": its tabs become gaps.
+    const QPoint pt = PointOverLine(f.Panel(), 4);
+    QVERIFY(pt.x() >= 0);
+    QHelpEvent help(QEvent::ToolTip, pt, f.Panel()->mapToGlobal(pt));
+    QApplication::sendEvent(f.Panel(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString("0006 - 0008  3  Up [chain lift] (2-5)"));
+    QCOMPARE(f.LineText(4), QString("0006 - 0008\t3\tUp [chain lift] (2-5)"));
+
+    // Outside the plot there is nothing to say.
+    QHelpEvent outside(QEvent::ToolTip, QPoint(1, 1), f.Panel()->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(f.Panel(), &outside);
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void ProfilePanelTest::clickChoosesTheLineInTheList() {
+    PanelFixture f;
+    f.Open(Alternating(120));
+    QListView* pList = f.pView->m_ctlTrackList;
+    for (int nLine : {100, 3, 119}) {
+        const QPoint pt = PointOverLine(f.Panel(), nLine);
+        QVERIFY2(pt.x() >= 0, qPrintable(QString::number(nLine)));
+        QTest::mouseClick(f.Panel(), Qt::LeftButton, {}, pt);
+        QCOMPARE(pList->currentIndex().row(), nLine);
+        QVERIFY(pList->selectionModel()->isRowSelected(nLine));
+        // Scrolled into view, and marked in the panel.
+        const QRect rc = pList->visualRect(pList->currentIndex());
+        QVERIFY(pList->viewport()->rect().contains(rc));
+        QCOMPARE(f.Panel()->GetMarkedLine(), nLine);
+    }
+    // A click beside the plot chooses nothing.
+    QTest::mouseClick(f.Panel(), Qt::LeftButton, {}, QPoint(1, 1));
+    QCOMPARE(pList->currentIndex().row(), 119);
+}
+
+void ProfilePanelTest::choosingAListLineMarksItsSpan() {
+    PanelFixture f;
+    f.Open(examples::kStationsAndChainLift);
+    QListView* pList = f.pView->m_ctlTrackList;
+    const QImage before = f.Panel()->grab().toImage();
+    pList->setCurrentIndex(pList->model()->index(4, 0));
+    QCOMPARE(f.Panel()->GetMarkedLine(), 4);
+    // The span is shaded: over the line the picture changes, elsewhere it does not.
+    const QImage after = f.Panel()->grab().toImage();
+    const QPoint over = PointOverLine(f.Panel(), 4);
+    const QPoint away = PointOverLine(f.Panel(), 9);
+    const qreal dRatio = after.devicePixelRatio();
+    QVERIFY(before.pixel(over * dRatio) != after.pixel(over * dRatio));
+    QCOMPARE(before.pixel(away * dRatio), after.pixel(away * dRatio));
+
+    pList->clearSelection();
+    QCOMPARE(f.Panel()->GetMarkedLine(), -1);
+    pList->setCurrentIndex(pList->model()->index(2, 0));
+    QCOMPARE(f.Panel()->GetMarkedLine(), 2);
+    // A refill empties the list's choice, and the mark goes with it.
+    SetElevation(f, 5);
+    QCOMPARE(f.Panel()->GetMarkedLine(), -1);
+}
+
+void ProfilePanelTest::noteWithoutSegmentLines_data() {
+    QTest::addColumn<int>("nRideType");
+    QTest::addColumn<int>("nSegments");
+    QTest::newRow("hedge maze") << 20 << 3;
+    QTest::newRow("no segments") << 0 << 0;
+}
+
+void ProfilePanelTest::noteWithoutSegmentLines() {
+    QFETCH(int, nRideType);
+    QFETCH(int, nSegments);
+    PanelFixture f;
+    f.Open(examples::kStationsAndChainLift);
+    td4::Design design = Alternating(nSegments);
+    design.rideType = static_cast<std::uint8_t>(nRideType);
+    f.Open(design, "None.td4");
+    QCOMPARE(f.Panel()->GetProfile().GetContent(), CElevationProfile::Content::noSegmentLines);
+    QCOMPARE(f.Panel()->LineAt(f.Panel()->rect().center()), -1);
+    QVERIFY(!f.pDock->GetSavePictureAction()->isEnabled());
+    // Nothing but the background and the note's text.
+    const QImage picture = f.Panel()->grab().toImage();
+    const QRgb background = f.Panel()->palette().color(QPalette::Base).rgb();
+    const int nOther = CountPixels(picture, [&](QRgb px) { return px != background; });
+    QVERIFY(nOther > 0);
+    QVERIFY(nOther < picture.width() * picture.height() / 50);
+}
+
+void ProfilePanelTest::savesSvgAndPng() {
+    PanelFixture f;
+    f.Open(examples::kClimbAndDrop, "Climb.td4");
+    const QString strFolder = QString::fromStdString(f.dir.path().string());
+
+    QString strError;
+    QVERIFY(f.pDock->SavePicture(strFolder + "/climb.svg", strError));
+    const std::string svg = ReadText(f.dir.File("climb.svg"));
+    QVERIFY(svg.rfind("<?xml", 0) == 0);
+    QVERIFY(svg.find("<title>Climb.td4</title>") != std::string::npos);
+
+    QVERIFY(f.pDock->SavePicture(strFolder + "/climb.png", strError));
+    const QImage png(strFolder + "/climb.png");
+    QCOMPARE(png.size(), f.Panel()->size() * f.Panel()->devicePixelRatioF());
+
+    // Through the menu and its dialog: the PNG filter gives the name its suffix.
+    QAction* pSave = f.pDock->GetSavePictureAction();
+    QCOMPARE(pSave->objectName(), QString("ID_PROFILE_SAVE_PICTURE"));
+    QCOMPARE(pSave->text(), QString("Save Picture As\u2026"));
+    QVERIFY(f.Panel()->actions().contains(pSave));
+    QCOMPARE(f.Panel()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    bool bAnswered = false;
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        bAnswered = true;
+        QCOMPARE(pDlg->objectName(), QString("IDD_SAVE_PICTURE"));
+        QCOMPARE(QFileInfo(pDlg->selectedFiles().value(0)).fileName(), QString("Climb.svg"));
+        auto* pTypes = pDlg->findChild<QComboBox*>("fileTypeCombo");
+        QVERIFY(pTypes != nullptr);
+        QCOMPARE(pDlg->nameFilters(), QStringList({"SVG Picture (*.svg)", "PNG Picture (*.png)"}));
+        QTest::keyClick(pTypes, Qt::Key_Down);
+        QCOMPARE(pDlg->defaultSuffix(), QString("png"));
+        Answer(pDlg, "chosen");
+    });
+    pSave->trigger();
+    QVERIFY(bAnswered);
+    QVERIFY(!QImage(strFolder + "/chosen.png").isNull());
+    QVERIFY(f.docMessages.shown.empty());
+}
+
+void ProfilePanelTest::savingNeverTouchesTheDesignAndReportsFailures() {
+    PanelFixture f;
+    const std::string design = f.Open(examples::kClimbAndDrop, "Climb.td4");
+    const std::vector<std::uint8_t> bytes = ReadBytes(design);
+    const QString strFolder = QString::fromStdString(f.dir.path().string());
+
+    QString strError;
+    QVERIFY(!f.pDock->SavePicture(QString::fromStdString(design), strError));
+    QCOMPARE(strError, QString("That is the open design, which is never written."));
+    QVERIFY(ReadBytes(design) == bytes);
+
+    // A folder that is not there: nothing is made, and the reason is given.
+    const QString strMissing = strFolder + "/missing/climb.svg";
+    QVERIFY(!f.pDock->SavePicture(strMissing, strError));
+    QVERIFY(!strError.isEmpty());
+    QVERIFY(!std::filesystem::exists(strMissing.toStdString()));
+
+    // Chosen in the dialog, and confirmed as a replacement: refused with a message that
+    // names the file and the reason.
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        WhenShown<QMessageBox>(
+            [](QMessageBox* pQuestion) { pQuestion->button(QMessageBox::Yes)->click(); });
+        Answer(pDlg, "Climb.td4");
+    });
+    f.pDock->GetSavePictureAction()->trigger();
+    QCOMPARE(f.docMessages.shown.size(), 1u);
+    const RecordingMessageBox::Message& message = f.docMessages.shown[0];
+    QCOMPARE(message.caption, std::string("Vyx Track Korvane"));
+    QCOMPARE(message.text, "Could not save the picture as " + design +
+                               ".\n\nThat is the open design, which is never written.");
+    QCOMPARE(message.icon, MessageIcon::exclamation);
+    QVERIFY(ReadBytes(design) == bytes);
+}
+
+void ProfilePanelTest::readsOnADarkPalette() {
+    PanelFixture f;
+    QPalette dark = f.Panel()->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    f.Panel()->setPalette(dark);
+    f.Open(examples::kStationsAndChainLift);
+    const QImage picture = f.Panel()->grab().toImage();
+    const auto near = [](QRgb px, QColor c) {
+        return std::abs(qRed(px) - c.red()) + std::abs(qGreen(px) - c.green()) +
+                   std::abs(qBlue(px) - c.blue()) <
+               30;
+    };
+    // Dark behind, the track and the numbers light, and the marks brighter than on light.
+    QVERIFY(near(picture.pixel(1, 1), QColor(30, 30, 30)));
+    QVERIFY(CountPixels(picture, [&](QRgb px) { return near(px, QColor(230, 230, 230)); }) > 100);
+    QVERIFY(CountPixels(picture, [&](QRgb px) { return near(px, QColor(96, 150, 240)); }) > 20);
+    QVERIFY(CountPixels(picture, [&](QRgb px) { return near(px, QColor(80, 190, 110)); }) > 20);
+}
+
+QTEST_MAIN(ProfilePanelTest)
+#include "ProfilePanelTest.moc"

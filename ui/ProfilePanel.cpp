@@ -1,0 +1,244 @@
+#include "ui/ProfilePanel.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QToolTip>
+
+#include <vector>
+
+namespace {
+
+// The chart's inks in the widget's palette: text and lines in the palette's own colours, the
+// band and the marked span tinted with its highlight, and the three signal colours a shade
+// lighter on a dark palette.
+class CPainterCanvas : public CProfileCanvas {
+public:
+    CPainterCanvas(QPainter* pPainter, const QWidget& widget)
+        : m_pPainter(pPainter), m_metrics(widget.font(), pPainter ? pPainter->device() : nullptr),
+          m_palette(widget.palette()) {
+        m_bDark = m_palette.color(QPalette::Base).lightness() < 128;
+    }
+
+    double TextWidth(std::string_view strText) override {
+        return m_metrics.horizontalAdvance(FromUtf8(strText));
+    }
+    double FontAscent() override { return m_metrics.ascent(); }
+    double FontHeight() override { return m_metrics.height() + 2; }
+
+    void FillRect(const CHART_RECT& rc, ChartInk ink) override {
+        m_pPainter->fillRect(QRectF(rc.x, rc.y, rc.cx, rc.cy), Colour(ink));
+    }
+
+    void DrawLine(CHART_POINT from, CHART_POINT to, ChartInk ink, double dWidth) override {
+        m_pPainter->setPen(QPen(Colour(ink), dWidth));
+        m_pPainter->drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
+    }
+
+    void DrawPolyline(const std::vector<CHART_POINT>& points, ChartInk ink, double dWidth,
+                      const std::vector<CHART_RECT>& clip) override {
+        m_points.resize(static_cast<qsizetype>(points.size()));
+        for (std::size_t i = 0; i < points.size(); ++i)
+            m_points[static_cast<qsizetype>(i)] = QPointF(points[i].x, points[i].y);
+        m_pPainter->save();
+        Clip(clip);
+        m_pPainter->setRenderHint(QPainter::Antialiasing);
+        m_pPainter->setPen(QPen(Colour(ink), dWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_pPainter->drawPolyline(m_points.constData(), static_cast<int>(m_points.size()));
+        m_pPainter->restore();
+    }
+
+    // Rectangles without a pen: the fastest thing a painter fills.
+    void DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk ink, double dWidth,
+                   const std::vector<CHART_RECT>& clip) override {
+        m_rects.resize(static_cast<qsizetype>(spans.size()));
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const CHART_SPAN& span = spans[i];
+            m_rects[static_cast<qsizetype>(i)] = QRectF(span.x - dWidth / 2, span.yTop - dWidth / 2,
+                                                        dWidth, span.yBottom - span.yTop + dWidth);
+        }
+        m_pPainter->save();
+        Clip(clip);
+        m_pPainter->setPen(Qt::NoPen);
+        m_pPainter->setBrush(Colour(ink));
+        m_pPainter->drawRects(m_rects.constData(), static_cast<int>(m_rects.size()));
+        m_pPainter->restore();
+    }
+
+    void DrawText(CHART_POINT at, std::string_view strText, ChartInk ink,
+                  TextAlign align) override {
+        const QString str = FromUtf8(strText);
+        double x = at.x;
+        if (align != TextAlign::left) {
+            const double cx = m_metrics.horizontalAdvance(str);
+            x -= align == TextAlign::center ? cx / 2 : cx;
+        }
+        m_pPainter->setPen(Colour(ink));
+        m_pPainter->drawText(QPointF(x, at.y), str);
+    }
+
+private:
+    static QString FromUtf8(std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    }
+
+    void Clip(const std::vector<CHART_RECT>& clip) {
+        if (clip.empty())
+            return;
+        QRegion region;
+        for (const CHART_RECT& rc : clip)
+            region += QRectF(rc.x, rc.y, rc.cx, rc.cy).toAlignedRect();
+        m_pPainter->setClipRegion(region);
+    }
+
+    QColor Tinted(QPalette::ColorRole role, int nAlpha) const {
+        QColor colour = m_palette.color(role);
+        colour.setAlpha(nAlpha);
+        return colour;
+    }
+
+    QColor Colour(ChartInk ink) const {
+        switch (ink) {
+        case ChartInk::background:
+            return m_palette.color(QPalette::Base);
+        case ChartInk::text:
+        case ChartInk::track:
+            return m_palette.color(QPalette::Text);
+        case ChartInk::axis:
+            return Tinted(QPalette::Text, 150);
+        case ChartInk::grid:
+            return Tinted(QPalette::Text, 35);
+        case ChartInk::band:
+            return Tinted(QPalette::Highlight, m_bDark ? 70 : 40);
+        case ChartInk::marked:
+            return Tinted(QPalette::Highlight, m_bDark ? 110 : 80);
+        case ChartInk::outside:
+            return CProfilePanel::OutsideColour();
+        case ChartInk::station:
+            return m_bDark ? QColor(96, 150, 240) : QColor(47, 111, 208);
+        case ChartInk::chainLift:
+            return m_bDark ? QColor(80, 190, 110) : QColor(46, 154, 76);
+        }
+        return m_palette.color(QPalette::Text);
+    }
+
+    QPainter* m_pPainter;
+    QFontMetricsF m_metrics;
+    QPalette m_palette;
+    bool m_bDark = false;
+    QList<QPointF> m_points;
+    QList<QRectF> m_rects;
+};
+
+} // namespace
+
+CProfilePanel::CProfilePanel(QWidget* pParent)
+    : QWidget(pParent), m_pProfile(std::make_unique<CElevationProfile>()) {
+    setObjectName(QStringLiteral("IDC_PROFILE"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CProfilePanel::~CProfilePanel() = default;
+
+QColor CProfilePanel::OutsideColour() {
+    return QColor(220, 38, 38);
+}
+
+void CProfilePanel::SetProfile(CElevationProfile profile) {
+    m_pChart.reset();
+    *m_pProfile = std::move(profile);
+    m_nMarkedLine = -1;
+    update();
+}
+
+void CProfilePanel::SetMarkedLine(int nLine) {
+    if (nLine == m_nMarkedLine)
+        return;
+    m_nMarkedLine = nLine;
+    update();
+}
+
+QSize CProfilePanel::sizeHint() const {
+    const int nLine = fontMetrics().height();
+    return {nLine * 30, nLine * 12};
+}
+
+QSize CProfilePanel::minimumSizeHint() const {
+    const int nLine = fontMetrics().height();
+    return {nLine * 12, nLine * 7};
+}
+
+const CProfileChart& CProfilePanel::Chart() {
+    if (!m_pChart) {
+        CPainterCanvas metrics(nullptr, *this);
+        m_pChart = std::make_unique<CProfileChart>(*m_pProfile, metrics, width(), height(),
+                                                   std::string_view(), devicePixelRatioF());
+    }
+    return *m_pChart;
+}
+
+void CProfilePanel::Paint(QPainter& painter) {
+    CPainterCanvas canvas(&painter, *this);
+    Chart().Draw(canvas, m_nMarkedLine);
+}
+
+void CProfilePanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Paint(painter);
+}
+
+QImage CProfilePanel::RenderImage() {
+    const qreal dRatio = devicePixelRatioF();
+    QImage image(size() * dRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dRatio);
+    QPainter painter(&image);
+    Paint(painter);
+    return image;
+}
+
+int CProfilePanel::LineAt(const QPoint& pt) {
+    const std::int32_t nSegment = Chart().SegmentAt({pt.x() + 0.5, pt.y() + 0.5});
+    return nSegment < 0 ? -1 : m_pProfile->LineOfSegment(nSegment);
+}
+
+bool CProfilePanel::event(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::ToolTip) {
+        auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        const int nLine = LineAt(pHelp->pos());
+        if (nLine >= 0 && m_fnLineText) {
+            QString strLine = m_fnLineText(nLine);
+            // The list's tab stops mean nothing in a tooltip: a run of tabs becomes a gap.
+            static const QRegularExpression tabs(QStringLiteral("\t+"));
+            strLine.replace(tabs, QStringLiteral("  "));
+            QToolTip::showText(pHelp->globalPos(), strLine, this);
+        } else {
+            QToolTip::hideText();
+            pEvent->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(pEvent);
+}
+
+void CProfilePanel::mousePressEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton) {
+        const int nLine = LineAt(pEvent->position().toPoint());
+        if (nLine >= 0)
+            emit lineClicked(nLine);
+    }
+    QWidget::mousePressEvent(pEvent);
+}
+
+void CProfilePanel::resizeEvent(QResizeEvent* pEvent) {
+    m_pChart.reset();
+    QWidget::resizeEvent(pEvent);
+}
+
+void CProfilePanel::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::PaletteChange ||
+        pEvent->type() == QEvent::StyleChange)
+        m_pChart.reset();
+    QWidget::changeEvent(pEvent);
+}
