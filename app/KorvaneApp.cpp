@@ -166,13 +166,11 @@ bool CKorvaneApp::OpenDocumentFile(const std::string& strPathName) {
     switch (OnOpenDocument(m_doc, strFull)) {
     case OpenResult::opened:
         m_recentFileList.Add(QStringFromPath(strFull));
-        OnDocumentChanged();
-        m_pView->OnInitialUpdate();
-        m_pMainWnd->UpdateCommandUI();
+        OnDocumentChanged(true);
         return true;
     case OpenResult::failed:
         // The document is empty and untitled now; the form keeps what it showed.
-        OnDocumentChanged();
+        OnDocumentChanged(false);
         return false;
     case OpenResult::cannotOpen:
         break;
@@ -180,16 +178,18 @@ bool CKorvaneApp::OpenDocumentFile(const std::string& strPathName) {
     return false;
 }
 
-void CKorvaneApp::OnDocumentChanged() {
+void CKorvaneApp::OnDocumentChanged(bool bRefillView) {
     m_pMainWnd->OnUpdateFrameTitle(QStringFromPath(m_doc.GetTitle()));
-    m_pMainWnd->UpdateCommandUI();
+    // The form's refill brings the commands up to date; without one the frame does it.
+    if (bRefillView)
+        m_pView->OnInitialUpdate();
+    else
+        m_pMainWnd->UpdateCommandUI();
 }
 
 void CKorvaneApp::OnFileNew() {
     m_doc.OnNewDocument();
-    OnDocumentChanged();
-    m_pView->OnInitialUpdate();
-    m_pMainWnd->UpdateCommandUI();
+    OnDocumentChanged(true);
 }
 
 void CKorvaneApp::OnFileOpen() {
@@ -215,9 +215,10 @@ void CKorvaneApp::OnOpenRecentFile(int nIndex) {
     if (nIndex < 0 || nIndex >= m_recentFileList.GetCount())
         return;
     const QString strPathName = m_recentFileList[nIndex];
-    if (!OpenDocumentFile(PathFromQString(strPathName)))
+    if (!OpenDocumentFile(PathFromQString(strPathName))) {
         m_recentFileList.Remove(strPathName);
-    m_pMainWnd->UpdateCommandUI();
+        m_pMainWnd->UpdateCommandUI();
+    }
 }
 
 void CKorvaneApp::OnDropFiles(const QStringList& paths) {

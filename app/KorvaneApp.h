@@ -60,7 +60,8 @@ public:
 private:
     void LoadStdProfileSettings();
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
-    void OnDocumentChanged();
+    // The caption follows the document; bRefillView refills the form from it.
+    void OnDocumentChanged(bool bRefillView);
 
     std::unique_ptr<CQtMessageBox> m_pOwnMessages;
     CMessageBox& m_messages;

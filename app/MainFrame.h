@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <utility>
 #include <vector>
 
 class CKorvaneView;
@@ -39,15 +40,20 @@ public:
 
     // Caption: the document's title ("Untitled" when empty), " - ", the application title.
     void OnUpdateFrameTitle(const QString& strDocTitle);
-    // Asks every command for its state again: after the document changed and before a
-    // menu shows.
+    // Asks every command for its state again: once after each change of the document, the
+    // form or the recent-file list, and before a menu shows.
     void UpdateCommandUI();
+    // The checkable command nID shows and hides pBar (a bar or a dock panel) and is checked
+    // while it is not hidden.
+    void AttachBar(int nID, QWidget* pBar);
     // Shows the lock keys' state in their panes.
     void UpdateIndicators();
 
 signals:
     // Files dropped on the window, in the order of the drop; sent once the drop is over.
     void filesDropped(const QStringList& paths);
+    // The commands' states have just been brought up to date.
+    void commandsUpdated();
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -57,7 +63,7 @@ protected:
 
 private:
     void OnCreate();
-    QAction* CreateAction(int nID, const QString& strText, const QList<QKeySequence>& keys = {});
+    void CreateActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
@@ -66,8 +72,9 @@ private:
     static void OnUpdateDisable(QAction* pAction);
 
     QHash<int, QAction*> m_actions;
-    std::vector<QAction*> m_accelerators; // the actions that keys reach
-    QToolBar* m_pToolBar = nullptr;       // owned by the frame
+    std::vector<std::pair<int, QWidget*>> m_bars; // checkable commands and what they show
+    std::vector<QAction*> m_accelerators;         // the actions that keys reach
+    QToolBar* m_pToolBar = nullptr;               // owned by the frame
     QLabel* m_pMessagePane = nullptr;
     QLabel* m_pIndicators[3] = {}; // CAP, NUM, SCRL
     CKorvaneView* m_pView = nullptr;

@@ -90,6 +90,8 @@ private slots:
     void commandStates_data();
     void commandStates();
     void exportFollowsTheSegments();
+    void commandsUpdateOncePerChange_data();
+    void commandsUpdateOncePerChange();
     void deadKeysDoNothing_data();
     void deadKeysDoNothing();
     void enabledKeysRunTheirCommands();
@@ -273,6 +275,46 @@ void MainFrameTest::exportFollowsTheSegments() {
     QSignalSpy spy(pExport, &QAction::triggered);
     pExport->trigger();
     QCOMPARE(spy.count(), 0);
+}
+
+void MainFrameTest::commandsUpdateOncePerChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("updates");
+    QTest::newRow("open") << "open" << 1;
+    QTest::newRow("failed read") << "failed read" << 1;
+    QTest::newRow("missing file") << "missing file" << 0;
+    QTest::newRow("drop of two files") << "drop" << 2;
+    QTest::newRow("elevation set") << "elevation set" << 1;
+    QTest::newRow("elevation cancelled") << "elevation cancelled" << 0;
+}
+
+void MainFrameTest::commandsUpdateOncePerChange() {
+    QFETCH(QString, change);
+    QFETCH(int, updates);
+    AppFixture f;
+    QVERIFY(f.pApp->OpenDocumentFile(f.Write("First.td4", Straight(2))));
+    QSignalSpy spy(f.Frame(), &CMainFrame::commandsUpdated);
+
+    if (change == "open") {
+        QVERIFY(f.pApp->OpenDocumentFile(f.Write("Second.td4", Straight(3))));
+    } else if (change == "failed read") {
+        QVERIFY(!f.pApp->OpenDocumentFile(f.WriteBytes("Short.td4", {1, 2, 3})));
+    } else if (change == "missing file") {
+        QVERIFY(!f.pApp->OpenDocumentFile(f.dir.File("missing.td4")));
+    } else if (change == "drop") {
+        f.pApp->OnDropFiles({QString::fromStdString(f.Write("A.td4", Straight(1))),
+                             QString::fromStdString(f.Write("B.td4", Straight(2)))});
+    } else {
+        const bool bSet = change == "elevation set";
+        WhenShown<QDialog>([&](QDialog* pDlg) {
+            pDlg->findChild<QLineEdit*>("IDC_ELEVATION")->setText("7");
+            QTest::mouseClick(pDlg->findChild<QPushButton*>(bSet ? "IDOK" : "IDCANCEL"),
+                              Qt::LeftButton);
+        });
+        f.Action(ID_EDIT_SETELEVATION)->trigger();
+        QCOMPARE(f.View()->m_nStartElevation, bSet ? 7 : 1);
+    }
+    QCOMPARE(spy.count(), updates);
 }
 
 void MainFrameTest::deadKeysDoNothing_data() {
