@@ -1,5 +1,6 @@
 #include "app/KorvaneApp.h"
 
+#include "KorvaneVersion.h"
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/PathText.h"
