@@ -9,6 +9,7 @@
 #include "app/StringTable.h"
 #include "app/View.h"
 #include "document/OpenDocument.h"
+#include "ui/FileFilters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -200,8 +201,7 @@ void CKorvaneApp::OnFileOpen() {
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilters(
-        {GetDocString(DocStringIndex::filterName), QStringLiteral("All Files (*.*)")});
+    dlg.setNameFilters({GetDocString(DocStringIndex::filterName), AllFilesFilter()});
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     OpenDocumentFile(PathFromQString(dlg.selectedFiles().constFirst()));

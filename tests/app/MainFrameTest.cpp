@@ -95,6 +95,7 @@ private slots:
     void deadKeysDoNothing_data();
     void deadKeysDoNothing();
     void enabledKeysRunTheirCommands();
+    void openListsEveryFileUnderAllFiles();
     void aboutBoxClosesWithOkOrEscape_data();
     void aboutBoxClosesWithOkOrEscape();
     void statusBarShowsPromptsThenReady();
@@ -409,10 +410,26 @@ void MainFrameTest::enabledKeysRunTheirCommands() {
         QMetaObject::invokeMethod(pDlg, "accept");
     });
     QTest::keyClick(pList, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(filters, QStringList({"VyxTrack Definition Files (*.td4)", "All Files (*.*)"}));
+    QCOMPARE(filters, QStringList({"VyxTrack Definition Files (*.td4)", "All Files (*)"}));
     listed.sort(Qt::CaseInsensitive);
     QCOMPARE(listed, QStringList({"lower.td4", "UPPER.TD4"}));
     QCOMPARE(f.Frame()->windowTitle(), Caption(upper));
+}
+
+void MainFrameTest::openListsEveryFileUnderAllFiles() {
+    AppFixture f;
+    f.Write("Loop.td4", Straight(1));
+    f.WriteBytes("notes.txt", {'x'});
+    f.WriteBytes("README", {'x'});
+    QStringList listed;
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        pDlg->setDirectory(QString::fromStdString(f.dir.path().string()));
+        pDlg->selectNameFilter(pDlg->nameFilters().value(1));
+        listed = ListedFiles(pDlg, 3);
+        pDlg->reject();
+    });
+    f.pApp->OnFileOpen();
+    QCOMPARE(listed, QStringList({"Loop.td4", "notes.txt", "README"}));
 }
 
 void MainFrameTest::aboutBoxClosesWithOkOrEscape_data() {
