@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -36,6 +37,19 @@ constexpr INDICATOR_ENTRY kIndicators[] = {
     {ID_INDICATOR_CAPS, "ID_INDICATOR_CAPS"},
     {ID_INDICATOR_NUM, "ID_INDICATOR_NUM"},
     {ID_INDICATOR_SCRL, "ID_INDICATOR_SCRL"},
+};
+
+// The menus' style: grayed items highlight as the others do, so that their prompts show in
+// the status bar. They still never run: a disabled action ignores every trigger.
+class CMenuStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* pOption, const QWidget* pWidget,
+                  QStyleHintReturn* pReturn) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, pOption, pWidget, pReturn);
+    }
 };
 
 // The toolbar strip holds the button images side by side, in button order.
@@ -136,9 +150,12 @@ void CMainFrame::CreateActions() {
 void CMainFrame::CreateMenus() {
     QMenuBar* pMenuBar = menuBar();
     pMenuBar->setObjectName(QStringLiteral("IDR_MAINFRAME_MENU"));
+    auto* pMenuStyle = new CMenuStyle(QApplication::style()->name());
+    pMenuStyle->setParent(this);
     for (const MENU_ENTRY& menu : MenuTable()) {
         QMenu* pMenu = pMenuBar->addMenu(QString::fromUtf8(menu.pszTitle));
         pMenu->setObjectName(QString::fromLatin1(menu.pszObjectName));
+        pMenu->setStyle(pMenuStyle);
         for (const COMMAND_ENTRY& entry : CommandTable()) {
             if (entry.menu != menu.menu)
                 continue;

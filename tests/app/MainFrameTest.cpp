@@ -99,6 +99,7 @@ private slots:
     void aboutBoxClosesWithOkOrEscape_data();
     void aboutBoxClosesWithOkOrEscape();
     void statusBarShowsPromptsThenReady();
+    void grayedItemsHighlightWithTheirPrompts();
     void viewMenuHidesAndShowsTheBars();
     void frameKeepsItsMinimumSize();
     void dropOpensEachFileInTurn_data();
@@ -490,6 +491,39 @@ void MainFrameTest::statusBarShowsPromptsThenReady() {
                  QString("Set the elevation for the first track segment"));
     pEdit->close();
     QTRY_COMPARE(pStatusBar->currentMessage(), QString());
+}
+
+void MainFrameTest::grayedItemsHighlightWithTheirPrompts() {
+    AppFixture f;
+    ShowAndActivate(f.Frame());
+    QStatusBar* pStatusBar = f.Frame()->statusBar();
+    auto* pFile = f.Frame()->findChild<QMenu*>("menuFile");
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAction* pAction : pFile->actions())
+        spies.push_back(std::make_unique<QSignalSpy>(pAction, &QAction::triggered));
+
+    pFile->popup(f.Frame()->mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(pFile));
+    // The keys walk over the grayed items too: New comes first, then Open.
+    QTest::keyClick(pFile, Qt::Key_Down);
+    QCOMPARE(pFile->activeAction(), f.Action(ID_FILE_NEW));
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString("Create a new document"));
+    QTest::keyClick(pFile, Qt::Key_Down);
+    QCOMPARE(pFile->activeAction(), f.Action(ID_FILE_OPEN));
+    for (int nID : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_FILE_PRINT,
+                    ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}) {
+        QAction* pAction = f.Action(nID);
+        QVERIFY(!pAction->isEnabled());
+        pFile->setActiveAction(pAction);
+        QCOMPARE(pFile->activeAction(), pAction);
+        QTRY_COMPARE(pStatusBar->currentMessage(), pAction->statusTip());
+    }
+    // Enter on a grayed item runs nothing.
+    QTest::keyClick(pFile, Qt::Key_Return);
+    QTest::qWait(20);
+    for (const auto& pSpy : spies)
+        QCOMPARE(pSpy->count(), 0);
+    pFile->close();
 }
 
 void MainFrameTest::viewMenuHidesAndShowsTheBars() {
