@@ -1,9 +1,9 @@
 #include "app/MainFrame.h"
 
 #include "app/CommandTable.h"
-#include "app/LockKeys.h"
 #include "app/RecentFileList.h"
 #include "app/Resource.h"
+#include "app/StatusBar.h"
 #include "app/StringTable.h"
 #include "app/View.h"
 
@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
@@ -28,16 +27,6 @@
 #include <map>
 
 namespace {
-
-struct INDICATOR_ENTRY {
-    int nID;
-    const char* pszObjectName;
-};
-constexpr INDICATOR_ENTRY kIndicators[] = {
-    {ID_INDICATOR_CAPS, "ID_INDICATOR_CAPS"},
-    {ID_INDICATOR_NUM, "ID_INDICATOR_NUM"},
-    {ID_INDICATOR_SCRL, "ID_INDICATOR_SCRL"},
-};
 
 // The menus' style: grayed items highlight as the others do, so that their prompts show in
 // the status bar. They still never run: a disabled action ignores every trigger.
@@ -196,22 +185,8 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    QStatusBar* pStatusBar = statusBar();
-    pStatusBar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
-    // The message pane shows "Ready" until a prompt covers it.
-    m_pMessagePane = new QLabel(LoadString(AFX_IDS_IDLEMESSAGE), pStatusBar);
-    m_pMessagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
-    pStatusBar->addWidget(m_pMessagePane, 1);
-    for (std::size_t i = 0; i < std::size(kIndicators); ++i) {
-        auto* pPane = new QLabel(pStatusBar);
-        pPane->setObjectName(QString::fromLatin1(kIndicators[i].pszObjectName));
-        pPane->setAlignment(Qt::AlignCenter);
-        pPane->setMinimumWidth(
-            pPane->fontMetrics().horizontalAdvance(LoadString(kIndicators[i].nID)) + 8);
-        pStatusBar->addPermanentWidget(pPane);
-        m_pIndicators[i] = pPane;
-    }
-    UpdateIndicators();
+    m_pStatusBar = new CStatusBar(this);
+    setStatusBar(m_pStatusBar);
 }
 
 QAction* CMainFrame::GetAction(int nID) const {
@@ -267,11 +242,16 @@ void CMainFrame::UpdateCommandUI() {
 }
 
 void CMainFrame::UpdateIndicators() {
-    const LOCK_KEY_STATE state = QueryLockKeyState();
-    const bool bOn[] = {state.bCaps, state.bNum, state.bScroll};
-    for (std::size_t i = 0; i < std::size(kIndicators); ++i)
-        m_pIndicators[i]->setText(state.bKnown && bOn[i] ? LoadString(kIndicators[i].nID)
-                                                         : QString());
+    m_pStatusBar->UpdateIndicators();
+}
+
+bool CMainFrame::event(QEvent* pEvent) {
+    // Prompts of menu items and buttons; QMainWindow would show them cut off mid-word.
+    if (pEvent->type() == QEvent::StatusTip) {
+        m_pStatusBar->ShowPrompt(static_cast<QStatusTipEvent*>(pEvent)->tip());
+        return true;
+    }
+    return QMainWindow::event(pEvent);
 }
 
 QAction* CMainFrame::AcceleratorAction(const QKeyEvent* pEvent) const {
@@ -287,10 +267,10 @@ QAction* CMainFrame::AcceleratorAction(const QKeyEvent* pEvent) const {
 
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
     const QEvent::Type type = pEvent->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return false;
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (pWidget == nullptr || pWidget->window() != this)
+        return false;
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto* pKey = static_cast<QKeyEvent*>(pEvent);
     if (type == QEvent::KeyRelease) {

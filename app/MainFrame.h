@@ -11,7 +11,7 @@
 
 class CKorvaneView;
 class CRecentFileList;
-class QLabel;
+class CStatusBar;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -56,6 +56,7 @@ signals:
     void commandsUpdated();
 
 protected:
+    bool event(QEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
@@ -75,8 +76,7 @@ private:
     std::vector<std::pair<int, QWidget*>> m_bars; // checkable commands and what they show
     std::vector<QAction*> m_accelerators;         // the actions that keys reach
     QToolBar* m_pToolBar = nullptr;               // owned by the frame
-    QLabel* m_pMessagePane = nullptr;
-    QLabel* m_pIndicators[3] = {}; // CAP, NUM, SCRL
+    CStatusBar* m_pStatusBar = nullptr;           // owned by the frame
     CKorvaneView* m_pView = nullptr;
     const CRecentFileList* m_pRecentFileList = nullptr;
 };

@@ -100,6 +100,8 @@ private slots:
     void aboutBoxClosesWithOkOrEscape();
     void statusBarShowsPromptsThenReady();
     void grayedItemsHighlightWithTheirPrompts();
+    void promptsShowWholeOrEndInAnEllipsis_data();
+    void promptsShowWholeOrEndInAnEllipsis();
     void viewMenuHidesAndShowsTheBars();
     void frameKeepsItsMinimumSize();
     void dropOpensEachFileInTurn_data();
@@ -524,6 +526,60 @@ void MainFrameTest::grayedItemsHighlightWithTheirPrompts() {
     for (const auto& pSpy : spies)
         QCOMPARE(pSpy->count(), 0);
     pFile->close();
+}
+
+void MainFrameTest::promptsShowWholeOrEndInAnEllipsis_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("fontPixels"); // 0 for the status bar's own font
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("the smallest width") << CMainFrame::kMinTrackWidth << 0 << true;
+    QTest::newRow("a wide window") << 1200 << 0 << true;
+    QTest::newRow("a font too large for the bar") << CMainFrame::kMinTrackWidth << 40 << false;
+}
+
+void MainFrameTest::promptsShowWholeOrEndInAnEllipsis() {
+    QFETCH(int, width);
+    QFETCH(int, fontPixels);
+    QFETCH(bool, whole);
+    AppFixture f;
+    f.Frame()->resize(width, CMainFrame::kMinTrackHeight);
+    ShowAndActivate(f.Frame());
+    QStatusBar* pStatusBar = f.Frame()->statusBar();
+    if (fontPixels != 0) {
+        QFont font = pStatusBar->font();
+        font.setPixelSize(fontPixels);
+        pStatusBar->setFont(font);
+    }
+    auto* pButton = f.Frame()->findChild<QToolButton*>("ID_APP_ABOUT_BUTTON");
+    for (int nID : {ID_APP_ABOUT, ID_APP_EXIT}) {
+        const QString strPrompt = f.Action(nID)->statusTip();
+        QStatusTipEvent tip(strPrompt);
+        QApplication::sendEvent(pButton, &tip);
+        const QString strShown = pStatusBar->currentMessage();
+        if (whole) {
+            QCOMPARE(strShown, strPrompt);
+        } else {
+            QVERIFY2(strShown.endsWith(QChar(0x2026)), qPrintable(strShown));
+            QVERIFY(strPrompt.startsWith(strShown.chopped(1)));
+        }
+        // Nothing of it runs under a pane or off the bar, where it would be cut.
+        const int cxShown = pStatusBar->fontMetrics().horizontalAdvance(strShown);
+        QVERIFY(cxShown < pStatusBar->width());
+        for (const QLabel* pPane : pStatusBar->findChildren<QLabel*>()) {
+            if (pPane->isVisible() && pPane->objectName().startsWith("ID_INDICATOR"))
+                QVERIFY2(cxShown < pPane->x(), qPrintable(pPane->objectName()));
+        }
+    }
+    // Room the bar gains is the prompt's at once.
+    f.Frame()->resize(3000, CMainFrame::kMinTrackHeight);
+    QTRY_COMPARE(pStatusBar->currentMessage(), f.Action(ID_APP_EXIT)->statusTip());
+    // Back to "Ready": the lock-key panes are there again.
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(pButton, &none);
+    QCOMPARE(pStatusBar->currentMessage(), QString());
+    QVERIFY(pStatusBar->findChild<QLabel*>("ID_SEPARATOR")->isVisible());
+    for (const char* name : {"ID_INDICATOR_CAPS", "ID_INDICATOR_NUM", "ID_INDICATOR_SCRL"})
+        QVERIFY(pStatusBar->findChild<QLabel*>(name)->isVisible());
 }
 
 void MainFrameTest::viewMenuHidesAndShowsTheBars() {
