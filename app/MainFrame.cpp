@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <map>
@@ -153,6 +154,7 @@ void CMainFrame::CreateMenus() {
             pMenu->addAction(GetAction(entry.nID));
         }
         connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+        connect(pMenu, &QMenu::aboutToHide, this, [this] { m_pStatusBar->ShowPrompt(QString()); });
     }
 }
 
@@ -265,11 +267,39 @@ QAction* CMainFrame::AcceleratorAction(const QKeyEvent* pEvent) const {
     return nullptr;
 }
 
+void CMainFrame::FollowButtonPrompt(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::StatusTip) {
+        // Seen first at the widget that sent it: a toolbar button, or the menu bar for the
+        // prompt of a menu item.
+        auto* pButton = qobject_cast<QToolButton*>(pWatched);
+        if (pButton != nullptr && pButton->parentWidget() == m_pToolBar)
+            m_pPromptButton =
+                static_cast<QStatusTipEvent*>(pEvent)->tip().isEmpty() ? nullptr : pButton;
+        else if (pWatched == menuBar())
+            m_pPromptButton = nullptr;
+        return;
+    }
+    // A button's prompt goes once the pointer is off the button. The button hears of that
+    // by a leave event, but not always: after a modal dialog has closed over it, a grayed
+    // button is left without one.
+    if (m_pPromptButton.isNull())
+        return;
+    const QPoint pt = static_cast<QMouseEvent*>(pEvent)->globalPosition().toPoint();
+    if (!m_pPromptButton->rect().contains(m_pPromptButton->mapFromGlobal(pt))) {
+        m_pPromptButton = nullptr;
+        m_pStatusBar->ShowPrompt(QString());
+    }
+}
+
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
     const QEvent::Type type = pEvent->type();
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (pWidget == nullptr || pWidget->window() != this)
         return false;
+    if (type == QEvent::StatusTip || type == QEvent::MouseMove) {
+        FollowButtonPrompt(pWatched, pEvent);
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto* pKey = static_cast<QKeyEvent*>(pEvent);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <utility>
 #include <vector>
@@ -71,12 +72,16 @@ private:
     // The action whose accelerator the key event is, or null.
     QAction* AcceleratorAction(const QKeyEvent* pEvent) const;
     static void OnUpdateDisable(QAction* pAction);
+    // Keeps track of the toolbar button whose prompt shows, and takes the prompt away once
+    // the pointer has left that button.
+    void FollowButtonPrompt(QObject* pWatched, QEvent* pEvent);
 
     QHash<int, QAction*> m_actions;
     std::vector<std::pair<int, QWidget*>> m_bars; // checkable commands and what they show
     std::vector<QAction*> m_accelerators;         // the actions that keys reach
     QToolBar* m_pToolBar = nullptr;               // owned by the frame
     CStatusBar* m_pStatusBar = nullptr;           // owned by the frame
+    QPointer<QWidget> m_pPromptButton;            // the button whose prompt the status bar shows
     CKorvaneView* m_pView = nullptr;
     const CRecentFileList* m_pRecentFileList = nullptr;
 };

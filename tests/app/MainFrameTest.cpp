@@ -100,6 +100,7 @@ private slots:
     void aboutBoxClosesWithOkOrEscape();
     void statusBarShowsPromptsThenReady();
     void grayedItemsHighlightWithTheirPrompts();
+    void promptGoesWhenThePointerLeavesOrAMenuCloses();
     void promptsShowWholeOrEndInAnEllipsis_data();
     void promptsShowWholeOrEndInAnEllipsis();
     void viewMenuHidesAndShowsTheBars();
@@ -526,6 +527,61 @@ void MainFrameTest::grayedItemsHighlightWithTheirPrompts() {
     for (const auto& pSpy : spies)
         QCOMPARE(pSpy->count(), 0);
     pFile->close();
+}
+
+void MainFrameTest::promptGoesWhenThePointerLeavesOrAMenuCloses() {
+    AppFixture f;
+    ShowAndActivate(f.Frame());
+    QStatusBar* pStatusBar = f.Frame()->statusBar();
+    auto* pPaste = f.Frame()->findChild<QToolButton*>("ID_EDIT_PASTE_BUTTON");
+    QTest::mouseMove(pPaste);
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString("Insert Clipboard contents"));
+
+    // Help, About from the menu while the pointer rests on Paste, closed with Enter.
+    auto* pHelp = f.Frame()->findChild<QMenu*>("menuHelp");
+    bool bShown = false;
+    WhenShown<QDialog>([&](QDialog* pDlg) {
+        bShown = true;
+        QTest::keyClick(pDlg, Qt::Key_Return);
+    });
+    pHelp->popup(f.Frame()->mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(pHelp));
+    pHelp->setActiveAction(f.Action(ID_APP_ABOUT));
+    QTRY_COMPARE(pStatusBar->currentMessage(), f.Action(ID_APP_ABOUT)->statusTip());
+    QTest::keyClick(pHelp, Qt::Key_Return);
+    QTRY_VERIFY(bShown);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QTest::mouseMove(f.View(), QPoint(5, 5));
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString());
+    QCOMPARE(pStatusBar->findChild<QLabel*>("ID_SEPARATOR")->text(), QString("Ready"));
+
+    // On X the grayed button may hear of no leave once the dialog has gone: the pointer
+    // moving over the form is enough.
+    QTest::mouseMove(pPaste);
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString("Insert Clipboard contents"));
+    const QPointF at(5, 5);
+    QMouseEvent move(QEvent::MouseMove, at, f.View()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(f.View(), &move);
+    QCOMPARE(pStatusBar->currentMessage(), QString());
+    // Moves over the button itself keep its prompt.
+    QTest::mouseMove(f.View(), QPoint(5, 5));
+    QTest::mouseMove(pPaste);
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString("Insert Clipboard contents"));
+    const QPointF inside(2, 2);
+    QMouseEvent moveOn(QEvent::MouseMove, inside, pPaste->mapToGlobal(inside), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pPaste, &moveOn);
+    QCOMPARE(pStatusBar->currentMessage(), QString("Insert Clipboard contents"));
+    QTest::mouseMove(f.View(), QPoint(5, 5));
+
+    // A menu closed without a choice takes its prompt with it.
+    pHelp->popup(f.Frame()->mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(pHelp));
+    pHelp->setActiveAction(f.Action(ID_APP_ABOUT));
+    QTRY_COMPARE(pStatusBar->currentMessage(), f.Action(ID_APP_ABOUT)->statusTip());
+    QTest::keyClick(pHelp, Qt::Key_Escape);
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString());
 }
 
 void MainFrameTest::promptsShowWholeOrEndInAnEllipsis_data() {
