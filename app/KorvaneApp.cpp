@@ -64,7 +64,8 @@ CKorvaneApp::CKorvaneApp(CMessageBox* pMessages)
     : m_recentFileList(kMaxRecentFiles, QStringLiteral("Recent File List"),
                        QStringLiteral("File%1")),
       m_pOwnMessages(pMessages ? nullptr : std::make_unique<CQtMessageBox>()),
-      m_messages(pMessages ? *pMessages : *m_pOwnMessages), m_doc(m_messages) {
+      m_messages(pMessages ? *pMessages : *m_pOwnMessages), m_docMessages(m_messages),
+      m_doc(m_docMessages) {
     SetApplicationNames();
 }
 
@@ -99,6 +100,7 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
                 [this, i] { OnOpenRecentFile(i); });
     }
     connect(m_pMainWnd, &CMainFrame::filesDropped, this, &CKorvaneApp::OnDropFiles);
+    connect(&m_watcher, &CDocumentWatcher::fileChanged, this, &CKorvaneApp::OnDocumentFileChanged);
 
     // Registration problems are never reported: the program works without it.
     RegisterShellFileTypes(QCoreApplication::applicationFilePath());
@@ -165,19 +167,43 @@ int CKorvaneApp::Run() {
 
 bool CKorvaneApp::OpenDocumentFile(const std::string& strPathName) {
     const std::string strFull = FullPathName(strPathName);
+    const QString strWatched = QStringFromPath(strFull);
+    const FILE_STAMP stamp = FILE_STAMP::Of(strWatched);
     switch (OnOpenDocument(m_doc, strFull)) {
     case OpenResult::opened:
-        m_recentFileList.Add(QStringFromPath(strFull));
+        m_recentFileList.Add(strWatched);
+        m_docMessages.Forget();
+        m_watcher.Watch(strWatched, stamp);
         OnDocumentChanged(true);
         return true;
     case OpenResult::failed:
-        // The document is empty and untitled now; the form keeps what it showed.
+        // The document is empty and untitled now; the form keeps what it showed. A file that
+        // failed as it changed is still the one the form shows: it is watched on.
+        if (m_bReopening)
+            m_watcher.Watch(strWatched, stamp);
+        else
+            m_watcher.Stop();
         OnDocumentChanged(false);
         return false;
     case OpenResult::cannotOpen:
+        if (m_bReopening)
+            m_watcher.Watch(strWatched, stamp);
         break;
     }
     return false;
+}
+
+void CKorvaneApp::OnDocumentFileChanged(const QString& strPathName) {
+    // Not under a dialog or a message box, which may belong to a read under way.
+    if (m_bReopening || QApplication::activeModalWidget() != nullptr) {
+        m_watcher.Postpone();
+        return;
+    }
+    m_bReopening = true;
+    m_docMessages.SetReopening(true);
+    OpenDocumentFile(PathFromQString(strPathName));
+    m_docMessages.SetReopening(false);
+    m_bReopening = false;
 }
 
 void CKorvaneApp::OnDocumentChanged(bool bRefillView) {
