@@ -46,22 +46,29 @@ public:
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 15;
 
-// The button images, with the strip's light gray showing the toolbar's own face colour
-// instead.
+// The button pictures, each for the toolbar's size and for twice that size, with the
+// strips' light gray showing the toolbar's own face colour instead.
 QList<QIcon> ToolBarImages() {
-    QImage strip =
-        QImage(QStringLiteral(":/res/Toolbar.png")).convertToFormat(QImage::Format_ARGB32);
-    const QRgb face = qRgb(192, 192, 192);
-    for (int y = 0; y < strip.height(); ++y) {
-        for (int x = 0; x < strip.width(); ++x) {
-            if (strip.pixel(x, y) == face)
-                strip.setPixel(x, y, qRgba(0, 0, 0, 0));
+    QList<QIcon> icons;
+    for (int nScale : {1, 2}) {
+        const QString strStrip = nScale == 1 ? QStringLiteral(":/res/Toolbar.png")
+                                             : QStringLiteral(":/res/Toolbar-2x.png");
+        QImage strip = QImage(strStrip).convertToFormat(QImage::Format_ARGB32);
+        const QRgb face = qRgb(192, 192, 192);
+        for (int y = 0; y < strip.height(); ++y) {
+            for (int x = 0; x < strip.width(); ++x) {
+                if (strip.pixel(x, y) == face)
+                    strip.setPixel(x, y, qRgba(0, 0, 0, 0));
+            }
+        }
+        const int cx = kButtonWidth * nScale;
+        for (int i = 0; (i + 1) * cx <= strip.width(); ++i) {
+            if (icons.size() <= i)
+                icons.append(QIcon());
+            icons[i].addPixmap(
+                QPixmap::fromImage(strip.copy(i * cx, 0, cx, kButtonHeight * nScale)));
         }
     }
-    QList<QIcon> icons;
-    for (int i = 0; i * kButtonWidth < strip.width(); ++i)
-        icons << QIcon(
-            QPixmap::fromImage(strip.copy(i * kButtonWidth, 0, kButtonWidth, kButtonHeight)));
     return icons;
 }
 

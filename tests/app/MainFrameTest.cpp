@@ -14,12 +14,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -71,6 +76,53 @@ public:
     }
 };
 
+// The toolbar's buttons, separators left out.
+QList<QAction*> ToolBarButtons(const CMainFrame* pFrame) {
+    QList<QAction*> buttons;
+    for (QAction* pAction : pFrame->findChild<QToolBar*>("AFX_IDW_TOOLBAR")->actions()) {
+        if (!pAction->isSeparator())
+            buttons << pAction;
+    }
+    return buttons;
+}
+
+// Relative luminance, as contrast ratios are reckoned.
+double Luminance(const QColor& color) {
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+// The pixels of a picture, laid over the background, whose contrast with it reaches the
+// ratio.
+int PixelsStandingOut(const QImage& picture, const QColor& background, double dRatio) {
+    QImage over(picture.size(), QImage::Format_ARGB32);
+    over.fill(background);
+    QPainter(&over).drawImage(0, 0, picture);
+    const double dBackground = Luminance(background);
+    int n = 0;
+    for (int y = 0; y < over.height(); ++y) {
+        for (int x = 0; x < over.width(); ++x) {
+            const double d = Luminance(over.pixelColor(x, y));
+            if ((std::max(d, dBackground) + 0.05) / (std::min(d, dBackground) + 0.05) >= dRatio)
+                ++n;
+        }
+    }
+    return n;
+}
+
+// A dark desktop's palette: light text on dark faces.
+QPalette DarkPalette() {
+    QPalette palette(QColor(53, 53, 53), QColor(45, 45, 45));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Base, QColor(35, 35, 35));
+    return palette;
+}
+
 void ShowAndActivate(CMainFrame* pFrame) {
     pFrame->show();
     pFrame->activateWindow();
@@ -87,6 +139,10 @@ private slots:
     void checksumMessageComesBeforeTheFileShows();
     void menusAsTheResourceListsThem();
     void toolbarItemsInOrder();
+    void toolbarPicturesForTwiceTheSize();
+    void toolbarPicturesReadOnLightAndDark_data();
+    void toolbarPicturesReadOnLightAndDark();
+    void toolbarPicturesHaveNoRed();
     void commandStates_data();
     void commandStates();
     void exportFollowsTheSegments();
@@ -232,6 +288,76 @@ void MainFrameTest::toolbarItemsInOrder() {
          {Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea}) {
         f.Frame()->addToolBar(area, pToolBar);
         QCOMPARE(f.Frame()->toolBarArea(pToolBar), area);
+    }
+}
+
+void MainFrameTest::toolbarPicturesForTwiceTheSize() {
+    AppFixture f;
+    for (const QAction* pAction : ToolBarButtons(f.Frame())) {
+        // What a button asks for at a scale factor of 2.
+        const QPixmap pixmap = pAction->icon().pixmap(QSize(16, 15), 2.0);
+        QCOMPARE(pixmap.size(), QSize(32, 30));
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(16, 15));
+        // Drawn for the size, not blown up: no soft edge anywhere.
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        int nSoft = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int nAlpha = qAlpha(image.pixel(x, y));
+                nSoft += nAlpha != 0 && nAlpha != 255;
+            }
+        }
+        QVERIFY2(nSoft == 0, qPrintable(pAction->objectName()));
+    }
+}
+
+void MainFrameTest::toolbarPicturesReadOnLightAndDark_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void MainFrameTest::toolbarPicturesReadOnLightAndDark() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    AppFixture f;
+    const QColor face = f.Frame()->findChild<QToolBar*>()->palette().color(QPalette::Window);
+    QCOMPARE(face.lightness() < 128, dark);
+    for (const QAction* pAction : ToolBarButtons(f.Frame())) {
+        // Grayed buttons as the style grays them, against the same face.
+        const bool bEnabled = pAction->isEnabled();
+        const QImage picture =
+            pAction->icon()
+                .pixmap(QSize(16, 15), 1.0, bEnabled ? QIcon::Normal : QIcon::Disabled)
+                .toImage();
+        // The navy question mark and the black scissors of old had none on a dark face.
+        const int n = PixelsStandingOut(picture, face, bEnabled ? 3.0 : 1.5);
+        QVERIFY2(n >= 16, qPrintable(QString("%1: %2").arg(pAction->objectName()).arg(n)));
+    }
+}
+
+void MainFrameTest::toolbarPicturesHaveNoRed() {
+    AppFixture f;
+    for (const QAction* pAction : ToolBarButtons(f.Frame())) {
+        for (qreal dScale : {1.0, 2.0}) {
+            const QImage picture = pAction->icon().pixmap(QSize(16, 15), dScale).toImage();
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor color = picture.pixelColor(x, y);
+                    const int nHue = color.hsvHue();
+                    const bool bRed = color.alpha() > 0 && color.hsvSaturationF() >= 0.4 &&
+                                      color.valueF() >= 0.3 && nHue >= 0 &&
+                                      (nHue <= 25 || nHue >= 335);
+                    QVERIFY2(!bRed, qPrintable(QString("%1 at %2, %3: %4")
+                                                   .arg(pAction->objectName())
+                                                   .arg(x)
+                                                   .arg(y)
+                                                   .arg(color.name())));
+                }
+            }
+        }
     }
 }
 
