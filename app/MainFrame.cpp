@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
@@ -39,6 +40,20 @@ public:
         if (hint == SH_Menu_AllowActiveAndDisabled)
             return 1;
         return QProxyStyle::styleHint(hint, pOption, pWidget, pReturn);
+    }
+    // Some styles draw no highlight under a grayed item: a paler one shows where it is,
+    // with the item's gray text still readable on it.
+    void drawControl(ControlElement element, const QStyleOption* pOption, QPainter* pPainter,
+                     const QWidget* pWidget) const override {
+        const bool bGrayedActive = element == CE_MenuItem && pOption != nullptr &&
+                                   (pOption->state & State_Selected) &&
+                                   !(pOption->state & State_Enabled);
+        if (bGrayedActive) {
+            QColor highlight = pOption->palette.color(QPalette::Active, QPalette::Highlight);
+            highlight.setAlphaF(0.3f);
+            pPainter->fillRect(pOption->rect, highlight);
+        }
+        QProxyStyle::drawControl(element, pOption, pPainter, pWidget);
     }
 };
 

@@ -637,6 +637,13 @@ void MainFrameTest::grayedItemsHighlightWithTheirPrompts() {
     QTest::keyClick(pFile, Qt::Key_Down);
     QCOMPARE(pFile->activeAction(), f.Action(ID_FILE_NEW));
     QTRY_COMPARE(pStatusBar->currentMessage(), QString("Create a new document"));
+    // It shows where it is: its row is drawn unlike that of Save, grayed too but not active.
+    const QImage menu = pFile->grab().toImage();
+    const auto rowCorner = [&](int nID) {
+        const QRect rc = pFile->actionGeometry(f.Action(nID));
+        return menu.pixelColor(rc.left() + 2, rc.top() + 2);
+    };
+    QVERIFY(rowCorner(ID_FILE_NEW) != rowCorner(ID_FILE_SAVE));
     QTest::keyClick(pFile, Qt::Key_Down);
     QCOMPARE(pFile->activeAction(), f.Action(ID_FILE_OPEN));
     for (int nID : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_FILE_PRINT,
