@@ -1,5 +1,7 @@
 #include "app/AboutDlg.h"
 
+#include "KorvaneVersion.h"
+
 #include "ui/DialogMetrics.h"
 
 #include <QIcon>
@@ -22,7 +24,8 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     pIcon->setGeometry(QRect(rcIcon.topLeft(), QSize(32, 32)));
     pIcon->setPixmap(QIcon(QStringLiteral(":/res/korvane-32.png")).pixmap(32, 32));
 
-    auto* pVersion = new QLabel(QStringLiteral("Vyx Track Korvane Version 0.4 beta"), this);
+    auto* pVersion =
+        new QLabel(QStringLiteral("Vyx Track Korvane Version " KORVANE_VERSION_TEXT), this);
     pVersion->setObjectName(QStringLiteral("IDC_VERSION"));
     pVersion->setTextFormat(Qt::PlainText);
     pVersion->setGeometry(du.Rect(40, 10, 119, 8));

@@ -1,5 +1,6 @@
 #include "app/KorvaneApp.h"
 
+#include "KorvaneVersion.h"
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/PathText.h"
@@ -10,6 +11,7 @@
 #include "app/UserFile.h"
 #include "app/View.h"
 #include "document/OpenDocument.h"
+#include "ui/FileFilters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +66,8 @@ CKorvaneApp::CKorvaneApp(CMessageBox* pMessages)
     : m_recentFileList(kMaxRecentFiles, QStringLiteral("Recent File List"),
                        QStringLiteral("File%1")),
       m_pOwnMessages(pMessages ? nullptr : std::make_unique<CQtMessageBox>()),
-      m_messages(pMessages ? *pMessages : *m_pOwnMessages), m_doc(m_messages) {
+      m_messages(pMessages ? *pMessages : *m_pOwnMessages), m_docMessages(m_messages),
+      m_doc(m_docMessages) {
     SetApplicationNames();
 }
 
@@ -99,6 +102,7 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
                 [this, i] { OnOpenRecentFile(i); });
     }
     connect(m_pMainWnd, &CMainFrame::filesDropped, this, &CKorvaneApp::OnDropFiles);
+    connect(&m_watcher, &CDocumentWatcher::fileChanged, this, &CKorvaneApp::OnDocumentFileChanged);
 
     // Registration problems are never reported: the program works without it.
     RegisterShellFileTypes(QCoreApplication::applicationFilePath());
@@ -167,33 +171,57 @@ int CKorvaneApp::Run() {
 
 bool CKorvaneApp::OpenDocumentFile(const std::string& strPathName) {
     const std::string strFull = FullPathName(strPathName);
+    const QString strWatched = QStringFromPath(strFull);
+    const FILE_STAMP stamp = FILE_STAMP::Of(strWatched);
     switch (OnOpenDocument(m_doc, strFull)) {
     case OpenResult::opened:
-        m_recentFileList.Add(QStringFromPath(strFull));
-        OnDocumentChanged();
-        m_pView->OnInitialUpdate();
-        m_pMainWnd->UpdateCommandUI();
+        m_recentFileList.Add(strWatched);
+        m_docMessages.Forget();
+        m_watcher.Watch(strWatched, stamp);
+        OnDocumentChanged(true);
         return true;
     case OpenResult::failed:
-        // The document is empty and untitled now; the form keeps what it showed.
-        OnDocumentChanged();
+        // The document is empty and untitled now; the form keeps what it showed. A file that
+        // failed as it changed is still the one the form shows: it is watched on.
+        if (m_bReopening)
+            m_watcher.Watch(strWatched, stamp);
+        else
+            m_watcher.Stop();
+        OnDocumentChanged(false);
         return false;
     case OpenResult::cannotOpen:
+        if (m_bReopening)
+            m_watcher.Watch(strWatched, stamp);
         break;
     }
     return false;
 }
 
-void CKorvaneApp::OnDocumentChanged() {
+void CKorvaneApp::OnDocumentFileChanged(const QString& strPathName) {
+    // Not under a dialog or a message box, which may belong to a read under way.
+    if (m_bReopening || QApplication::activeModalWidget() != nullptr) {
+        m_watcher.Postpone();
+        return;
+    }
+    m_bReopening = true;
+    m_docMessages.SetReopening(true);
+    OpenDocumentFile(PathFromQString(strPathName));
+    m_docMessages.SetReopening(false);
+    m_bReopening = false;
+}
+
+void CKorvaneApp::OnDocumentChanged(bool bRefillView) {
     m_pMainWnd->OnUpdateFrameTitle(QStringFromPath(m_doc.GetTitle()));
-    m_pMainWnd->UpdateCommandUI();
+    // The form's refill brings the commands up to date; without one the frame does it.
+    if (bRefillView)
+        m_pView->OnInitialUpdate();
+    else
+        m_pMainWnd->UpdateCommandUI();
 }
 
 void CKorvaneApp::OnFileNew() {
     m_doc.OnNewDocument();
-    OnDocumentChanged();
-    m_pView->OnInitialUpdate();
-    m_pMainWnd->UpdateCommandUI();
+    OnDocumentChanged(true);
 }
 
 void CKorvaneApp::OnFileOpen() {
@@ -203,8 +231,7 @@ void CKorvaneApp::OnFileOpen() {
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilters(
-        {GetDocString(DocStringIndex::filterName), QStringLiteral("All Files (*.*)")});
+    dlg.setNameFilters({GetDocString(DocStringIndex::filterName), AllFilesFilter()});
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     OpenDocumentFile(PathFromQString(dlg.selectedFiles().constFirst()));
@@ -219,9 +246,10 @@ void CKorvaneApp::OnOpenRecentFile(int nIndex) {
     if (nIndex < 0 || nIndex >= m_recentFileList.GetCount())
         return;
     const QString strPathName = m_recentFileList[nIndex];
-    if (!OpenDocumentFile(PathFromQString(strPathName)))
+    if (!OpenDocumentFile(PathFromQString(strPathName))) {
         m_recentFileList.Remove(strPathName);
-    m_pMainWnd->UpdateCommandUI();
+        m_pMainWnd->UpdateCommandUI();
+    }
 }
 
 void CKorvaneApp::OnDropFiles(const QStringList& paths) {

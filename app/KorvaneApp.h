@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/DocumentWatcher.h"
 #include "app/RecentFileList.h"
 #include "document/KorvaneDoc.h"
 
@@ -40,7 +41,8 @@ public:
     int Run();
 
     // The open sequence of every path that arrives: the core reads the file, the caption,
-    // the recent-file list and the view follow. False when the file did not open.
+    // the recent-file list and the view follow. False when the file did not open. The file
+    // is watched from then on and read again when it changes on disk.
     bool OpenDocumentFile(const std::string& strPathName);
 
     void OnFileNew();
@@ -63,11 +65,18 @@ public:
 private:
     void LoadStdProfileSettings();
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
-    void OnDocumentChanged();
+    // The caption follows the document; bRefillView refills the form from it.
+    void OnDocumentChanged(bool bRefillView);
+    // The open file has changed on disk: read it again as File Open would, once no modal
+    // window is in the way.
+    void OnDocumentFileChanged(const QString& strPathName);
 
     std::unique_ptr<CQtMessageBox> m_pOwnMessages;
     CMessageBox& m_messages;
+    CReopenMessages m_docMessages; // the document's, quiet about a failure already shown
     CKorvaneDoc m_doc;
+    CDocumentWatcher m_watcher;
+    bool m_bReopening = false;
     std::unique_ptr<CMainFrame> m_pFrame;
 };
 

@@ -1,8 +1,9 @@
 #include "app/MainFrame.h"
 
-#include "app/LockKeys.h"
+#include "app/CommandTable.h"
 #include "app/RecentFileList.h"
 #include "app/Resource.h"
+#include "app/StatusBar.h"
 #include "app/StringTable.h"
 #include "app/View.h"
 #include "ui/ProfileDock.h"
@@ -14,102 +15,76 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
+
+#include <map>
 
 namespace {
 
-// Commands this program never carries out: it only reads track designs. Save and Save As
-// are the view's to refuse.
-constexpr int kAlwaysDisabled[] = {
-    ID_FILE_NEW,  ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_EDIT_CUT,
-    ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO,          ID_NEXT_PANE,        ID_PREV_PANE,
+// The menus' style: grayed items highlight as the others do, so that their prompts show in
+// the status bar. They still never run: a disabled action ignores every trigger.
+class CMenuStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* pOption, const QWidget* pWidget,
+                  QStyleHintReturn* pReturn) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, pOption, pWidget, pReturn);
+    }
+    // Some styles draw no highlight under a grayed item: a paler one shows where it is,
+    // with the item's gray text still readable on it.
+    void drawControl(ControlElement element, const QStyleOption* pOption, QPainter* pPainter,
+                     const QWidget* pWidget) const override {
+        const bool bGrayedActive = element == CE_MenuItem && pOption != nullptr &&
+                                   (pOption->state & State_Selected) &&
+                                   !(pOption->state & State_Enabled);
+        if (bGrayedActive) {
+            QColor highlight = pOption->palette.color(QPalette::Active, QPalette::Highlight);
+            highlight.setAlphaF(0.3f);
+            pPainter->fillRect(pOption->rect, highlight);
+        }
+        QProxyStyle::drawControl(element, pOption, pPainter, pWidget);
+    }
 };
-
-constexpr int kIndicators[] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 // The toolbar strip holds the button images side by side, in button order.
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 15;
-enum ButtonImage { imgNew, imgOpen, imgSave, imgCut, imgCopy, imgPaste, imgPrint, imgHelp };
 
-QString ObjectName(int nID) {
-    switch (nID) {
-    case ID_FILE_NEW:
-        return QStringLiteral("ID_FILE_NEW");
-    case ID_FILE_OPEN:
-        return QStringLiteral("ID_FILE_OPEN");
-    case ID_FILE_SAVE:
-        return QStringLiteral("ID_FILE_SAVE");
-    case ID_FILE_SAVE_AS:
-        return QStringLiteral("ID_FILE_SAVE_AS");
-    case ID_FILE_EXPORT:
-        return QStringLiteral("ID_FILE_EXPORT");
-    case ID_FILE_PRINT:
-        return QStringLiteral("ID_FILE_PRINT");
-    case ID_FILE_PRINT_PREVIEW:
-        return QStringLiteral("ID_FILE_PRINT_PREVIEW");
-    case ID_FILE_PRINT_SETUP:
-        return QStringLiteral("ID_FILE_PRINT_SETUP");
-    case ID_APP_EXIT:
-        return QStringLiteral("ID_APP_EXIT");
-    case ID_EDIT_SETELEVATION:
-        return QStringLiteral("ID_EDIT_SETELEVATION");
-    case ID_EDIT_CUT:
-        return QStringLiteral("ID_EDIT_CUT");
-    case ID_EDIT_COPY:
-        return QStringLiteral("ID_EDIT_COPY");
-    case ID_EDIT_PASTE:
-        return QStringLiteral("ID_EDIT_PASTE");
-    case ID_EDIT_UNDO:
-        return QStringLiteral("ID_EDIT_UNDO");
-    case ID_NEXT_PANE:
-        return QStringLiteral("ID_NEXT_PANE");
-    case ID_PREV_PANE:
-        return QStringLiteral("ID_PREV_PANE");
-    case ID_VIEW_TOOLBAR:
-        return QStringLiteral("ID_VIEW_TOOLBAR");
-    case ID_VIEW_STATUS_BAR:
-        return QStringLiteral("ID_VIEW_STATUS_BAR");
-    case ID_APP_ABOUT:
-        return QStringLiteral("ID_APP_ABOUT");
-    case ID_INDICATOR_CAPS:
-        return QStringLiteral("ID_INDICATOR_CAPS");
-    case ID_INDICATOR_NUM:
-        return QStringLiteral("ID_INDICATOR_NUM");
-    case ID_INDICATOR_SCRL:
-        return QStringLiteral("ID_INDICATOR_SCRL");
-    default:
-        break;
-    }
-    if (nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_LAST)
-        return QStringLiteral("ID_FILE_MRU_FILE%1").arg(nID - ID_FILE_MRU_FILE1 + 1);
-    return QString::number(nID);
-}
-
-// The button images, with the strip's light gray showing the toolbar's own face colour
-// instead.
+// The button pictures, each for the toolbar's size and for twice that size, with the
+// strips' light gray showing the toolbar's own face colour instead.
 QList<QIcon> ToolBarImages() {
-    QImage strip =
-        QImage(QStringLiteral(":/res/Toolbar.png")).convertToFormat(QImage::Format_ARGB32);
-    const QRgb face = qRgb(192, 192, 192);
-    for (int y = 0; y < strip.height(); ++y) {
-        for (int x = 0; x < strip.width(); ++x) {
-            if (strip.pixel(x, y) == face)
-                strip.setPixel(x, y, qRgba(0, 0, 0, 0));
+    QList<QIcon> icons;
+    for (int nScale : {1, 2}) {
+        const QString strStrip = nScale == 1 ? QStringLiteral(":/res/Toolbar.png")
+                                             : QStringLiteral(":/res/Toolbar-2x.png");
+        QImage strip = QImage(strStrip).convertToFormat(QImage::Format_ARGB32);
+        const QRgb face = qRgb(192, 192, 192);
+        for (int y = 0; y < strip.height(); ++y) {
+            for (int x = 0; x < strip.width(); ++x) {
+                if (strip.pixel(x, y) == face)
+                    strip.setPixel(x, y, qRgba(0, 0, 0, 0));
+            }
+        }
+        const int cx = kButtonWidth * nScale;
+        for (int i = 0; (i + 1) * cx <= strip.width(); ++i) {
+            if (icons.size() <= i)
+                icons.append(QIcon());
+            icons[i].addPixmap(
+                QPixmap::fromImage(strip.copy(i * cx, 0, cx, kButtonHeight * nScale)));
         }
     }
-    QList<QIcon> icons;
-    for (int i = 0; i * kButtonWidth < strip.width(); ++i)
-        icons << QIcon(
-            QPixmap::fromImage(strip.copy(i * kButtonWidth, 0, kButtonWidth, kButtonHeight)));
     return icons;
 }
 
@@ -136,167 +111,112 @@ void CMainFrame::OnCreate() {
     if (const QScreen* pScreen = QGuiApplication::primaryScreen())
         resize(pScreen->availableSize() * 3 / 4);
 
+    CreateActions();
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    AttachBar(ID_VIEW_TOOLBAR, m_pToolBar);
+    AttachBar(ID_VIEW_STATUS_BAR, statusBar());
     OnUpdateFrameTitle(QString());
     UpdateCommandUI();
     qApp->installEventFilter(this);
 }
 
-QAction* CMainFrame::CreateAction(int nID, const QString& strText,
-                                  const QList<QKeySequence>& keys) {
-    auto* pAction = new QAction(strText, this);
-    pAction->setObjectName(ObjectName(nID));
-    pAction->setStatusTip(CommandPrompt(nID));
-    const QString strTip = CommandTip(nID);
-    if (!strTip.isEmpty())
-        pAction->setToolTip(strTip);
-    if (!keys.isEmpty()) {
-        pAction->setShortcuts(keys);
-        addAction(pAction); // its keys work while the bar that shows it is hidden
-        m_accelerators.push_back(pAction);
+void CMainFrame::CreateActions() {
+    const QList<QIcon> images = ToolBarImages();
+    for (const COMMAND_ENTRY& entry : CommandTable()) {
+        auto* pAction = new QAction(QString::fromUtf8(entry.pszText), this);
+        pAction->setObjectName(QString::fromLatin1(entry.pszObjectName));
+        pAction->setStatusTip(QString::fromUtf8(entry.pszPrompt));
+        if (entry.pszTip != nullptr)
+            pAction->setToolTip(QString::fromUtf8(entry.pszTip));
+        QList<QKeySequence> keys;
+        for (QKeyCombination key : entry.keys) {
+            if (key.key() != Qt::Key_unknown)
+                keys << QKeySequence(key);
+        }
+        if (!keys.isEmpty()) {
+            pAction->setShortcuts(keys);
+            addAction(pAction); // its keys work while the bar that shows it is hidden
+            m_accelerators.push_back(pAction);
+        }
+        const auto nPicture = static_cast<qsizetype>(entry.picture);
+        if (nPicture >= 0 && nPicture < images.size())
+            pAction->setIcon(images[nPicture]);
+        // The pictures are the toolbar's; the menus show none.
+        pAction->setIconVisibleInMenu(false);
+        if (entry.bCheckable) {
+            pAction->setCheckable(true);
+            pAction->setChecked(true);
+        }
+        if (entry.bAlwaysDisabled)
+            OnUpdateDisable(pAction);
+        m_actions.insert(entry.nID, pAction);
     }
-    m_actions.insert(nID, pAction);
-    return pAction;
+
+    QAction* pExit = GetAction(ID_APP_EXIT);
+    pExit->setMenuRole(QAction::QuitRole);
+    connect(pExit, &QAction::triggered, this, &QWidget::close);
+    GetAction(ID_APP_ABOUT)->setMenuRole(QAction::AboutRole);
 }
 
 void CMainFrame::CreateMenus() {
-    const QList<QIcon> images = ToolBarImages();
-    auto image = [&](ButtonImage n) { return n < images.size() ? images[n] : QIcon(); };
-
     QMenuBar* pMenuBar = menuBar();
     pMenuBar->setObjectName(QStringLiteral("IDR_MAINFRAME_MENU"));
-
-    QMenu* pFile = pMenuBar->addMenu(QStringLiteral("&File"));
-    pFile->setObjectName(QStringLiteral("menuFile"));
-    pFile->addAction(
-        CreateAction(ID_FILE_NEW, QStringLiteral("&New"), {QKeySequence(Qt::CTRL | Qt::Key_N)}));
-    pFile->addAction(CreateAction(ID_FILE_OPEN, QStringLiteral("&Open..."),
-                                  {QKeySequence(Qt::CTRL | Qt::Key_O)}));
-    pFile->addAction(
-        CreateAction(ID_FILE_SAVE, QStringLiteral("&Save"), {QKeySequence(Qt::CTRL | Qt::Key_S)}));
-    pFile->addAction(CreateAction(ID_FILE_SAVE_AS, QStringLiteral("Save &As...")));
-    pFile->addAction(CreateAction(ID_FILE_EXPORT, QStringLiteral("&Export ....")));
-    pFile->addSeparator();
-    pFile->addAction(CreateAction(ID_FILE_PRINT, QStringLiteral("&Print..."),
-                                  {QKeySequence(Qt::CTRL | Qt::Key_P)}));
-    pFile->addAction(CreateAction(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view")));
-    pFile->addAction(CreateAction(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup...")));
-    pFile->addSeparator();
-    for (int i = 0; i < kMaxRecentFiles; ++i)
-        pFile->addAction(CreateAction(ID_FILE_MRU_FILE1 + i, QStringLiteral("Recent File")));
-    pFile->addSeparator();
-    QAction* pExit = CreateAction(ID_APP_EXIT, QStringLiteral("E&xit"));
-    pFile->addAction(pExit);
-    pExit->setMenuRole(QAction::QuitRole);
-    connect(pExit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* pEdit = pMenuBar->addMenu(QStringLiteral("&Edit"));
-    pEdit->setObjectName(QStringLiteral("menuEdit"));
-    pEdit->addAction(CreateAction(ID_EDIT_SETELEVATION,
-                                  QStringLiteral("Set starting &elevation...."),
-                                  {QKeySequence(Qt::CTRL | Qt::Key_E)}));
-
-    // Keys of the standard editing and pane commands, which this program does not have.
-    CreateAction(ID_EDIT_COPY, QStringLiteral("&Copy"),
-                 {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    CreateAction(ID_EDIT_CUT, QStringLiteral("Cu&t"),
-                 {QKeySequence(Qt::SHIFT | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_X)});
-    CreateAction(ID_EDIT_PASTE, QStringLiteral("&Paste"),
-                 {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-    CreateAction(ID_EDIT_UNDO, QStringLiteral("&Undo"),
-                 {QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    CreateAction(ID_NEXT_PANE, QStringLiteral("Next Pane"), {QKeySequence(Qt::Key_F6)});
-    CreateAction(ID_PREV_PANE, QStringLiteral("Previous Pane"),
-                 {QKeySequence(Qt::SHIFT | Qt::Key_F6)});
-
-    GetAction(ID_FILE_NEW)->setIcon(image(imgNew));
-    GetAction(ID_FILE_OPEN)->setIcon(image(imgOpen));
-    GetAction(ID_FILE_SAVE)->setIcon(image(imgSave));
-    GetAction(ID_EDIT_CUT)->setIcon(image(imgCut));
-    GetAction(ID_EDIT_COPY)->setIcon(image(imgCopy));
-    GetAction(ID_EDIT_PASTE)->setIcon(image(imgPaste));
-    GetAction(ID_FILE_PRINT)->setIcon(image(imgPrint));
-
-    QMenu* pView = pMenuBar->addMenu(QStringLiteral("&View"));
-    pView->setObjectName(QStringLiteral("menuView"));
-    m_pToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
-    QAction* pToolBarAction = m_pToolBar->toggleViewAction();
-    pToolBarAction->setText(QStringLiteral("&Toolbar"));
-    pToolBarAction->setObjectName(ObjectName(ID_VIEW_TOOLBAR));
-    pToolBarAction->setStatusTip(CommandPrompt(ID_VIEW_TOOLBAR));
-    pToolBarAction->setToolTip(CommandTip(ID_VIEW_TOOLBAR));
-    m_actions.insert(ID_VIEW_TOOLBAR, pToolBarAction);
-    pView->addAction(pToolBarAction);
-    QAction* pStatusBarAction = CreateAction(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"));
-    pStatusBarAction->setCheckable(true);
-    pStatusBarAction->setChecked(true);
-    connect(pStatusBarAction, &QAction::toggled, this,
-            [this](bool bShow) { statusBar()->setVisible(bShow); });
-    pView->addAction(pStatusBarAction);
-    m_pProfileDock = new CProfileDock(this);
-    pView->addAction(m_pProfileDock->toggleViewAction());
-
-    QMenu* pHelp = pMenuBar->addMenu(QStringLiteral("&Help"));
-    pHelp->setObjectName(QStringLiteral("menuHelp"));
-    QAction* pAbout = CreateAction(ID_APP_ABOUT, QStringLiteral("&About Vyx Track Korvane..."));
-    pAbout->setIcon(image(imgHelp));
-    pAbout->setMenuRole(QAction::AboutRole);
-    pHelp->addAction(pAbout);
-
-    for (QMenu* pMenu : {pFile, pEdit, pView, pHelp}) {
+    auto* pMenuStyle = new CMenuStyle(QApplication::style()->name());
+    pMenuStyle->setParent(this);
+    for (const MENU_ENTRY& menu : MenuTable()) {
+        QMenu* pMenu = pMenuBar->addMenu(QString::fromUtf8(menu.pszTitle));
+        pMenu->setObjectName(QString::fromLatin1(menu.pszObjectName));
+        pMenu->setStyle(pMenuStyle);
+        for (const COMMAND_ENTRY& entry : CommandTable()) {
+            if (entry.menu != menu.menu)
+                continue;
+            if (entry.bSeparatorBefore)
+                pMenu->addSeparator();
+            pMenu->addAction(GetAction(entry.nID));
+        }
+        // The profile's panel brings its own checkable item, which follows the panel.
+        if (menu.menu == CommandMenu::view) {
+            m_pProfileDock = new CProfileDock(this);
+            pMenu->addAction(m_pProfileDock->toggleViewAction());
+        }
         connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-        // Menu items show their pictures only in the toolbar, as the menu resource has none.
-        for (QAction* pAction : pMenu->actions())
-            pAction->setIconVisibleInMenu(false);
+        connect(pMenu, &QMenu::aboutToHide, this, [this] { m_pStatusBar->ShowPrompt(QString()); });
     }
 }
 
 void CMainFrame::CreateToolBar() {
+    m_pToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     m_pToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
     m_pToolBar->setIconSize(QSize(kButtonWidth, kButtonHeight));
     m_pToolBar->setMovable(true);
     m_pToolBar->setFloatable(true);
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
-    // The toolbar resource's items; 0 is a separator.
-    constexpr int kButtons[] = {ID_FILE_NEW,   ID_FILE_OPEN,
-                                ID_FILE_SAVE,  0,
-                                ID_EDIT_CUT,   ID_EDIT_COPY,
-                                ID_EDIT_PASTE, 0,
-                                ID_FILE_PRINT, 0,
-                                ID_APP_ABOUT};
-    for (int nID : kButtons) {
-        if (nID == 0) {
+
+    std::map<int, const COMMAND_ENTRY*> buttons; // by place
+    for (const COMMAND_ENTRY& entry : CommandTable()) {
+        if (entry.nToolBarSlot >= 0)
+            buttons[entry.nToolBarSlot] = &entry;
+    }
+    int nNextSlot = 0;
+    for (const auto& [nSlot, pEntry] : buttons) {
+        for (; nNextSlot < nSlot; ++nNextSlot)
             m_pToolBar->addSeparator();
-            continue;
-        }
-        QAction* pAction = GetAction(nID);
+        QAction* pAction = GetAction(pEntry->nID);
         m_pToolBar->addAction(pAction);
         if (QWidget* pButton = m_pToolBar->widgetForAction(pAction))
-            pButton->setObjectName(ObjectName(nID) + QStringLiteral("_BUTTON"));
+            pButton->setObjectName(QString::fromLatin1(pEntry->pszObjectName) +
+                                   QStringLiteral("_BUTTON"));
+        nNextSlot = nSlot + 1;
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
 }
 
 void CMainFrame::CreateStatusBar() {
-    QStatusBar* pStatusBar = statusBar();
-    pStatusBar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
-    // The message pane shows "Ready" until a prompt covers it.
-    m_pMessagePane = new QLabel(LoadString(AFX_IDS_IDLEMESSAGE), pStatusBar);
-    m_pMessagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
-    pStatusBar->addWidget(m_pMessagePane, 1);
-    for (std::size_t i = 0; i < std::size(kIndicators); ++i) {
-        auto* pPane = new QLabel(pStatusBar);
-        pPane->setObjectName(ObjectName(kIndicators[i]));
-        pPane->setAlignment(Qt::AlignCenter);
-        pPane->setMinimumWidth(pPane->fontMetrics().horizontalAdvance(LoadString(kIndicators[i])) +
-                               8);
-        pStatusBar->addPermanentWidget(pPane);
-        m_pIndicators[i] = pPane;
-    }
-    UpdateIndicators();
+    m_pStatusBar = new CStatusBar(this);
+    setStatusBar(m_pStatusBar);
 }
 
 QAction* CMainFrame::GetAction(int nID) const {
@@ -316,13 +236,12 @@ void CMainFrame::SetView(CKorvaneView* pView) {
     connect(GetAction(ID_FILE_EXPORT), &QAction::triggered, pView, [this] {
         if (m_pView && m_pView->OnUpdateFileExport())
             m_pView->OnFileExport();
-        UpdateCommandUI();
     });
     connect(GetAction(ID_EDIT_SETELEVATION), &QAction::triggered, pView, [this] {
         if (m_pView)
             m_pView->OnSetElevation();
-        UpdateCommandUI();
     });
+    // Every refill of the form is a change of what the commands may do.
     connect(pView, &CKorvaneView::documentChanged, this, &CMainFrame::UpdateCommandUI);
     m_pProfileDock->SetView(pView);
     UpdateCommandUI();
@@ -337,24 +256,33 @@ void CMainFrame::OnUpdateDisable(QAction* pAction) {
     pAction->setEnabled(false);
 }
 
+void CMainFrame::AttachBar(int nID, QWidget* pBar) {
+    connect(GetAction(nID), &QAction::toggled, pBar, &QWidget::setVisible);
+    m_bars.emplace_back(nID, pBar);
+}
+
 void CMainFrame::UpdateCommandUI() {
-    for (int nID : kAlwaysDisabled)
-        OnUpdateDisable(GetAction(nID));
-    for (int nID : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
-        GetAction(nID)->setEnabled(CKorvaneView::OnUpdateDisable());
     GetAction(ID_FILE_EXPORT)->setEnabled(m_pView != nullptr && m_pView->OnUpdateFileExport());
     if (m_pRecentFileList != nullptr)
         m_pRecentFileList->UpdateMenu(GetRecentFileActions());
     else
         CRecentFileList(kMaxRecentFiles, QString(), QString()).UpdateMenu(GetRecentFileActions());
-    GetAction(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+    for (const auto& [nID, pBar] : m_bars)
+        GetAction(nID)->setChecked(!pBar->isHidden());
+    emit commandsUpdated();
 }
 
 void CMainFrame::UpdateIndicators() {
-    const LOCK_KEY_STATE state = QueryLockKeyState();
-    const bool bOn[] = {state.bCaps, state.bNum, state.bScroll};
-    for (std::size_t i = 0; i < std::size(kIndicators); ++i)
-        m_pIndicators[i]->setText(state.bKnown && bOn[i] ? LoadString(kIndicators[i]) : QString());
+    m_pStatusBar->UpdateIndicators();
+}
+
+bool CMainFrame::event(QEvent* pEvent) {
+    // Prompts of menu items and buttons; QMainWindow would show them cut off mid-word.
+    if (pEvent->type() == QEvent::StatusTip) {
+        m_pStatusBar->ShowPrompt(static_cast<QStatusTipEvent*>(pEvent)->tip());
+        return true;
+    }
+    return QMainWindow::event(pEvent);
 }
 
 QAction* CMainFrame::AcceleratorAction(const QKeyEvent* pEvent) const {
@@ -368,12 +296,40 @@ QAction* CMainFrame::AcceleratorAction(const QKeyEvent* pEvent) const {
     return nullptr;
 }
 
+void CMainFrame::FollowButtonPrompt(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::StatusTip) {
+        // Seen first at the widget that sent it: a toolbar button, or the menu bar for the
+        // prompt of a menu item.
+        auto* pButton = qobject_cast<QToolButton*>(pWatched);
+        if (pButton != nullptr && pButton->parentWidget() == m_pToolBar)
+            m_pPromptButton =
+                static_cast<QStatusTipEvent*>(pEvent)->tip().isEmpty() ? nullptr : pButton;
+        else if (pWatched == menuBar())
+            m_pPromptButton = nullptr;
+        return;
+    }
+    // A button's prompt goes once the pointer is off the button. The button hears of that
+    // by a leave event, but not always: after a modal dialog has closed over it, a grayed
+    // button is left without one.
+    if (m_pPromptButton.isNull())
+        return;
+    const QPoint pt = static_cast<QMouseEvent*>(pEvent)->globalPosition().toPoint();
+    if (!m_pPromptButton->rect().contains(m_pPromptButton->mapFromGlobal(pt))) {
+        m_pPromptButton = nullptr;
+        m_pStatusBar->ShowPrompt(QString());
+    }
+}
+
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
     const QEvent::Type type = pEvent->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return false;
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (pWidget == nullptr || pWidget->window() != this)
+        return false;
+    if (type == QEvent::StatusTip || type == QEvent::MouseMove) {
+        FollowButtonPrompt(pWatched, pEvent);
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto* pKey = static_cast<QKeyEvent*>(pEvent);
     if (type == QEvent::KeyRelease) {

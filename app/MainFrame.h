@@ -5,13 +5,15 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
+#include <utility>
 #include <vector>
 
 class CKorvaneView;
 class CProfileDock;
 class CRecentFileList;
-class QLabel;
+class CStatusBar;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -41,17 +43,23 @@ public:
 
     // Caption: the document's title ("Untitled" when empty), " - ", the application title.
     void OnUpdateFrameTitle(const QString& strDocTitle);
-    // Asks every command for its state again: after the document changed and before a
-    // menu shows.
+    // Asks every command for its state again: once after each change of the document, the
+    // form or the recent-file list, and before a menu shows.
     void UpdateCommandUI();
+    // The checkable command nID shows and hides pBar (a bar or a dock panel) and is checked
+    // while it is not hidden.
+    void AttachBar(int nID, QWidget* pBar);
     // Shows the lock keys' state in their panes.
     void UpdateIndicators();
 
 signals:
     // Files dropped on the window, in the order of the drop; sent once the drop is over.
     void filesDropped(const QStringList& paths);
+    // The commands' states have just been brought up to date.
+    void commandsUpdated();
 
 protected:
+    bool event(QEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
@@ -59,19 +67,23 @@ protected:
 
 private:
     void OnCreate();
-    QAction* CreateAction(int nID, const QString& strText, const QList<QKeySequence>& keys = {});
+    void CreateActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
     // The action whose accelerator the key event is, or null.
     QAction* AcceleratorAction(const QKeyEvent* pEvent) const;
     static void OnUpdateDisable(QAction* pAction);
+    // Keeps track of the toolbar button whose prompt shows, and takes the prompt away once
+    // the pointer has left that button.
+    void FollowButtonPrompt(QObject* pWatched, QEvent* pEvent);
 
     QHash<int, QAction*> m_actions;
-    std::vector<QAction*> m_accelerators; // the actions that keys reach
-    QToolBar* m_pToolBar = nullptr;       // owned by the frame
-    QLabel* m_pMessagePane = nullptr;
-    QLabel* m_pIndicators[3] = {}; // CAP, NUM, SCRL
+    std::vector<std::pair<int, QWidget*>> m_bars; // checkable commands and what they show
+    std::vector<QAction*> m_accelerators;         // the actions that keys reach
+    QToolBar* m_pToolBar = nullptr;               // owned by the frame
+    CStatusBar* m_pStatusBar = nullptr;           // owned by the frame
+    QPointer<QWidget> m_pPromptButton;            // the button whose prompt the status bar shows
     CKorvaneView* m_pView = nullptr;
     CProfileDock* m_pProfileDock = nullptr; // owned by the frame
     const CRecentFileList* m_pRecentFileList = nullptr;

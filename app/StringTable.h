@@ -1,16 +1,11 @@
-// The program's string table: the document string, the command prompts and tooltips, and
-// the status-bar texts.
+// The program's string table: the document string, the application's title and the
+// status-bar texts. The commands' prompts and tooltips are in the command table.
 #pragma once
 
 #include <QString>
 
 // The text of a string identifier; empty when there is none.
 QString LoadString(int nID);
-
-// A command's status-bar prompt: its string up to the line feed.
-QString CommandPrompt(int nID);
-// A command's tooltip: its string after the line feed; empty when it has none.
-QString CommandTip(int nID);
 
 // The fields of the document string (IDR_MAINFRAME), in their order.
 enum class DocStringIndex {

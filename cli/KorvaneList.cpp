@@ -2,6 +2,7 @@
 // "\n" line ends, or for one file into an output file with the same CR LF bytes as the
 // desktop program's Export.
 #include "ConsoleMessageBox.h"
+#include "KorvaneVersion.h"
 
 #include "document/KorvaneDoc.h"
 #include "document/OpenDocument.h"

@@ -4,6 +4,7 @@ icon, each in the standard 16-colour palette.
 
 Writes, next to this script:
   Toolbar.png, Toolbar.bmp          128 x 15, eight 16 x 15 buttons on light gray
+  Toolbar-2x.png                    256 x 30, the same buttons for twice the size
   korvane-16.png ... korvane-256.png    application icon, 16, 32, 64, 128 and 256 pixels
   document-16.png ... document-256.png  document icon, the same sizes
   korvane.svg, document.svg         the two icons drawn as shapes, for any size
@@ -90,27 +91,27 @@ BUTTONS = {
         ".kttttttttttttk.",
         ".kttttttttttttk.",
         ".kttkkkkkkkkttk.",
-        ".kttk..kk..kttk.",
-        ".kttk..kk..kttk.",
-        ".kttk..kk..kttk.",
+        ".kttkddkkddkttk.",
+        ".kttkddkkddkttk.",
+        ".kttkddkkddkttk.",
         "..kkkkkkkkkkkkk.",
         "................",
     ],
     "cut": [
         "................",
-        "....k.....k.....",
-        "....k.....k.....",
-        "....k.....k.....",
+        "..kk.......kk...",
+        "..kwk.....kwk...",
+        "...kwk...kwk....",
+        "....kwk.kwk.....",
+        ".....kwkwk......",
+        "......kwk.......",
+        "......kdk.......",
         ".....k...k......",
-        ".....k...k......",
-        "......k.k.......",
-        ".......k........",
-        "......n.n.......",
-        "...nnnn.nnnn....",
-        "..n...n.n...n...",
-        "..n...n.n...n...",
-        "..n...n.n...n...",
-        "...nnn...nnn....",
+        "..nnnk...knnn...",
+        ".nCCCn...nCCCn..",
+        ".nC.Cn...nC.Cn..",
+        ".nCCCn...nCCCn..",
+        "..nnn.....nnn...",
         "................",
     ],
     "copy": [
@@ -155,10 +156,10 @@ BUTTONS = {
         "....kwwwwwwk....",
         ".kkkkkkkkkkkkkk.",
         ".kwwwwwwwwwwwwk.",
-        ".k.........GG.k.",
-        ".k............k.",
+        ".kdddddddddGGdk.",
         ".kddddddddddddk.",
         ".kkkkkkkkkkkkkk.",
+        ".kddkkkkkkkkddk.",
         "...kwwwwwwwwk...",
         "...kwnnnnnnwk...",
         "...kkkkkkkkkk...",
@@ -167,18 +168,18 @@ BUTTONS = {
     "help": [
         "................",
         ".....nnnnnn.....",
-        "....nnn..nnn....",
-        "....nn....nn....",
-        "..........nn....",
-        ".........nnn....",
-        "........nnn.....",
-        ".......nnn......",
-        "......nnn.......",
-        "......nn........",
-        "................",
-        "......nn........",
-        "......nn........",
-        "................",
+        "...nnBBBBBBnn...",
+        "..nBBBwwwwBBBn..",
+        "..nBBwwBBwwBBn..",
+        ".nBBBBBBBwwBBBn.",
+        ".nBBBBBBwwBBBBn.",
+        ".nBBBBBwwBBBBBn.",
+        ".nBBBBBwwBBBBBn.",
+        ".nBBBBBBBBBBBBn.",
+        "..nBBBBwwBBBBn..",
+        "..nBBBBwwBBBBn..",
+        "...nnBBBBBBnn...",
+        ".....nnnnnn.....",
         "................",
     ],
 }
@@ -194,11 +195,37 @@ def grid_from_rows(rows, width, height):
     return [list(r) for r in rows]
 
 
-def toolbar_strip():
-    strip = [[] for _ in range(BUTTON_H)]
+def scale2x(px):
+    """Twice the size without blur: each pixel becomes four, and where two of its
+    neighbours meet on a diagonal the corner between them takes their colour, so that
+    slanted edges stay smooth steps instead of doubled stairs."""
+    h, w = len(px), len(px[0])
+
+    def at(x, y, c):
+        return px[y][x] if 0 <= x < w and 0 <= y < h else c
+
+    out = [[None] * (2 * w) for _ in range(2 * h)]
+    for y in range(h):
+        for x in range(w):
+            p = px[y][x]
+            a, b = at(x, y - 1, p), at(x + 1, y, p)
+            c, d = at(x - 1, y, p), at(x, y + 1, p)
+            out[2 * y][2 * x] = a if c == a and c != d and a != b else p
+            out[2 * y][2 * x + 1] = b if a == b and a != c and b != d else p
+            out[2 * y + 1][2 * x] = c if d == c and d != b and c != a else p
+            out[2 * y + 1][2 * x + 1] = d if b == d and b != a and d != c else p
+    return out
+
+
+def toolbar_strip(factor=1):
+    """The buttons side by side; at factor 2 each button is scaled on its own, so that no
+    edge takes a colour from the button next to it."""
+    strip = [[] for _ in range(BUTTON_H * factor)]
     for name in BUTTON_ORDER:
         g = grid_from_rows(BUTTONS[name], BUTTON_W, BUTTON_H)
-        for y in range(BUTTON_H):
+        if factor == 2:
+            g = scale2x(g)
+        for y in range(BUTTON_H * factor):
             strip[y].extend(g[y])
     return strip
 
@@ -447,6 +474,7 @@ def main():
     strip = toolbar_strip()
     write_png(out("Toolbar.png"), strip)
     write_bmp(out("Toolbar.bmp"), strip)
+    write_png(out("Toolbar-2x.png"), toolbar_strip(2))
 
     for name, draw, draw_svg, ico in (
         ("korvane", app_icon, app_icon_svg, "Korvane.ico"),

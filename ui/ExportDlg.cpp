@@ -1,5 +1,7 @@
 #include "ui/ExportDlg.h"
 
+#include "ui/FileFilters.h"
+
 #include <QGridLayout>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ CExportDlg::CExportDlg(const QString& strFileName, QWidget* pParent)
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setWindowTitle(QStringLiteral("Export Track List"));
-    setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")});
+    setNameFilters({QStringLiteral("Text Files (*.txt)"), AllFilesFilter()});
     setDefaultSuffix(QStringLiteral("txt"));
     if (!strFileName.isEmpty())
         selectFile(strFileName);

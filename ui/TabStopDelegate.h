@@ -1,8 +1,10 @@
 // Draws a list line with its tab characters expanded at fixed tab stops, as a list box
-// with tab stops does, so the columns of the segment lines line up.
+// with tab stops does, so the columns of the segment lines line up. A line cut off at the
+// list's right edge shows whole in a tooltip.
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <QTextOption>
 
 class CTabStopDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -13,6 +15,17 @@ public:
                const QModelIndex& index) const override;
     // One text line high; the width is the view's, so nothing is measured.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // The line as a tooltip shows it: each run of tabs becomes a gap of three spaces.
+    static QString ToolTipText(const QString& strLine);
 
     qreal m_dTabStop; // pixels between two tab stops
+
+private:
+    QTextOption TextOption() const;
+    // The rectangle the style gives the line's text. Fills opt for the line, but with the
+    // text taken out into strText: the style draws all but the text.
+    QRect TextRect(QStyleOptionViewItem& opt, const QModelIndex& index, QString& strText) const;
 };

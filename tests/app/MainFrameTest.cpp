@@ -14,12 +14,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -71,6 +76,53 @@ public:
     }
 };
 
+// The toolbar's buttons, separators left out.
+QList<QAction*> ToolBarButtons(const CMainFrame* pFrame) {
+    QList<QAction*> buttons;
+    for (QAction* pAction : pFrame->findChild<QToolBar*>("AFX_IDW_TOOLBAR")->actions()) {
+        if (!pAction->isSeparator())
+            buttons << pAction;
+    }
+    return buttons;
+}
+
+// Relative luminance, as contrast ratios are reckoned.
+double Luminance(const QColor& color) {
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+// The pixels of a picture, laid over the background, whose contrast with it reaches the
+// ratio.
+int PixelsStandingOut(const QImage& picture, const QColor& background, double dRatio) {
+    QImage over(picture.size(), QImage::Format_ARGB32);
+    over.fill(background);
+    QPainter(&over).drawImage(0, 0, picture);
+    const double dBackground = Luminance(background);
+    int n = 0;
+    for (int y = 0; y < over.height(); ++y) {
+        for (int x = 0; x < over.width(); ++x) {
+            const double d = Luminance(over.pixelColor(x, y));
+            if ((std::max(d, dBackground) + 0.05) / (std::min(d, dBackground) + 0.05) >= dRatio)
+                ++n;
+        }
+    }
+    return n;
+}
+
+// A dark desktop's palette: light text on dark faces.
+QPalette DarkPalette() {
+    QPalette palette(QColor(53, 53, 53), QColor(45, 45, 45));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Base, QColor(35, 35, 35));
+    return palette;
+}
+
 void ShowAndActivate(CMainFrame* pFrame) {
     pFrame->show();
     pFrame->activateWindow();
@@ -87,15 +139,26 @@ private slots:
     void checksumMessageComesBeforeTheFileShows();
     void menusAsTheResourceListsThem();
     void toolbarItemsInOrder();
+    void toolbarPicturesForTwiceTheSize();
+    void toolbarPicturesReadOnLightAndDark_data();
+    void toolbarPicturesReadOnLightAndDark();
+    void toolbarPicturesHaveNoRed();
     void commandStates_data();
     void commandStates();
     void exportFollowsTheSegments();
+    void commandsUpdateOncePerChange_data();
+    void commandsUpdateOncePerChange();
     void deadKeysDoNothing_data();
     void deadKeysDoNothing();
     void enabledKeysRunTheirCommands();
+    void openListsEveryFileUnderAllFiles();
     void aboutBoxClosesWithOkOrEscape_data();
     void aboutBoxClosesWithOkOrEscape();
     void statusBarShowsPromptsThenReady();
+    void grayedItemsHighlightWithTheirPrompts();
+    void promptGoesWhenThePointerLeavesOrAMenuCloses();
+    void promptsShowWholeOrEndInAnEllipsis_data();
+    void promptsShowWholeOrEndInAnEllipsis();
     void viewMenuHidesAndShowsTheBars();
     void frameKeepsItsMinimumSize();
     void dropOpensEachFileInTurn_data();
@@ -228,6 +291,76 @@ void MainFrameTest::toolbarItemsInOrder() {
     }
 }
 
+void MainFrameTest::toolbarPicturesForTwiceTheSize() {
+    AppFixture f;
+    for (const QAction* pAction : ToolBarButtons(f.Frame())) {
+        // What a button asks for at a scale factor of 2.
+        const QPixmap pixmap = pAction->icon().pixmap(QSize(16, 15), 2.0);
+        QCOMPARE(pixmap.size(), QSize(32, 30));
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(16, 15));
+        // Drawn for the size, not blown up: no soft edge anywhere.
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        int nSoft = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int nAlpha = qAlpha(image.pixel(x, y));
+                nSoft += nAlpha != 0 && nAlpha != 255;
+            }
+        }
+        QVERIFY2(nSoft == 0, qPrintable(pAction->objectName()));
+    }
+}
+
+void MainFrameTest::toolbarPicturesReadOnLightAndDark_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void MainFrameTest::toolbarPicturesReadOnLightAndDark() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    AppFixture f;
+    const QColor face = f.Frame()->findChild<QToolBar*>()->palette().color(QPalette::Window);
+    QCOMPARE(face.lightness() < 128, dark);
+    for (const QAction* pAction : ToolBarButtons(f.Frame())) {
+        // Grayed buttons as the style grays them, against the same face.
+        const bool bEnabled = pAction->isEnabled();
+        const QImage picture =
+            pAction->icon()
+                .pixmap(QSize(16, 15), 1.0, bEnabled ? QIcon::Normal : QIcon::Disabled)
+                .toImage();
+        // The navy question mark and the black scissors of old had none on a dark face.
+        const int n = PixelsStandingOut(picture, face, bEnabled ? 3.0 : 1.5);
+        QVERIFY2(n >= 16, qPrintable(QString("%1: %2").arg(pAction->objectName()).arg(n)));
+    }
+}
+
+void MainFrameTest::toolbarPicturesHaveNoRed() {
+    AppFixture f;
+    for (const QAction* pAction : ToolBarButtons(f.Frame())) {
+        for (qreal dScale : {1.0, 2.0}) {
+            const QImage picture = pAction->icon().pixmap(QSize(16, 15), dScale).toImage();
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor color = picture.pixelColor(x, y);
+                    const int nHue = color.hsvHue();
+                    const bool bRed = color.alpha() > 0 && color.hsvSaturationF() >= 0.4 &&
+                                      color.valueF() >= 0.3 && nHue >= 0 &&
+                                      (nHue <= 25 || nHue >= 335);
+                    QVERIFY2(!bRed, qPrintable(QString("%1 at %2, %3: %4")
+                                                   .arg(pAction->objectName())
+                                                   .arg(x)
+                                                   .arg(y)
+                                                   .arg(color.name())));
+                }
+            }
+        }
+    }
+}
+
 void MainFrameTest::commandStates_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("enabled");
@@ -273,6 +406,46 @@ void MainFrameTest::exportFollowsTheSegments() {
     QSignalSpy spy(pExport, &QAction::triggered);
     pExport->trigger();
     QCOMPARE(spy.count(), 0);
+}
+
+void MainFrameTest::commandsUpdateOncePerChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("updates");
+    QTest::newRow("open") << "open" << 1;
+    QTest::newRow("failed read") << "failed read" << 1;
+    QTest::newRow("missing file") << "missing file" << 0;
+    QTest::newRow("drop of two files") << "drop" << 2;
+    QTest::newRow("elevation set") << "elevation set" << 1;
+    QTest::newRow("elevation cancelled") << "elevation cancelled" << 0;
+}
+
+void MainFrameTest::commandsUpdateOncePerChange() {
+    QFETCH(QString, change);
+    QFETCH(int, updates);
+    AppFixture f;
+    QVERIFY(f.pApp->OpenDocumentFile(f.Write("First.td4", Straight(2))));
+    QSignalSpy spy(f.Frame(), &CMainFrame::commandsUpdated);
+
+    if (change == "open") {
+        QVERIFY(f.pApp->OpenDocumentFile(f.Write("Second.td4", Straight(3))));
+    } else if (change == "failed read") {
+        QVERIFY(!f.pApp->OpenDocumentFile(f.WriteBytes("Short.td4", {1, 2, 3})));
+    } else if (change == "missing file") {
+        QVERIFY(!f.pApp->OpenDocumentFile(f.dir.File("missing.td4")));
+    } else if (change == "drop") {
+        f.pApp->OnDropFiles({QString::fromStdString(f.Write("A.td4", Straight(1))),
+                             QString::fromStdString(f.Write("B.td4", Straight(2)))});
+    } else {
+        const bool bSet = change == "elevation set";
+        WhenShown<QDialog>([&](QDialog* pDlg) {
+            pDlg->findChild<QLineEdit*>("IDC_ELEVATION")->setText("7");
+            QTest::mouseClick(pDlg->findChild<QPushButton*>(bSet ? "IDOK" : "IDCANCEL"),
+                              Qt::LeftButton);
+        });
+        f.Action(ID_EDIT_SETELEVATION)->trigger();
+        QCOMPARE(f.View()->m_nStartElevation, bSet ? 7 : 1);
+    }
+    QCOMPARE(spy.count(), updates);
 }
 
 void MainFrameTest::deadKeysDoNothing_data() {
@@ -367,10 +540,26 @@ void MainFrameTest::enabledKeysRunTheirCommands() {
         QMetaObject::invokeMethod(pDlg, "accept");
     });
     QTest::keyClick(pList, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(filters, QStringList({"VyxTrack Definition Files (*.td4)", "All Files (*.*)"}));
+    QCOMPARE(filters, QStringList({"VyxTrack Definition Files (*.td4)", "All Files (*)"}));
     listed.sort(Qt::CaseInsensitive);
     QCOMPARE(listed, QStringList({"lower.td4", "UPPER.TD4"}));
     QCOMPARE(f.Frame()->windowTitle(), Caption(upper));
+}
+
+void MainFrameTest::openListsEveryFileUnderAllFiles() {
+    AppFixture f;
+    f.Write("Loop.td4", Straight(1));
+    f.WriteBytes("notes.txt", {'x'});
+    f.WriteBytes("README", {'x'});
+    QStringList listed;
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        pDlg->setDirectory(QString::fromStdString(f.dir.path().string()));
+        pDlg->selectNameFilter(pDlg->nameFilters().value(1));
+        listed = ListedFiles(pDlg, 3);
+        pDlg->reject();
+    });
+    f.pApp->OnFileOpen();
+    QCOMPARE(listed, QStringList({"Loop.td4", "notes.txt", "README"}));
 }
 
 void MainFrameTest::aboutBoxClosesWithOkOrEscape_data() {
@@ -431,6 +620,155 @@ void MainFrameTest::statusBarShowsPromptsThenReady() {
                  QString("Set the elevation for the first track segment"));
     pEdit->close();
     QTRY_COMPARE(pStatusBar->currentMessage(), QString());
+}
+
+void MainFrameTest::grayedItemsHighlightWithTheirPrompts() {
+    AppFixture f;
+    ShowAndActivate(f.Frame());
+    QStatusBar* pStatusBar = f.Frame()->statusBar();
+    auto* pFile = f.Frame()->findChild<QMenu*>("menuFile");
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAction* pAction : pFile->actions())
+        spies.push_back(std::make_unique<QSignalSpy>(pAction, &QAction::triggered));
+
+    pFile->popup(f.Frame()->mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(pFile));
+    // The keys walk over the grayed items too: New comes first, then Open.
+    QTest::keyClick(pFile, Qt::Key_Down);
+    QCOMPARE(pFile->activeAction(), f.Action(ID_FILE_NEW));
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString("Create a new document"));
+    // It shows where it is: its row is drawn unlike that of Save, grayed too but not active.
+    const QImage menu = pFile->grab().toImage();
+    const auto rowCorner = [&](int nID) {
+        const QRect rc = pFile->actionGeometry(f.Action(nID));
+        return menu.pixelColor(rc.left() + 2, rc.top() + 2);
+    };
+    QVERIFY(rowCorner(ID_FILE_NEW) != rowCorner(ID_FILE_SAVE));
+    QTest::keyClick(pFile, Qt::Key_Down);
+    QCOMPARE(pFile->activeAction(), f.Action(ID_FILE_OPEN));
+    for (int nID : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_FILE_PRINT,
+                    ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}) {
+        QAction* pAction = f.Action(nID);
+        QVERIFY(!pAction->isEnabled());
+        pFile->setActiveAction(pAction);
+        QCOMPARE(pFile->activeAction(), pAction);
+        QTRY_COMPARE(pStatusBar->currentMessage(), pAction->statusTip());
+    }
+    // Enter on a grayed item runs nothing.
+    QTest::keyClick(pFile, Qt::Key_Return);
+    QTest::qWait(20);
+    for (const auto& pSpy : spies)
+        QCOMPARE(pSpy->count(), 0);
+    pFile->close();
+}
+
+void MainFrameTest::promptGoesWhenThePointerLeavesOrAMenuCloses() {
+    AppFixture f;
+    ShowAndActivate(f.Frame());
+    QStatusBar* pStatusBar = f.Frame()->statusBar();
+    auto* pPaste = f.Frame()->findChild<QToolButton*>("ID_EDIT_PASTE_BUTTON");
+    QTest::mouseMove(pPaste);
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString("Insert Clipboard contents"));
+
+    // Help, About from the menu while the pointer rests on Paste, closed with Enter.
+    auto* pHelp = f.Frame()->findChild<QMenu*>("menuHelp");
+    bool bShown = false;
+    WhenShown<QDialog>([&](QDialog* pDlg) {
+        bShown = true;
+        QTest::keyClick(pDlg, Qt::Key_Return);
+    });
+    pHelp->popup(f.Frame()->mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(pHelp));
+    pHelp->setActiveAction(f.Action(ID_APP_ABOUT));
+    QTRY_COMPARE(pStatusBar->currentMessage(), f.Action(ID_APP_ABOUT)->statusTip());
+    QTest::keyClick(pHelp, Qt::Key_Return);
+    QTRY_VERIFY(bShown);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QTest::mouseMove(f.View(), QPoint(5, 5));
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString());
+    QCOMPARE(pStatusBar->findChild<QLabel*>("ID_SEPARATOR")->text(), QString("Ready"));
+
+    // On X the grayed button may hear of no leave once the dialog has gone: the pointer
+    // moving over the form is enough.
+    QTest::mouseMove(pPaste);
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString("Insert Clipboard contents"));
+    const QPointF at(5, 5);
+    QMouseEvent move(QEvent::MouseMove, at, f.View()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(f.View(), &move);
+    QCOMPARE(pStatusBar->currentMessage(), QString());
+    // Moves over the button itself keep its prompt.
+    QTest::mouseMove(f.View(), QPoint(5, 5));
+    QTest::mouseMove(pPaste);
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString("Insert Clipboard contents"));
+    const QPointF inside(2, 2);
+    QMouseEvent moveOn(QEvent::MouseMove, inside, pPaste->mapToGlobal(inside), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pPaste, &moveOn);
+    QCOMPARE(pStatusBar->currentMessage(), QString("Insert Clipboard contents"));
+    QTest::mouseMove(f.View(), QPoint(5, 5));
+
+    // A menu closed without a choice takes its prompt with it.
+    pHelp->popup(f.Frame()->mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(pHelp));
+    pHelp->setActiveAction(f.Action(ID_APP_ABOUT));
+    QTRY_COMPARE(pStatusBar->currentMessage(), f.Action(ID_APP_ABOUT)->statusTip());
+    QTest::keyClick(pHelp, Qt::Key_Escape);
+    QTRY_COMPARE(pStatusBar->currentMessage(), QString());
+}
+
+void MainFrameTest::promptsShowWholeOrEndInAnEllipsis_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("fontPixels"); // 0 for the status bar's own font
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("the smallest width") << CMainFrame::kMinTrackWidth << 0 << true;
+    QTest::newRow("a wide window") << 1200 << 0 << true;
+    QTest::newRow("a font too large for the bar") << CMainFrame::kMinTrackWidth << 40 << false;
+}
+
+void MainFrameTest::promptsShowWholeOrEndInAnEllipsis() {
+    QFETCH(int, width);
+    QFETCH(int, fontPixels);
+    QFETCH(bool, whole);
+    AppFixture f;
+    f.Frame()->resize(width, CMainFrame::kMinTrackHeight);
+    ShowAndActivate(f.Frame());
+    QStatusBar* pStatusBar = f.Frame()->statusBar();
+    if (fontPixels != 0) {
+        QFont font = pStatusBar->font();
+        font.setPixelSize(fontPixels);
+        pStatusBar->setFont(font);
+    }
+    auto* pButton = f.Frame()->findChild<QToolButton*>("ID_APP_ABOUT_BUTTON");
+    for (int nID : {ID_APP_ABOUT, ID_APP_EXIT}) {
+        const QString strPrompt = f.Action(nID)->statusTip();
+        QStatusTipEvent tip(strPrompt);
+        QApplication::sendEvent(pButton, &tip);
+        const QString strShown = pStatusBar->currentMessage();
+        if (whole) {
+            QCOMPARE(strShown, strPrompt);
+        } else {
+            QVERIFY2(strShown.endsWith(QChar(0x2026)), qPrintable(strShown));
+            QVERIFY(strPrompt.startsWith(strShown.chopped(1)));
+        }
+        // Nothing of it runs under a pane or off the bar, where it would be cut.
+        const int cxShown = pStatusBar->fontMetrics().horizontalAdvance(strShown);
+        QVERIFY(cxShown < pStatusBar->width());
+        for (const QLabel* pPane : pStatusBar->findChildren<QLabel*>()) {
+            if (pPane->isVisible() && pPane->objectName().startsWith("ID_INDICATOR"))
+                QVERIFY2(cxShown < pPane->x(), qPrintable(pPane->objectName()));
+        }
+    }
+    // Room the bar gains is the prompt's at once.
+    f.Frame()->resize(3000, CMainFrame::kMinTrackHeight);
+    QTRY_COMPARE(pStatusBar->currentMessage(), f.Action(ID_APP_EXIT)->statusTip());
+    // Back to "Ready": the lock-key panes are there again.
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(pButton, &none);
+    QCOMPARE(pStatusBar->currentMessage(), QString());
+    QVERIFY(pStatusBar->findChild<QLabel*>("ID_SEPARATOR")->isVisible());
+    for (const char* name : {"ID_INDICATOR_CAPS", "ID_INDICATOR_NUM", "ID_INDICATOR_SCRL"})
+        QVERIFY(pStatusBar->findChild<QLabel*>(name)->isVisible());
 }
 
 void MainFrameTest::viewMenuHidesAndShowsTheBars() {

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QListView>
 #include <QObject>
+#include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,4 +29,18 @@ template <class T> void WhenShown(std::function<void(T*)> answer) {
             pWindow->close();
     });
     pTimer->start();
+}
+
+// The names a file dialog lists in its current folder, sorted, once it has read nCount of
+// them; fewer when it never lists that many.
+inline QStringList ListedFiles(QFileDialog* pDlg, int nCount) {
+    auto* pFiles = pDlg->findChild<QListView*>("listView");
+    if (pFiles == nullptr)
+        return {};
+    QTest::qWaitFor([&] { return pFiles->model()->rowCount(pFiles->rootIndex()) >= nCount; });
+    QStringList names;
+    for (int i = 0; i < pFiles->model()->rowCount(pFiles->rootIndex()); ++i)
+        names << pFiles->model()->index(i, 0, pFiles->rootIndex()).data().toString();
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }

@@ -109,6 +109,7 @@ private slots:
     void launchOnlyWhenTicked_data();
     void launchOnlyWhenTicked();
     void cancelWritesNothing();
+    void allFilesListsNamesWithoutADot();
 };
 
 void ExportTest::initTestCase() {
@@ -131,7 +132,7 @@ void ExportTest::dialogAsItOpens() {
         QVERIFY(seen.bShown);
         QCOMPARE(seen.strTitle, QString("Export Track List"));
         QCOMPARE(seen.strProposed, QString("Line"));
-        QCOMPARE(seen.filters, QStringList({"Text Files (*.txt)", "All Files (*.*)"}));
+        QCOMPARE(seen.filters, QStringList({"Text Files (*.txt)", "All Files (*)"}));
         QCOMPARE(seen.strSuffix, QString("txt"));
         // Unticked in every new dialog, also after an export that launched its file.
         QVERIFY(!seen.bTicked);
@@ -323,6 +324,19 @@ void ExportTest::cancelWritesNothing() {
     ViewFixture empty;
     empty.pView->OnFileExport();
     QVERIFY(empty.viewMessages.shown.empty());
+}
+
+void ExportTest::allFilesListsNamesWithoutADot() {
+    TempDir dir;
+    dir.Write("Line.txt", {'x'});
+    dir.Write("Line.td4", {'x'});
+    dir.Write("README", {'x'});
+    CExportDlg dlg("Line");
+    dlg.setDirectory(Q(dir.path().string()));
+    dlg.show();
+    QCOMPARE(ListedFiles(&dlg, 1), QStringList({"Line.txt"}));
+    dlg.selectNameFilter(dlg.nameFilters().value(1));
+    QCOMPARE(ListedFiles(&dlg, 3), QStringList({"Line.td4", "Line.txt", "README"}));
 }
 
 QTEST_MAIN(ExportTest)

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -36,6 +37,7 @@ private slots:
     void openShrinksTheFrameAndNeverGrowsIt();
     void startUpShrinksAFrameNotYetShown();
     void listIsUnsortedSingleSelectionWithUniformItems();
+    void cutLinesShowWholeInATooltip();
 };
 
 void KorvaneViewTest::templateTextsBeforeAnyFile() {
@@ -224,6 +226,33 @@ void KorvaneViewTest::listIsUnsortedSingleSelectionWithUniformItems() {
     QCOMPARE(pList->model()->rowCount(), 3);
     QCOMPARE(pList->model()->index(0, 0).data().toString(), QString("0001\t\t\tDown to level (1)"));
     QCOMPARE(pList->model()->index(2, 0).data().toString(), QString("0003\t\t\tUp (1-2)"));
+}
+
+void KorvaneViewTest::cutLinesShowWholeInATooltip() {
+    ViewFixture f;
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    // Long names that climb past the highest elevation.
+    f.Open(Track({{0x00, 0}, {0xb7, 0}, {0xb8, 0}, {0xb7, 0}, {0xb8, 0}, {0xb7, 0}}));
+    QListView* pList = f.pView->m_ctlTrackList;
+    const auto tipOver = [&](int nRow) -> QString {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(the last tooltip stays)");
+        const QPoint at = pList->visualRect(pList->model()->index(nRow, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, pList->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(pList->viewport(), &help);
+        QTest::qWait(20);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(f.Lines().value(5), QString("0006\t\t\tLarge half loop left, normal to inverted "
+                                         "(TOO HIGH!)"));
+    QCOMPARE(tipOver(5), QString("0006   Large half loop left, normal to inverted (TOO HIGH!)"));
+    QCOMPARE(tipOver(0), QString()); // "Level (1)" fits
+    // Wide enough for every line, the list shows no tooltips.
+    f.frame.resize(2000, f.frame.height());
+    QTRY_VERIFY(pList->width() > 1500);
+    QCOMPARE(tipOver(5), QString());
 }
 
 QTEST_MAIN(KorvaneViewTest)

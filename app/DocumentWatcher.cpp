@@ -1,0 +1,80 @@
+#include "app/DocumentWatcher.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
+
+FILE_STAMP FILE_STAMP::Of(const QString& strPath) {
+    const QFileInfo info(strPath);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch(),
+            info.metadataChangeTime().toMSecsSinceEpoch()};
+}
+
+CDocumentWatcher::CDocumentWatcher(QObject* pParent) : QObject(pParent) {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &CDocumentWatcher::OnSettled);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CDocumentWatcher::OnChange);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CDocumentWatcher::OnChange);
+}
+
+void CDocumentWatcher::Watch(const QString& strPath, const FILE_STAMP& stamp) {
+    if (strPath != m_strPath) {
+        Stop();
+        m_strPath = strPath;
+    }
+    m_stamp = stamp;
+    WatchAgain();
+}
+
+void CDocumentWatcher::Stop() {
+    m_settle.stop();
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
+    m_strPath.clear();
+    m_stamp = {};
+}
+
+void CDocumentWatcher::Postpone() {
+    if (!m_strPath.isEmpty())
+        m_settle.start();
+}
+
+void CDocumentWatcher::WatchAgain() {
+    const QString strFolder = QFileInfo(m_strPath).absolutePath();
+    if (!m_watcher.directories().contains(strFolder))
+        m_watcher.addPath(strFolder);
+    if (!m_watcher.files().contains(m_strPath) && QFileInfo::exists(m_strPath))
+        m_watcher.addPath(m_strPath);
+}
+
+void CDocumentWatcher::OnChange() {
+    if (m_strPath.isEmpty())
+        return;
+    WatchAgain();
+    m_settle.start();
+}
+
+void CDocumentWatcher::OnSettled() {
+    if (m_strPath.isEmpty())
+        return;
+    WatchAgain();
+    // A removed file leaves the design as it was read; its return is a change again.
+    const FILE_STAMP now = FILE_STAMP::Of(m_strPath);
+    if (now.bExists && now != m_stamp)
+        emit fileChanged(m_strPath);
+}
+
+void CReopenMessages::Show(std::string_view caption, std::string_view text, MessageIcon icon) {
+    if (m_bReopening) {
+        const std::pair<std::string, std::string> message(caption, text);
+        if (std::find(m_shown.begin(), m_shown.end(), message) != m_shown.end())
+            return;
+        m_shown.push_back(message);
+    }
+    m_target.Show(caption, text, icon);
+}

@@ -1,0 +1,79 @@
+// Keeps the open design in step with its file: the file and its folder are watched, so
+// that a save in place, a replacement by rename, a removal and a return are all seen. Once
+// the file has been still for a while and is no longer the version last read, the watcher
+// asks for it to be read again.
+#pragma once
+
+#include "platform/MessageBox.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// What tells one version of a file from the next without reading it.
+struct FILE_STAMP {
+    bool bExists = false;
+    qint64 nSize = 0;
+    qint64 nModified = 0; // last write, in ms since the epoch
+    qint64 nChanged = 0;  // last change of its entry: a rename into place moves it too
+
+    bool operator==(const FILE_STAMP&) const = default;
+    static FILE_STAMP Of(const QString& strPath);
+};
+
+class CDocumentWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    // How long the file must have been left alone: an editor's save or a copy comes as
+    // several changes, and only the last one counts.
+    static constexpr int kSettleMs = 1000;
+
+    explicit CDocumentWatcher(QObject* pParent = nullptr);
+
+    // Watches the file at strPath, whose version last read is stamp. Taken before the
+    // read, the stamp lets a change made during the read be seen.
+    void Watch(const QString& strPath, const FILE_STAMP& stamp);
+    void Stop();
+    const QString& GetPath() const { return m_strPath; }
+    // Asks again after another settle time: the file could not be read again now.
+    void Postpone();
+
+signals:
+    // The file has settled into a version other than the one last read.
+    void fileChanged(const QString& strPath);
+
+private:
+    void OnChange();
+    void OnSettled();
+    // Inotify forgets a file that was removed or renamed over: watch it again if it is there.
+    void WatchAgain();
+
+    QFileSystemWatcher m_watcher;
+    QTimer m_settle;
+    QString m_strPath;
+    FILE_STAMP m_stamp;
+};
+
+// The document's message box while reopens run: a message that a failed reopen of the file
+// has already shown is not shown again, so a file that keeps failing says so once. Every
+// other message, and every message outside a reopen, goes on to the person.
+class CReopenMessages : public CMessageBox {
+public:
+    explicit CReopenMessages(CMessageBox& target) : m_target(target) {}
+
+    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    void SetReopening(bool bReopening) { m_bReopening = bReopening; }
+    // The file opened, or another one did: its next failure is news again.
+    void Forget() { m_shown.clear(); }
+
+private:
+    CMessageBox& m_target;
+    bool m_bReopening = false;
+    std::vector<std::pair<std::string, std::string>> m_shown; // caption and text
+};
