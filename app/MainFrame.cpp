@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "app/StatusBar.h"
 #include "app/StringTable.h"
+#include "app/UserFile.h"
 #include "app/View.h"
 #include "ui/ProfileDock.h"
 
@@ -178,7 +179,7 @@ void CMainFrame::CreateMenus() {
         }
         // The profile's panel brings its own checkable item, which follows the panel.
         if (menu.menu == CommandMenu::view) {
-            m_pProfileDock = new CProfileDock(this);
+            m_pProfileDock = new CProfileDock(this, CanUseSettingsFiles());
             pMenu->addAction(m_pProfileDock->toggleViewAction());
         }
         connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);

@@ -43,9 +43,9 @@ std::string PathOf(const QString& str) {
 
 } // namespace
 
-CProfileDock::CProfileDock(QMainWindow* pFrame)
+CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
     : QDockWidget(QStringLiteral("Elevation Profile"), pFrame), m_pFrame(pFrame),
-      m_pPanel(new CProfilePanel(this)) {
+      m_pPanel(new CProfilePanel(this)), m_bUseSettings(bUseSettings) {
     setObjectName(QStringLiteral("IDW_PROFILE"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
@@ -162,6 +162,8 @@ void CProfileDock::OnShownByUser() {
 }
 
 void CProfileDock::RestoreSettings() {
+    if (!m_bUseSettings)
+        return;
     m_bRestoring = true;
     const QSettings settings;
     const int nArea = settings.value(kSettingsArea, int(Qt::BottomDockWidgetArea)).toInt();
@@ -183,6 +185,8 @@ void CProfileDock::RestoreSettings() {
 }
 
 void CProfileDock::SaveSettings() {
+    if (!m_bUseSettings)
+        return;
     QSettings settings;
     settings.setValue(kSettingsVisible, !isHidden());
     settings.setValue(kSettingsArea, int(m_area));

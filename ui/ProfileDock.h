@@ -17,7 +17,9 @@ class CProfileDock : public QDockWidget {
     Q_OBJECT
 public:
     // Docks itself at the bottom of the frame, hidden, unless the settings say otherwise.
-    explicit CProfileDock(QMainWindow* pFrame);
+    // bUseSettings false: the panel's place is neither read from the settings nor saved,
+    // for where the settings file is not one the program may use.
+    CProfileDock(QMainWindow* pFrame, bool bUseSettings);
 
     // The view whose document and starting elevation the profile follows, and whose list
     // its clicks choose lines in.
@@ -51,6 +53,7 @@ private:
     std::string m_strTitle; // the file name of the design the profile shows
     Qt::DockWidgetArea m_area = Qt::BottomDockWidgetArea;
     bool m_bRestoring = false;
+    bool m_bUseSettings;
     bool m_bShowWithFrame = false;  // floating and shown when the program ended
     bool m_bSettledVisible = false; // shown, as last restored or chosen
 };

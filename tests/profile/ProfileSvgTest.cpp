@@ -4,7 +4,7 @@
 #include "profile/ProfileSvg.h"
 
 #include "document/OpenDocument.h"
-#include "hostile/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/DiscardingSinks.h"
 #include "support/ExampleDesigns.h"
 #include "support/Td4Encoder.h"

@@ -37,7 +37,8 @@ inline QStringList ListedFiles(QFileDialog* pDlg, int nCount) {
     auto* pFiles = pDlg->findChild<QListView*>("listView");
     if (pFiles == nullptr)
         return {};
-    QTest::qWaitFor([&] { return pFiles->model()->rowCount(pFiles->rootIndex()) >= nCount; });
+    // Fewer is an answer too: the caller compares the names.
+    (void)QTest::qWaitFor([&] { return pFiles->model()->rowCount(pFiles->rootIndex()) >= nCount; });
     QStringList names;
     for (int i = 0; i < pFiles->model()->rowCount(pFiles->rootIndex()); ++i)
         names << pFiles->model()->index(i, 0, pFiles->rootIndex()).data().toString();

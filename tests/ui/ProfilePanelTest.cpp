@@ -36,7 +36,7 @@ struct PanelFixture : ViewFixture {
     CProfilePanel* Panel() const { return pDock->GetPanel(); }
     QString LineText(int nLine) const { return Lines().value(nLine); }
 
-    CProfileDock* pDock = new CProfileDock(&frame);
+    CProfileDock* pDock = new CProfileDock(&frame, true);
 };
 
 // What Set Elevation leaves when the person types nElevation and presses OK.
