@@ -5,11 +5,11 @@
 
 #include "document/KorvaneDoc.h"
 #include "document/OpenDocument.h"
+#include "listing/ExportTrackList.h"
+#include "listing/StartElevation.h"
 #include "listing/TrackListing.h"
-#include "platform/Path.h"
 #include "platform/StdioFile.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -68,31 +68,6 @@ Command UsageError(std::string_view text) {
     return Command::usageError;
 }
 
-// A decimal integer with an optional sign; spaces and tabs may stand before and after it.
-// A value too large for an int is still an integer, only out of range.
-Command ParseElevation(std::string_view text, int& nValue) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    bool bNegative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        bNegative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit))
-        return UsageError("Please enter an integer.");
-    int nMagnitude = 0;
-    for (char c : text)
-        nMagnitude = std::min(nMagnitude * 10 + (c - '0'), kHighestElevation + 1);
-    if (bNegative || nMagnitude < kLowestElevation || nMagnitude > kHighestElevation)
-        return UsageError("Please enter an integer between 1 and 61.");
-    nValue = nMagnitude;
-    return Command::list;
-}
-
 // Options may stand before, between or after the files; "--" ends them, so that a file
 // whose name begins with "-" can be named. A lone "-" is a file name.
 Command ParseCommandLine(int argc, char** argv, Options& options) {
@@ -138,8 +113,9 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
             value = argv[++i];
         }
         if (chOption == 'e') {
-            if (ParseElevation(*value, options.nStartElevation) != Command::list)
-                return Command::usageError;
+            const ElevationInput input = CheckStartElevation(*value, options.nStartElevation);
+            if (input != ElevationInput::valid)
+                return UsageError(ElevationInputMessage(input));
         } else {
             if (value->empty())
                 return UsageError("option '" + std::string(arg) + "' needs a file name");
@@ -207,21 +183,19 @@ int ListToFile(const Options& options) {
     if (OnOpenDocument(doc, strFile) != OpenResult::opened)
         return kExitFailed;
 
-    CStdioFile file;
-    if (strOutput == strFile || IsSameFile(strOutput, strFile) ||
-        !file.Open(strOutput,
-                   CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive)) {
+    switch (ExportTrackList(doc, options.nStartElevation, strOutput, nullptr).outcome) {
+    case ExportOutcome::exported:
+        return kExitListed;
+    case ExportOutcome::refused:
+    case ExportOutcome::cannotCreate:
         messages.Show(kAppTitle, kErrorCreating, MessageIcon::information);
-        return kExitFailed;
+        break;
+    case ExportOutcome::writeFailed:
+    case ExportOutcome::closeFailed:
+        messages.Show(kWriteCaption, kErrorWriting, MessageIcon::information);
+        break;
     }
-    CTrackListBuilder(doc, nullptr).FillTrackList(options.nStartElevation, &file);
-    try {
-        file.Close();
-    } catch (const CFileException&) {
-        if (!messages.m_bFailed)
-            messages.Show(kWriteCaption, kErrorWriting, MessageIcon::information);
-    }
-    return messages.m_bFailed ? kExitFailed : kExitListed;
+    return kExitFailed;
 }
 
 // Help and version text on standard output; a failed write is a failure like any other.

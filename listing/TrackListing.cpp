@@ -108,13 +108,13 @@ bool CTrackListBuilder::IsSameSegment(const TRACK_SEGMENT& first, const TRACK_SE
     return IsWideTurn(first.bType) && second.bType == WideTurnPartner(first.bType);
 }
 
-void CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFile) {
+FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFile) {
     if (pFile == nullptr)
         m_pScreen->ResetContent();
 
     const std::uint8_t* pImage = m_doc.m_pTrackData;
     if (pImage == nullptr || m_doc.m_nDataSize < CKorvaneDoc::kHeaderSize)
-        return;
+        return FillResult::filled;
 
     try {
         std::string strName;
@@ -163,7 +163,7 @@ void CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFile) {
         }
 
         if (pImage[0] == kRideTypeHedgeMaze)
-            return;
+            return FillResult::filled;
 
         TRACK_SEGMENT* pSeg = m_doc.m_pSegments;
         if (nSegments >= 1)
@@ -219,12 +219,15 @@ void CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFile) {
         }
     } catch (const CException&) {
         ReportWriteFailure();
+        return FillResult::writeFailed;
     } catch (const std::bad_alloc&) {
         ReportWriteFailure();
+        return FillResult::writeFailed;
     }
+    return FillResult::filled;
 }
 
 void CTrackListBuilder::ReportWriteFailure() {
-    m_doc.GetMessageBox().Show("Track Korvane", "Error writing output file",
-                               MessageIcon::information);
+    if (m_pMessages)
+        m_pMessages->Show("Track Korvane", "Error writing output file", MessageIcon::information);
 }

@@ -31,16 +31,26 @@ constexpr std::uint8_t SEGMENT_FLAG_TERMINAL = 0x08;   // station pieces
 constexpr std::uint8_t SEGMENT_FLAG_CHAIN_LIFT = 0x80; // every other type
 constexpr std::uint8_t SEGMENT_FLAG_INVERTED = 0x40;   // every other type
 
+// How a listing ended.
+enum class FillResult {
+    filled,      // every line is out (or there was nothing to list)
+    writeFailed, // the walk ended early; what was produced before the failure stays
+};
+
 class CTrackListBuilder {
 public:
-    // pScreen may be null for a builder that only exports.
+    // pScreen may be null for a builder that only exports. Failures are reported through
+    // the document's message box.
     CTrackListBuilder(CKorvaneDoc& doc, CTrackListScreen* pScreen)
-        : m_doc(doc), m_pScreen(pScreen) {}
+        : CTrackListBuilder(doc, pScreen, &doc.GetMessageBox()) {}
+    // The same, reporting through pMessages instead; null reports nothing.
+    CTrackListBuilder(CKorvaneDoc& doc, CTrackListScreen* pScreen, CMessageBox* pMessages)
+        : m_doc(doc), m_pScreen(pScreen), m_pMessages(pMessages) {}
 
     // Screen mode when pFile is null, export mode otherwise. Recomputes every elevation from
     // nStartElevation. A failure while writing is reported here ("Error writing output
-    // file") and not passed back; what was produced before it stays.
-    void FillTrackList(int nStartElevation, CStdioFile* pFile);
+    // file"); the result says whether there was one.
+    FillResult FillTrackList(int nStartElevation, CStdioFile* pFile);
 
     static void LookupTypeName(NameTable& table, std::uint8_t value, std::string& strName);
     // Whether second, which follows first in the array, may continue a run ending in first.
@@ -51,4 +61,5 @@ private:
 
     CKorvaneDoc& m_doc;
     CTrackListScreen* m_pScreen;
+    CMessageBox* m_pMessages;
 };
