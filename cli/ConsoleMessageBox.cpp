@@ -6,10 +6,6 @@
 
 namespace {
 
-// The caption of the one message that is no failure: a checksum mismatch, after which
-// the design is still read and listed.
-constexpr std::string_view kNonFatalCaption = "Debug Message (non-fatal error)";
-
 void WriteLine(std::initializer_list<std::string_view> parts, std::string_view text) {
     std::string strLine(kProgramName);
     strLine += ": ";
@@ -34,8 +30,6 @@ void PrintMessage(std::string_view text) {
     WriteLine({}, text);
 }
 
-void CConsoleMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon) {
-    if (caption != kNonFatalCaption)
-        m_bFailed = true;
+void CConsoleMessageBox::Show(std::string_view, std::string_view text, MessageIcon) {
     PrintMessage(m_strFileName, text);
 }

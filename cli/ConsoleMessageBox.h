@@ -1,5 +1,6 @@
 // The command-line lister's answer to the core's messages: one line on stderr per message,
-// "korvane-list: FILE: text", and a note of whether anything went wrong.
+// "korvane-list: FILE: text". Whether something went wrong the lister learns from what the
+// core's calls return.
 #pragma once
 
 #include "platform/MessageBox.h"
@@ -20,9 +21,6 @@ public:
     explicit CConsoleMessageBox(std::string strFileName) : m_strFileName(std::move(strFileName)) {}
 
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
-
-    // Every message but the checksum mismatch means the file was not read or not written.
-    bool m_bFailed = false;
 
 private:
     std::string m_strFileName;

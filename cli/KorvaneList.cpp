@@ -29,10 +29,6 @@ constexpr int kExitListed = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr std::string_view kWriteCaption = "Track Korvane";
-constexpr std::string_view kErrorCreating = "Error creating output file";
-constexpr std::string_view kErrorWriting = "Error writing output file";
-
 constexpr std::string_view kUsage =
     "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...\n";
 
@@ -149,24 +145,28 @@ int ListToStandardOutput(const Options& options) {
             bFailed = true;
             continue;
         }
+        // The listing reports its own write failures; the separator and the flush are ours.
         try {
             if (HasListing(doc)) {
                 if (bSeparate)
                     out.WriteString("\n");
                 bSeparate = true;
             }
-            CTrackListBuilder(doc, nullptr).FillTrackList(options.nStartElevation, &out);
+            if (CTrackListBuilder(doc, nullptr).FillTrackList(options.nStartElevation, &out) !=
+                FillResult::filled) {
+                bFailed = true;
+                continue;
+            }
             out.Flush();
         } catch (const CFileException&) {
-            if (!messages.m_bFailed)
-                messages.Show(kWriteCaption, kErrorWriting, MessageIcon::information);
+            messages.Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
+            bFailed = true;
         }
-        bFailed = bFailed || messages.m_bFailed;
     }
     try {
         out.Close();
     } catch (const CFileException&) {
-        PrintMessage(kErrorWriting);
+        PrintMessage(kErrorWritingOutputFile);
         bFailed = true;
     }
     return bFailed ? kExitFailed : kExitListed;
@@ -188,11 +188,11 @@ int ListToFile(const Options& options) {
         return kExitListed;
     case ExportOutcome::refused:
     case ExportOutcome::cannotCreate:
-        messages.Show(kAppTitle, kErrorCreating, MessageIcon::information);
+        messages.Show(kAppTitle, kErrorCreatingOutputFile, MessageIcon::information);
         break;
     case ExportOutcome::writeFailed:
     case ExportOutcome::closeFailed:
-        messages.Show(kWriteCaption, kErrorWriting, MessageIcon::information);
+        messages.Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
         break;
     }
     return kExitFailed;
@@ -202,7 +202,7 @@ int ListToFile(const Options& options) {
 int PrintText(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintMessage(kErrorWriting);
+        PrintMessage(kErrorWritingOutputFile);
         return kExitFailed;
     }
     return kExitListed;

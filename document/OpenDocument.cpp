@@ -15,7 +15,7 @@ void Report(CKorvaneDoc& doc, const std::string& strText) {
 OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
     CFile file;
     if (!file.OpenForReading(strPathName)) {
-        Report(doc, "Cannot open " + strPathName + ".\n" + SystemErrorText(file.m_nOsError) + ".");
+        Report(doc, CannotOpenText(strPathName, SystemErrorText(file.m_nOsError)));
         return OpenResult::cannotOpen;
     }
 
@@ -29,13 +29,13 @@ OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
         doc.SetPathName(strPathName);
         return OpenResult::opened;
     } catch (const CArchiveException&) {
-        strFailure = "Unexpected file format.";
+        strFailure = kUnexpectedFileFormat;
     } catch (const CFileException& e) {
-        strFailure = "Cannot read " + strPathName + ".\n" + SystemErrorText(e.m_lOsError) + ".";
+        strFailure = CannotReadText(strPathName, SystemErrorText(e.m_lOsError));
     } catch (const CMemoryException&) {
-        strFailure = "Failed to open document.";
+        strFailure = kFailedToOpenDocument;
     } catch (const std::bad_alloc&) {
-        strFailure = "Failed to open document.";
+        strFailure = kFailedToOpenDocument;
     }
     file.Close();
     doc.OnNewDocument();

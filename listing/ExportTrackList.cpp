@@ -9,7 +9,7 @@
 namespace {
 
 ExportResult Failed(CMessageBox* pMessages, ExportOutcome outcome, int nOsError,
-                    const std::string& strText, MessageIcon icon) {
+                    std::string_view strText, MessageIcon icon) {
     if (pMessages)
         pMessages->Show(kAppTitle, strText, icon);
     return {outcome, nOsError};
@@ -19,20 +19,20 @@ ExportResult Failed(CMessageBox* pMessages, ExportOutcome outcome, int nOsError,
 
 ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::string& strPath,
                              CMessageBox* pMessages) {
-    const std::string strCreating = "Error creating output file";
     if (strPath.empty())
-        return Failed(pMessages, ExportOutcome::cannotCreate, ENOENT, strCreating,
+        return Failed(pMessages, ExportOutcome::cannotCreate, ENOENT, kErrorCreatingOutputFile,
                       MessageIcon::information);
     // Creating the file empties it first: the open design is never the one written.
     const std::string& strDesign = doc.GetPathName();
     if (!strDesign.empty() && (strPath == strDesign || IsSameFile(strPath, strDesign)))
-        return Failed(pMessages, ExportOutcome::refused, 0, strCreating, MessageIcon::information);
+        return Failed(pMessages, ExportOutcome::refused, 0, kErrorCreatingOutputFile,
+                      MessageIcon::information);
 
     CStdioFile file;
     if (!file.Open(strPath,
                    CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive))
-        return Failed(pMessages, ExportOutcome::cannotCreate, file.m_nOsError, strCreating,
-                      MessageIcon::information);
+        return Failed(pMessages, ExportOutcome::cannotCreate, file.m_nOsError,
+                      kErrorCreatingOutputFile, MessageIcon::information);
 
     // The listing reports its own write failure; the file is closed all the same.
     if (CTrackListBuilder(doc, nullptr, pMessages).FillTrackList(nStartElevation, &file) !=
@@ -47,7 +47,7 @@ ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::s
         file.Close();
     } catch (const CFileException& e) {
         return Failed(pMessages, ExportOutcome::closeFailed, e.m_lOsError,
-                      "Disk full while accessing " + e.m_strFileName + ".", MessageIcon::stop);
+                      DiskFullText(e.m_strFileName), MessageIcon::stop);
     }
     return {ExportOutcome::exported, 0};
 }

@@ -1,6 +1,7 @@
 #include "listing/StartElevation.h"
 
 #include "listing/TrackListing.h"
+#include "platform/Messages.h"
 
 #include <algorithm>
 
@@ -46,10 +47,9 @@ std::string ElevationInputMessage(ElevationInput input) {
     case ElevationInput::valid:
         break;
     case ElevationInput::notAnInteger:
-        return "Please enter an integer.";
+        return std::string(kPleaseEnterAnInteger);
     case ElevationInput::outOfRange:
-        return "Please enter an integer between " + std::to_string(kLowestElevation) + " and " +
-               std::to_string(kHighestElevation) + ".";
+        return IntegerRangeText(kLowestElevation, kHighestElevation);
     }
     return {};
 }

@@ -229,5 +229,5 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
 
 void CTrackListBuilder::ReportWriteFailure() {
     if (m_pMessages)
-        m_pMessages->Show("Track Korvane", "Error writing output file", MessageIcon::information);
+        m_pMessages->Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
 }

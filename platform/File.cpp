@@ -1,6 +1,7 @@
 #include "platform/File.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Messages.h"
 #include "platform/Path.h"
 
 #include <cerrno>
@@ -106,7 +107,7 @@ std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
 
 std::string SystemErrorText(int nOsError) {
     if (nOsError == kNotRegularFile)
-        return "Not a regular file";
+        return std::string(kNotRegularFileText);
 #ifdef _WIN32
     char buf[256];
     strerror_s(buf, sizeof buf, nOsError);

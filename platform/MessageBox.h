@@ -2,6 +2,8 @@
 // real message box, the command-line lister with a line on stderr, tests by recording.
 #pragma once
 
+#include "platform/Messages.h"
+
 #include <string_view>
 
 enum class MessageIcon { information, exclamation, stop };
@@ -12,6 +14,3 @@ public:
     // Modal where the front end has windows: returns once the person has seen it.
     virtual void Show(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
 };
-
-// The application's name: the caption of the framework's own messages.
-inline constexpr std::string_view kAppTitle = "Vyx Track Korvane";
