@@ -46,6 +46,7 @@ bool CKorvaneDoc::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
     m_strTitle.clear();
+    m_idFile = {};
     return true;
 }
 

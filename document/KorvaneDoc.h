@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Archive.h"
+#include "platform/FileIdentity.h"
 #include "platform/MessageBox.h"
 
 #include <cstdint>
@@ -57,6 +58,10 @@ public:
     const std::string& GetPathName() const { return m_strPathName; }
     // Sets the full path and takes the title from its file name.
     void SetPathName(const std::string& strPathName);
+    // The file the design was read from, whatever name leads to it now: no export may
+    // write into it.
+    const FILE_IDENTITY& GetFileIdentity() const { return m_idFile; }
+    void SetFileIdentity(const FILE_IDENTITY& id) { m_idFile = id; }
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
     CMessageBox& GetMessageBox() const { return m_messages; }
@@ -72,4 +77,5 @@ private:
     CMessageBox& m_messages;
     std::string m_strPathName;
     std::string m_strTitle;
+    FILE_IDENTITY m_idFile;
 };

@@ -27,6 +27,7 @@ OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
             doc.Serialize(ar);
         }
         doc.SetPathName(strPathName);
+        doc.SetFileIdentity(file.GetIdentity());
         return OpenResult::opened;
     } catch (const CArchiveException&) {
         strFailure = kUnexpectedFileFormat;

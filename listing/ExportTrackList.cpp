@@ -1,53 +1,52 @@
 #include "listing/ExportTrackList.h"
 
 #include "listing/TrackListing.h"
-#include "platform/Path.h"
-#include "platform/StdioFile.h"
+#include "platform/SaveFile.h"
 
-#include <cerrno>
+#include <vector>
 
 namespace {
 
-ExportResult Failed(CMessageBox* pMessages, ExportOutcome outcome, int nOsError,
-                    std::string_view strText, MessageIcon icon) {
-    if (pMessages)
-        pMessages->Show(kAppTitle, strText, icon);
-    return {outcome, nOsError};
+// What the file could not do, as the export's outcome and message. A file that cannot take
+// what was held back when it is closed was full: that is the system's own message.
+ExportResult Failed(CMessageBox* pMessages, CSaveFile::Status status, int nOsError,
+                    const std::string& strPath) {
+    ExportResult result{ExportOutcome::cannotCreate, nOsError};
+    if (status == CSaveFile::refused)
+        result = {ExportOutcome::refused, 0};
+    else if (status == CSaveFile::cannotWrite)
+        result.outcome = ExportOutcome::closeFailed;
+    if (pMessages) {
+        if (result.outcome == ExportOutcome::closeFailed)
+            pMessages->Show(kAppTitle, DiskFullText(strPath), MessageIcon::stop);
+        else
+            pMessages->Show(kAppTitle, kErrorCreatingOutputFile, MessageIcon::information);
+    }
+    return result;
 }
 
 } // namespace
 
 ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::string& strPath,
                              CMessageBox* pMessages) {
-    if (strPath.empty())
-        return Failed(pMessages, ExportOutcome::cannotCreate, ENOENT, kErrorCreatingOutputFile,
-                      MessageIcon::information);
-    // Creating the file empties it first: the open design is never the one written.
-    const std::string& strDesign = doc.GetPathName();
-    if (!strDesign.empty() && (strPath == strDesign || IsSameFile(strPath, strDesign)))
-        return Failed(pMessages, ExportOutcome::refused, 0, kErrorCreatingOutputFile,
-                      MessageIcon::information);
+    // The design as it was read, and whatever file its name leads to now.
+    std::vector<FILE_IDENTITY> keep = {doc.GetFileIdentity()};
+    if (!doc.GetPathName().empty())
+        keep.push_back(IdentityOfPath(doc.GetPathName()));
 
-    CStdioFile file;
-    if (!file.Open(strPath,
-                   CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive))
-        return Failed(pMessages, ExportOutcome::cannotCreate, file.m_nOsError,
-                      kErrorCreatingOutputFile, MessageIcon::information);
+    CSaveFile file;
+    if (const CSaveFile::Status status = file.Open(strPath, std::move(keep));
+        status != CSaveFile::ok)
+        return Failed(pMessages, status, file.m_nOsError, strPath);
 
-    // The listing reports its own write failure; the file is closed all the same.
-    if (CTrackListBuilder(doc, nullptr, pMessages).FillTrackList(nStartElevation, &file) !=
-        FillResult::filled) {
-        try {
-            file.Close();
-        } catch (const CFileException&) {
-        }
-        return {ExportOutcome::writeFailed, 0};
+    // The listing reports its own write failure. A listing that is not complete never takes
+    // the place of the file that was there.
+    CTrackListBuilder builder(doc, nullptr, pMessages);
+    if (builder.FillTrackList(nStartElevation, &file.GetFile()) != FillResult::filled) {
+        file.Abort();
+        return {ExportOutcome::writeFailed, builder.m_nOsError};
     }
-    try {
-        file.Close();
-    } catch (const CFileException& e) {
-        return Failed(pMessages, ExportOutcome::closeFailed, e.m_lOsError,
-                      DiskFullText(e.m_strFileName), MessageIcon::stop);
-    }
+    if (const CSaveFile::Status status = file.Commit(); status != CSaveFile::ok)
+        return Failed(pMessages, status, file.m_nOsError, strPath);
     return {ExportOutcome::exported, 0};
 }

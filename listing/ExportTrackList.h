@@ -7,10 +7,12 @@
 
 #include <string>
 
+// Every outcome but exported leaves a file that was there as it was (one written directly,
+// a device or a FIFO, keeps what reached it) and no new file behind.
 enum class ExportOutcome {
     exported,     // the whole listing is in the file
-    refused,      // the path leads to the design itself; nothing was written
-    cannotCreate, // the file could not be created or opened; nothing was written
+    refused,      // the path leads to the design itself; nothing was written into it
+    cannotCreate, // the file could not be created, or not put in place
     writeFailed,  // writing failed while the listing was written
     closeFailed,  // the text still held back could not be written when the file was closed
 };
@@ -21,7 +23,8 @@ struct ExportResult {
 };
 
 // Writes the export text of doc, from nStartElevation on, into the file at strPath: the
-// design itself is refused, then the file is created, filled and closed. When pMessages is
+// design itself is refused under any name, then the file is created, filled and closed,
+// and only a complete listing takes the place of a file that was there. When pMessages is
 // given, each failure is reported there as the desktop program shows it; the result says
 // what happened either way.
 ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::string& strPath,

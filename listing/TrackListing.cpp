@@ -2,6 +2,7 @@
 
 #include "platform/Path.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -217,10 +218,16 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
                 m_pScreen->AddString(strLine);
             }
         }
+    } catch (const CFileException& e) {
+        m_nOsError = e.m_lOsError;
+        ReportWriteFailure();
+        return FillResult::writeFailed;
     } catch (const CException&) {
+        m_nOsError = ENOMEM;
         ReportWriteFailure();
         return FillResult::writeFailed;
     } catch (const std::bad_alloc&) {
+        m_nOsError = ENOMEM;
         ReportWriteFailure();
         return FillResult::writeFailed;
     }

@@ -56,6 +56,8 @@ public:
     // Whether second, which follows first in the array, may continue a run ending in first.
     static bool IsSameSegment(const TRACK_SEGMENT& first, const TRACK_SEGMENT& second);
 
+    int m_nOsError = 0; // the system's reason for the last write failure
+
 private:
     void ReportWriteFailure();
 

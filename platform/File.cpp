@@ -74,6 +74,7 @@ bool CFile::OpenForReading(const std::string& strPath) {
     }
     m_fd = fd;
     m_nLength = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    m_id = IdentityOfDescriptor(fd);
     m_strPath = strPath;
     return true;
 }
@@ -88,6 +89,7 @@ void CFile::Close() {
     }
     m_fd = -1;
     m_nLength = 0;
+    m_id = {};
 }
 
 std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {

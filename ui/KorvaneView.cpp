@@ -216,11 +216,8 @@ void CKorvaneView::OnFileExport() {
     COwnedMessageBox messages(m_messages, this);
     const ExportResult result = ExportTrackList(
         m_doc, m_nStartElevation, QFile::encodeName(strChosen).toStdString(), &messages);
-    // A write failure while the listing is written leaves what was written, and that is
-    // launched as a finished file would be.
-    const bool bWritten =
-        result.outcome == ExportOutcome::exported || result.outcome == ExportOutcome::writeFailed;
-    if (bWritten && bLaunch && m_fnLaunch)
+    // Only a complete listing is launched: after a failure the file holds what it held.
+    if (result.outcome == ExportOutcome::exported && bLaunch && m_fnLaunch)
         m_fnLaunch(QUrl::fromLocalFile(strChosen));
 }
 

@@ -1,16 +1,21 @@
 // korvane-list as a person or a script meets it: the real program run as a process on real
 // files, its standard output, standard error and exit status.
 #include "support/ExampleDesigns.h"
+#include "support/ForkedCheck.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -264,14 +269,7 @@ TEST_F(KorvaneListTest, ExportOfLineTd4) {
     fs::create_directory(dir.path() / "Tracks");
     const std::string file =
         dir.Write("Tracks/Line.td4", td4::EncodeDesign(examples::kUnnamedHeaderBytes));
-    const std::string expected = "Filename:\tLine.td4\r\n"
-                                 "Ride Type:\tMiniature Railroad\r\n"
-                                 "Vehicle Type:\tUnknown (4ah)\r\n"
-                                 "Operating Mode:\tUnknown (22h)\r\n"
-                                 "\r\n"
-                                 "0001\t\t\tBegin station [terminal] (1)\r\n"
-                                 "0002 - 0003\t2\tLevel (1)\r\n"
-                                 "0004\t\t\t (1)\r\n";
+    const std::string& expected = examples::kUnnamedHeaderBytesExport;
     const std::string out = dir.File("Line.txt");
     Result r = List(dir, {"-o", out, file});
     EXPECT_EQ(r.status, 0);
@@ -363,4 +361,54 @@ TEST_F(KorvaneListTest, FullDisk) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, message);
     }
+}
+
+// A link to FILE is swapped in and out of OUT's name while korvane-list -o runs again and
+// again: a link to the design, then a file of its own. Whatever the moment, FILE keeps its
+// bytes and nothing is left beside it.
+TEST_F(KorvaneListTest, OutputRaceAgainstALinkSwappedIn) {
+    fs::create_directory(dir.path() / "designs");
+    const std::string file = dir.Write("designs/climb.td4", td4::EncodeDesign(kClimb));
+    const td4::Bytes before = ReadBytes(file);
+    const std::string out = dir.File("out.txt");
+    const std::string link = dir.File("link.stage");
+    const std::string plain = dir.File("plain.stage");
+    std::atomic<bool> bStop{false};
+    std::thread swapper([&] {
+        std::error_code ec;
+        while (!bStop) {
+            fs::create_symlink(file, link, ec);
+            fs::rename(link, out, ec);
+            ::close(::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+            fs::rename(plain, out, ec);
+        }
+    });
+    std::set<int> statuses;
+    int nRuns = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end && ReadBytes(file) == before) {
+        statuses.insert(List(dir, {"-o", out, file}).status);
+        ++nRuns;
+    }
+    bStop = true;
+    swapper.join();
+    EXPECT_EQ(ReadBytes(file), before) << "after " << nRuns << " runs";
+    EXPECT_EQ(statuses, (std::set<int>{0, 1}));
+    EXPECT_EQ(FileNames(dir.path() / "designs"), std::set<std::string>{"climb.td4"});
+}
+
+// A disk that fills up while -o writes: an existing OUT keeps its old bytes, a new OUT is
+// not created, and nothing half-written is left in the folder.
+TEST_F(KorvaneListTest, FullDiskKeepsTheOldOutput) {
+    const std::string file = dir.Write("long.td4", td4::EncodeDesign(LongTrack()));
+    const std::string disk = dir.File("disk");
+    fs::create_directory(disk);
+    const ForkedResult r = RunWritesOnAFullDisk(disk, [&](const std::string& out) {
+        const Result run = List(dir, {"-o", out, file});
+        return run.status == 1 ? std::string()
+                               : "exit status " + std::to_string(run.status) + ", " + run.err;
+    });
+    if (r.bSkipped)
+        GTEST_SKIP() << r.strWhy;
+    EXPECT_TRUE(r.Passed()) << r.strWhy;
 }

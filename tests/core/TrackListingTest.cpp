@@ -106,14 +106,7 @@ TEST_F(ListingTest, RangeMarks) {
 
 TEST_F(ListingTest, ExportHasTheHeaderAndCrLfLines) {
     Load(examples::kUnnamedHeaderBytes);
-    EXPECT_EQ(Export(1), "Filename:\tLine.td4\r\n"
-                         "Ride Type:\tMiniature Railroad\r\n"
-                         "Vehicle Type:\tUnknown (4ah)\r\n"
-                         "Operating Mode:\tUnknown (22h)\r\n"
-                         "\r\n"
-                         "0001\t\t\tBegin station [terminal] (1)\r\n"
-                         "0002 - 0003\t2\tLevel (1)\r\n"
-                         "0004\t\t\t (1)\r\n");
+    EXPECT_EQ(Export(1), examples::kUnnamedHeaderBytesExport);
     // The screen shows the very same lines.
     EXPECT_THAT(Screen(1), ElementsAre("0001\t\t\tBegin station [terminal] (1)",
                                        "0002 - 0003\t2\tLevel (1)", "0004\t\t\t (1)"));

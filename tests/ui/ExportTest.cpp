@@ -246,11 +246,11 @@ void ExportTest::fullDisk_data() {
     // and nothing is launched.
     QTest::newRow("on closing") << false << "Vyx Track Korvane"
                                 << "Disk full while accessing %1." << int(MessageIcon::stop) << 0;
-    // A long one fails while the listing is written: the listing reports it, and the
-    // export goes on with the partly written file.
+    // A long one fails while the listing is written: the listing reports it, and a listing
+    // that is not complete is not launched.
     QTest::newRow("while writing")
         << true << "Track Korvane"
-        << "Error writing output file" << int(MessageIcon::information) << 1;
+        << "Error writing output file" << int(MessageIcon::information) << 0;
 }
 
 void ExportTest::fullDisk() {
