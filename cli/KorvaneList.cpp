@@ -8,6 +8,7 @@
 #include "listing/ExportTrackList.h"
 #include "listing/StartElevation.h"
 #include "listing/TrackListing.h"
+#include "platform/File.h"
 #include "platform/StdioFile.h"
 
 #include <cstdio>
@@ -28,6 +29,9 @@ namespace {
 constexpr int kExitListed = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+
+// Why OUT or standard output is refused: it is the very file being listed.
+constexpr std::string_view kInputIsOutput = "input file is output file";
 
 constexpr std::string_view kUsage =
     "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...\n";
@@ -174,7 +178,8 @@ int ListToStandardOutput(const Options& options) {
 
 // The one FILE into OUT, as the desktop program's Export writes it. A track design file is
 // never written, so OUT may not be FILE under any name; the input is read before OUT is
-// created, so a file that cannot be read leaves OUT as it was.
+// created, so a file that cannot be read leaves OUT as it was. What goes wrong with OUT is
+// said of OUT, with the system's reason.
 int ListToFile(const Options& options) {
     const std::string& strFile = options.files.front();
     const std::string& strOutput = *options.strOutput;
@@ -183,18 +188,23 @@ int ListToFile(const Options& options) {
     if (OnOpenDocument(doc, strFile) != OpenResult::opened)
         return kExitFailed;
 
-    switch (ExportTrackList(doc, options.nStartElevation, strOutput, nullptr).outcome) {
+    const ExportResult result = ExportTrackList(doc, options.nStartElevation, strOutput, nullptr);
+    std::string strText;
+    switch (result.outcome) {
     case ExportOutcome::exported:
         return kExitListed;
     case ExportOutcome::refused:
+        strText = std::string(kErrorCreatingOutputFile) + ": " + std::string(kInputIsOutput);
+        break;
     case ExportOutcome::cannotCreate:
-        messages.Show(kAppTitle, kErrorCreatingOutputFile, MessageIcon::information);
+        strText = std::string(kErrorCreatingOutputFile) + ": " + SystemErrorText(result.nOsError);
         break;
     case ExportOutcome::writeFailed:
     case ExportOutcome::closeFailed:
-        messages.Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
+        strText = std::string(kErrorWritingOutputFile) + ": " + SystemErrorText(result.nOsError);
         break;
     }
+    PrintMessage(strOutput, strText);
     return kExitFailed;
 }
 

@@ -323,19 +323,24 @@ TEST_F(KorvaneListTest, OutputNotCreated) {
     fs::create_hard_link(file, dir.File("hard.td4"));
     fs::create_symlink(file, dir.File("soft.td4"));
     fs::create_directory(dir.File("folder"));
-    const std::string outputs[] = {
-        file,
-        (dir.path() / "." / "climb.td4").string(),
-        dir.File("hard.td4"),
-        dir.File("soft.td4"),
-        dir.File("folder"),
-        dir.File("no-such-folder/out.txt"),
+    const std::string same = "input file is output file";
+    const struct {
+        std::string out;
+        std::string reason;
+    } cases[] = {
+        {file, same},
+        {(dir.path() / "." / "climb.td4").string(), same},
+        {dir.File("hard.td4"), same},
+        {dir.File("soft.td4"), same},
+        {dir.File("folder"), "Is a directory"},
+        {dir.File("no-such-folder/out.txt"), "No such file or directory"},
     };
-    for (const std::string& out : outputs) {
-        SCOPED_TRACE(out);
-        Result r = List(dir, {"-o", out, file});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        Result r = List(dir, {"-o", c.out, file});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "korvane-list: " + file + ": Error creating output file\n");
+        EXPECT_EQ(r.err,
+                  "korvane-list: " + c.out + ": Error creating output file: " + c.reason + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(ReadBytes(file), before);
     }
@@ -348,18 +353,19 @@ TEST_F(KorvaneListTest, OutputNotCreated) {
 }
 
 // A full disk, met at the end (a short listing) or on the way (a long one), is reported
-// once, as the desktop program's write failure.
+// once, as the desktop program's write failure: of OUT with the reason for -o, of the
+// listing lost for standard output.
 TEST_F(KorvaneListTest, FullDisk) {
     const std::string files[] = {Climb(), dir.Write("long.td4", td4::EncodeDesign(LongTrack()))};
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        const std::string message = "korvane-list: " + file + ": Error writing output file\n";
         Result r = List(dir, {"-o", "/dev/full", file});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, message);
+        EXPECT_EQ(r.err,
+                  "korvane-list: /dev/full: Error writing output file: No space left on device\n");
         r = List(dir, {file}, "/dev/full");
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, message);
+        EXPECT_EQ(r.err, "korvane-list: " + file + ": Error writing output file\n");
     }
 }
 
