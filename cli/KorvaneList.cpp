@@ -9,6 +9,7 @@
 #include "listing/StartElevation.h"
 #include "listing/TrackListing.h"
 #include "platform/File.h"
+#include "platform/FileIdentity.h"
 #include "platform/StdioFile.h"
 
 #include <cstdio>
@@ -133,19 +134,44 @@ bool HasListing(const CKorvaneDoc& doc) {
     return doc.m_pTrackData != nullptr && doc.m_nDataSize >= CKorvaneDoc::kHeaderSize;
 }
 
+// Whether standard output is the file strFile leads to (or, once read, was read from).
+bool IsStandardOutput(const FILE_IDENTITY& idOut, const FILE_IDENTITY& idFile) {
+    return idOut.bRegular && IsSameFile(idOut, idFile);
+}
+
 // Every FILE in turn onto standard output, each listing flushed before the next file is
 // read, so that a write failure is reported against the file whose text was lost.
+//
+// Standard output that is one of the FILEs is a design: a FILE that leads there is refused
+// as cat refuses it, and then nothing at all is listed, since every listing would be
+// written into that design.
 int ListToStandardOutput(const Options& options) {
 #ifdef _WIN32
     _setmode(1, _O_BINARY);
 #endif
-    CStdioFile out(1, "standard output", CStdioFile::typeBinary);
+    const FILE_IDENTITY idOut = IdentityOfDescriptor(1);
     bool bFailed = false;
+    for (const std::string& strFile : options.files) {
+        if (IsStandardOutput(idOut, IdentityOfPath(strFile))) {
+            PrintMessage(strFile, kInputIsOutput);
+            bFailed = true;
+        }
+    }
+    if (bFailed)
+        return kExitFailed;
+
+    CStdioFile out(1, "standard output", CStdioFile::typeBinary);
     bool bSeparate = false;
     for (const std::string& strFile : options.files) {
         CConsoleMessageBox messages(strFile);
         CKorvaneDoc doc(messages);
         if (OnOpenDocument(doc, strFile) != OpenResult::opened) {
+            bFailed = true;
+            continue;
+        }
+        // Renamed onto standard output since the look above.
+        if (IsStandardOutput(idOut, doc.GetFileIdentity())) {
+            PrintMessage(strFile, kInputIsOutput);
             bFailed = true;
             continue;
         }

@@ -36,16 +36,19 @@ struct Result {
     std::string err;
 };
 
-// Runs a program with stdout and stderr captured in files of the folder, or stdout sent to
-// the given path (/dev/full) instead; in the folder cwd when one is given.
+constexpr int kCreate = O_WRONLY | O_CREAT | O_TRUNC;
+
+// Runs a program with stdout and stderr captured in files of the folder, or stdout opened
+// on the given path (/dev/full, or a file with other flags than kCreate) instead; in the
+// folder cwd when one is given.
 Result RunProgram(const TempDir& dir, const std::string& program, const Args& args,
-                  const std::string& stdoutPath = "", const std::string& cwd = "") {
+                  const std::string& stdoutPath = "", const std::string& cwd = "",
+                  int nStdoutFlags = kCreate) {
     const std::string outPath = stdoutPath.empty() ? dir.File("stdout") : stdoutPath;
     const std::string errPath = dir.File("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), nStdoutFlags, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     if (!cwd.empty())
@@ -75,8 +78,8 @@ Result RunProgram(const TempDir& dir, const std::string& program, const Args& ar
 }
 
 Result List(const TempDir& dir, const Args& args, const std::string& stdoutPath = "",
-            const std::string& cwd = "") {
-    return RunProgram(dir, KORVANE_LIST_PATH, args, stdoutPath, cwd);
+            const std::string& cwd = "", int nStdoutFlags = kCreate) {
+    return RunProgram(dir, KORVANE_LIST_PATH, args, stdoutPath, cwd, nStdoutFlags);
 }
 
 std::string Crlf(const std::string& text) {
@@ -350,6 +353,38 @@ TEST_F(KorvaneListTest, OutputNotCreated) {
     Result r = List(dir, {"-o", out, dir.File("missing.td4")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(ReadText(out), "keep");
+}
+
+// Standard output onto one of the FILEs (`>> d.td4`, `1<> b.td4`, through a link) would
+// write into a design: that FILE is refused as cat refuses it, and nothing is written at
+// all, not even the listings of the other FILEs, which would land in the design too.
+TEST_F(KorvaneListTest, StandardOutputOntoAnInput) {
+    const std::string a = Climb("a.td4");
+    const std::string b = Climb("b.td4");
+    fs::create_symlink(b, dir.File("link.td4"));
+    const td4::Bytes before = ReadBytes(b);
+    const struct {
+        Args args;
+        int nFlags;
+        std::string refused;
+    } cases[] = {
+        {{b}, O_WRONLY | O_APPEND, b},
+        {{a, b}, O_RDWR, b},
+        {{dir.File("link.td4")}, O_WRONLY | O_APPEND, dir.File("link.td4")},
+        {{"-e", "5", b, a}, O_RDWR, b},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Result r = List(dir, c.args, b, "", c.nFlags);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "korvane-list: " + c.refused + ": input file is output file\n");
+        EXPECT_EQ(ReadBytes(b), before);
+        EXPECT_EQ(ReadBytes(a), before);
+    }
+    // Standard output onto some other file is no concern of the lister's.
+    const std::string other = dir.Write("other.txt", {'x'});
+    EXPECT_EQ(List(dir, {a}, other, "", O_WRONLY | O_APPEND).status, 0);
+    EXPECT_EQ(ReadText(other), "x" + ClimbListing("a.td4"));
 }
 
 // A full disk, met at the end (a short listing) or on the way (a long one), is reported
