@@ -107,10 +107,10 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
                 break;
         }
         if (!chOption)
-            return UsageError("unknown option '" + std::string(arg) + "'");
+            return UsageError("unknown option '" + EscapeControls(arg) + "'");
         if (!value) {
             if (i + 1 == argc)
-                return UsageError("option '" + std::string(arg) + "' needs a value");
+                return UsageError("option '" + EscapeControls(arg) + "' needs a value");
             value = argv[++i];
         }
         if (chOption == 'e') {
@@ -119,7 +119,7 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
                 return UsageError(ElevationInputMessage(input));
         } else {
             if (value->empty())
-                return UsageError("option '" + std::string(arg) + "' needs a file name");
+                return UsageError("option '" + EscapeControls(arg) + "' needs a file name");
             options.strOutput = std::string(*value);
         }
     }

@@ -15,7 +15,8 @@ void Report(CKorvaneDoc& doc, const std::string& strText) {
 OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
     CFile file;
     if (!file.OpenForReading(strPathName)) {
-        Report(doc, CannotOpenText(strPathName, SystemErrorText(file.m_nOsError)));
+        Report(doc, CannotOpenText(doc.GetMessageBox().FileNameInText(strPathName),
+                                   SystemErrorText(file.m_nOsError)));
         return OpenResult::cannotOpen;
     }
 
@@ -32,7 +33,8 @@ OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
     } catch (const CArchiveException&) {
         strFailure = kUnexpectedFileFormat;
     } catch (const CFileException& e) {
-        strFailure = CannotReadText(strPathName, SystemErrorText(e.m_lOsError));
+        strFailure = CannotReadText(doc.GetMessageBox().FileNameInText(strPathName),
+                                    SystemErrorText(e.m_lOsError));
     } catch (const CMemoryException&) {
         strFailure = kFailedToOpenDocument;
     } catch (const std::bad_alloc&) {

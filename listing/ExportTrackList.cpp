@@ -18,7 +18,8 @@ ExportResult Failed(CMessageBox* pMessages, CSaveFile::Status status, int nOsErr
         result.outcome = ExportOutcome::closeFailed;
     if (pMessages) {
         if (result.outcome == ExportOutcome::closeFailed)
-            pMessages->Show(kAppTitle, DiskFullText(strPath), MessageIcon::stop);
+            pMessages->Show(kAppTitle, DiskFullText(pMessages->FileNameInText(strPath)),
+                            MessageIcon::stop);
         else
             pMessages->Show(kAppTitle, kErrorCreatingOutputFile, MessageIcon::information);
     }

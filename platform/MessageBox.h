@@ -4,6 +4,7 @@
 
 #include "platform/Messages.h"
 
+#include <string>
 #include <string_view>
 
 enum class MessageIcon { information, exclamation, stop };
@@ -13,4 +14,9 @@ public:
     virtual ~CMessageBox() = default;
     // Modal where the front end has windows: returns once the person has seen it.
     virtual void Show(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+    // A file's name as this front end shows it inside a message: as it is, unless the
+    // front end must keep control characters in a name from acting on its output.
+    virtual std::string FileNameInText(std::string_view strPath) const {
+        return std::string(strPath);
+    }
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -353,6 +354,36 @@ TEST_F(KorvaneListTest, OutputNotCreated) {
     Result r = List(dir, {"-o", out, dir.File("missing.td4")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(ReadText(out), "keep");
+}
+
+// Names with control characters: every message stays one line and sends the terminal
+// nothing, the name's line feed, tab and escape written out; the listing keeps the bytes.
+TEST_F(KorvaneListTest, ControlCharactersInNames) {
+    const std::string raw = "a\nRide Type:\tx\x1b[31m.td4";
+    const std::string shown = "a\\nRide Type:\\tx\\x1b[31m.td4";
+    const std::string missing = dir.File(raw);
+    const std::string missingShown = (dir.path() / shown).string();
+    Result r = List(dir, {missing});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvane-list: " + missingShown + ": Cannot open " + missingShown +
+                         ". No such file or directory.\n");
+
+    const td4::Bytes encoded = td4::EncodeGroups(td4::MakeImage(kClimb));
+    dir.Write(raw, td4::WithTrailer(encoded, 0x12345678));
+    r = List(dir, {raw}, "", dir.path().string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.starts_with("korvane-list: " + shown + ": Checksum calculation failed. "))
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_EQ(r.out, ClimbListing(raw));
+
+    r = List(dir, {"-o", dir.File("no\x7f\rfolder/out.txt"), Climb()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvane-list: " + dir.File("no\\x7f\\rfolder/out.txt") +
+                         ": Error creating output file: No such file or directory\n");
+    r = List(dir, {"-\x1b]0;x\a", raw});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(FirstLine(r.err), "korvane-list: unknown option '-\\x1b]0;x\\x07'");
 }
 
 // Standard output onto one of the FILEs (`>> d.td4`, `1<> b.td4`, through a link) would
