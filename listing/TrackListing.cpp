@@ -222,16 +222,30 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
         m_nOsError = e.m_lOsError;
         ReportWriteFailure();
         return FillResult::writeFailed;
-    } catch (const CException&) {
-        m_nOsError = ENOMEM;
-        ReportWriteFailure();
-        return FillResult::writeFailed;
+    } catch (const CMemoryException&) {
+        return OnOutOfMemory(pFile);
     } catch (const std::bad_alloc&) {
-        m_nOsError = ENOMEM;
+        return OnOutOfMemory(pFile);
+    } catch (const CException&) {
+        m_nOsError = EIO;
         ReportWriteFailure();
         return FillResult::writeFailed;
     }
     return FillResult::filled;
+}
+
+// A list that ran out of memory on the way would show a part of the track as if it were
+// all of it: it is emptied, which also gives back what it held, and the person is told.
+FillResult CTrackListBuilder::OnOutOfMemory(CStdioFile* pFile) {
+    m_nOsError = ENOMEM;
+    if (pFile != nullptr) {
+        ReportWriteFailure();
+        return FillResult::writeFailed;
+    }
+    m_pScreen->ResetContent();
+    if (m_pMessages)
+        m_pMessages->Show(kListingCaption, kListingOutOfMemory, MessageIcon::information);
+    return FillResult::outOfMemory;
 }
 
 void CTrackListBuilder::ReportWriteFailure() {

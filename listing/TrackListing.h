@@ -35,6 +35,7 @@ constexpr std::uint8_t SEGMENT_FLAG_INVERTED = 0x40;   // every other type
 enum class FillResult {
     filled,      // every line is out (or there was nothing to list)
     writeFailed, // the walk ended early; what was produced before the failure stays
+    outOfMemory, // screen mode ran out of memory: the list is left empty
 };
 
 class CTrackListBuilder {
@@ -49,7 +50,7 @@ public:
 
     // Screen mode when pFile is null, export mode otherwise. Recomputes every elevation from
     // nStartElevation. A failure while writing is reported here ("Error writing output
-    // file"); the result says whether there was one.
+    // file"), and so is a list that memory could not hold; the result says which.
     FillResult FillTrackList(int nStartElevation, CStdioFile* pFile);
 
     static void LookupTypeName(NameTable& table, std::uint8_t value, std::string& strName);
@@ -60,6 +61,7 @@ public:
 
 private:
     void ReportWriteFailure();
+    FillResult OnOutOfMemory(CStdioFile* pFile);
 
     CKorvaneDoc& m_doc;
     CTrackListScreen* m_pScreen;

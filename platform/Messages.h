@@ -20,6 +20,8 @@ inline constexpr std::string_view kUnexpectedFileFormat = "Unexpected file forma
 inline constexpr std::string_view kFailedToOpenDocument = "Failed to open document.";
 inline constexpr std::string_view kErrorCreatingOutputFile = "Error creating output file";
 inline constexpr std::string_view kErrorWritingOutputFile = "Error writing output file";
+inline constexpr std::string_view kListingOutOfMemory =
+    "The track list could not be shown: there is not enough memory.";
 inline constexpr std::string_view kPleaseEnterAnInteger = "Please enter an integer.";
 // The reason given for a pipe, a socket or a device, which has no length to read by.
 inline constexpr std::string_view kNotRegularFileText = "Not a regular file";

@@ -12,8 +12,9 @@ void CTrackListModel::BeginFill() {
 void CTrackListModel::ResetContent() {
     const bool bOwnFill = !m_bFilling;
     BeginFill();
-    m_text.clear();
-    m_lineStarts.clear();
+    // Given back, not only emptied: a list that ran out of memory must free what it held.
+    std::vector<char>().swap(m_text);
+    std::vector<std::uint64_t>().swap(m_lineStarts);
     if (bOwnFill)
         EndFill();
 }
