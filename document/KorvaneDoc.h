@@ -29,8 +29,10 @@ public:
     // Growth step of the image block; the block always keeps one spare byte.
     static constexpr std::int32_t kDataGrowth = 1024;
     // A run group turns 2 bytes of file into 129 bytes of image, so a small file could ask
-    // for gigabytes. No real design comes near this; a reservation past it fails.
-    static constexpr std::int32_t kMaxDataAlloc = 64 * 1024 * 1024;
+    // for gigabytes. Real designs are a few KiB; 8 MiB still holds over four million
+    // segments, and bounds what any file can make either program hold (the image, 12 bytes
+    // of record per 2 bytes of it, and the window's lines). A reservation past it fails.
+    static constexpr std::int32_t kMaxDataAlloc = 8 * 1024 * 1024;
     // The image bytes the header fields need (ride type 0, vehicle 1, mode 6). A shorter
     // image is kept as read but has nothing to show: it lists like no image at all.
     static constexpr std::int32_t kHeaderSize = 7;

@@ -1,6 +1,8 @@
 // The form view with a 1,000,000-segment design: opening the file, filling the list and
 // showing it, beside korvane-list listing the same file to /dev/null, measured in the same
-// run; then scrolling to the end, and the resident memory the filled view holds per segment.
+// run; then scrolling to the end, and the resident memory the filled view holds per segment;
+// last the peak memory of a window that shows the costliest design there can be, beside one
+// that shows a small design.
 #include "bench/BenchSupport.h"
 #include "bench/ProcessRun.h"
 #include "support/DiscardingSinks.h"
@@ -16,12 +18,14 @@
 
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 namespace {
 
 constexpr std::int32_t kSegments = 1'000'000;
-constexpr double kTimeGoal = 1.5;        // at most this many times the lister's time
-constexpr double kBytesPerSegment = 120; // at most this much resident memory per segment
+constexpr double kTimeGoal = 1.5;          // at most this many times the lister's time
+constexpr double kBytesPerSegment = 120;   // at most this much resident memory per segment
+constexpr long kPeakBoundKb = 1024 * 1024; // no input may make the window hold more than 1 GiB
 
 const bench::DesignFile& TheFixture() {
     static const bench::DesignFile fixture("view.td4", kSegments);
@@ -123,11 +127,43 @@ double ViewBytesPerSegment() {
     return static_cast<double>(nAfter - nBefore) / kSegments;
 }
 
+// The window's peak for the costliest design, measured as a process of its own (this program
+// again, showing one design and ending), beside the same for a small design. Measured first,
+// while this program holds little.
+void PrintWorstCase(const bench::ScratchFolder& folder) {
+    const std::string costliest =
+        folder.Write("costliest.td4", td4::EncodeDesign(bench::WorstCaseDesign()));
+    const std::string small = folder.Write("small.td4", td4::EncodeDesign(bench::Design(20)));
+    const bench::RunCost ours = bench::RunMeasured("/proc/self/exe", {"--show", costliest});
+    const bench::RunCost reference = bench::RunMeasured("/proc/self/exe", {"--show", small});
+    if (ours.nStatus != 0 || reference.nStatus != 0 || reference.nPeakRssKb <= 0) {
+        std::printf("window with the costliest design: not measured\n");
+        return;
+    }
+    std::printf("window with the costliest design: peak memory %.1f MiB, with a small design "
+                "%.1f MiB, ratio %.1f (bound %.0f MiB: %s)\n",
+                static_cast<double>(ours.nPeakRssKb) / 1024,
+                static_cast<double>(reference.nPeakRssKb) / 1024,
+                static_cast<double>(ours.nPeakRssKb) / static_cast<double>(reference.nPeakRssKb),
+                static_cast<double>(kPeakBoundKb) / 1024,
+                ours.nPeakRssKb <= kPeakBoundKb ? "met" : "NOT MET");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // view_bench --show FILE: the window showing FILE, then the end; for PrintWorstCase.
+    if (argc == 3 && std::string_view(argv[1]) == "--show") {
+        QApplication app(argc, argv);
+        Window window;
+        window.OpenAndShow(argv[2]);
+        return window.pView->GetTrackListModel().GetCount() > 0 ? 0 : 1;
+    }
+    // Printed at once: the table of the timed runs follows.
+    const bench::ScratchFolder worstCaseFolder;
+    PrintWorstCase(worstCaseFolder);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     TheFixture();
