@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,9 @@ TEST_F(KorvaneListTest, UsageErrors) {
         {{"-x", f}, "korvane-list: unknown option '-x'"},
         {{"--elevation=3", f}, "korvane-list: unknown option '--elevation=3'"},
         {{"-o", out, f, f}, "korvane-list: --output takes exactly one FILE"},
+        {{"-o", "", f}, "korvane-list: option '-o' needs a file name"},
+        {{"--output", "", f}, "korvane-list: option '--output' needs a file name"},
+        {{"--output=", f}, "korvane-list: option '--output=' needs a file name"},
         {{"-o", out}, "korvane-list: no FILE given"},
     };
     for (const Case& c : cases) {
@@ -211,8 +215,25 @@ TEST_F(KorvaneListTest, OptionFormsAndHelp) {
     EXPECT_EQ(r.out, "Vyx Track Korvane 0.4 beta\n");
     r = List(dir, {"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(FirstLine(r.out),
-              "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...");
+    EXPECT_EQ(r.out,
+              "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...\n"
+              "Writes the track listing of each track design FILE (.td4): its ride type, vehicle "
+              "type\n"
+              "and operating mode, then one numbered line per segment or run of like segments, "
+              "with\n"
+              "the elevations at which it starts and ends.\n"
+              "\n"
+              "  -e, --start-elevation N  elevation of the first segment, 1 to 61 (default 1)\n"
+              "  -o, --output OUT         write the listing of the one FILE into OUT, with CR LF "
+              "line\n"
+              "                           ends as the desktop program's Export writes it\n"
+              "  -h, --help               show this help and exit\n"
+              "      --version            show the version and exit\n"
+              "\n"
+              "Listings go to standard output, one empty line between two files. Messages go to\n"
+              "standard error as 'korvane-list: FILE: message'.\n"
+              "Exit status: 0 when every FILE was listed (a checksum mismatch included), 1 when a\n"
+              "FILE could not be read or its listing not written, 2 for a usage error.\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -384,6 +405,38 @@ TEST_F(KorvaneListTest, ControlCharactersInNames) {
     r = List(dir, {"-\x1b]0;x\a", raw});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(FirstLine(r.err), "korvane-list: unknown option '-\\x1b]0;x\\x07'");
+}
+
+// OUT gets the permissions any new file gets, 0666 less the umask, and an OUT that is
+// replaced keeps its own.
+TEST_F(KorvaneListTest, OutputPermissions) {
+    const std::string file = Climb();
+    const std::string out = dir.File("out.txt");
+    const struct {
+        mode_t umask;
+        int nExisting; // the permissions of an existing OUT, -1 for none
+        unsigned nExpected;
+    } cases[] = {
+        {022, -1, 0644}, {027, -1, 0640},   {077, -1, 0600},
+        {002, -1, 0664}, {077, 0644, 0644}, {022, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "umask " << std::oct << c.umask << ", existing " << c.nExisting);
+        fs::remove(out);
+        if (c.nExisting >= 0) {
+            dir.Write("out.txt", {'o'});
+            ::chmod(out.c_str(), static_cast<mode_t>(c.nExisting));
+        }
+        const mode_t oldMask = ::umask(c.umask);
+        const Result r = List(dir, {"-o", out, file});
+        ::umask(oldMask);
+        EXPECT_EQ(r.status, 0) << r.err;
+        struct stat st {};
+        ASSERT_EQ(::stat(out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.nExpected);
+        EXPECT_EQ(ReadText(out), Crlf(ClimbListing("climb.td4")));
+    }
 }
 
 // Standard output onto one of the FILEs (`>> d.td4`, `1<> b.td4`, through a link) would
