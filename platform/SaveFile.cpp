@@ -326,7 +326,7 @@ CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
 // there in the meantime is exchanged back, unharmed. Where it does not, the new file takes
 // the name only if nothing else took it first.
 CSaveFile::Status CSaveFile::PutInPlace() {
-#if defined(__linux__) && defined(RENAME_EXCHANGE)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
     const auto renameWith = [this](unsigned flags) {
         return ::renameat2(AT_FDCWD, m_strNew.c_str(), AT_FDCWD, m_strTarget.c_str(), flags);
     };
