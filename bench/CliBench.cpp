@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::int32_t kSegments = 1'000'000;
-constexpr long kPeakBoundKb = 1024 * 1024; // no input may make a run hold more than 1 GiB
 
 const bench::DesignFile& TheFixture() {
     static const bench::DesignFile fixture("cli.td4", kSegments);
@@ -58,18 +57,11 @@ void PrintWorstCase(const bench::ScratchFolder& folder) {
     }
     const bench::RunCost ours = bench::RunMeasured(KORVANE_LIST_PATH, {path});
     const bench::RunCost reference = bench::RunMeasured("cat", {path});
-    if (ours.nStatus != 0 || reference.nStatus != 0 || reference.nPeakRssKb <= 0) {
-        std::printf("korvane-list of the costliest design: not measured\n");
-        return;
-    }
-    std::printf("korvane-list of the costliest design (%zu segments, a %.1f MB file): peak "
-                "memory %.1f MiB, cat of the file %.1f MiB, ratio %.1f (bound %.0f MiB: %s)\n",
-                nSegments, static_cast<double>(nBytes) / 1e6,
-                static_cast<double>(ours.nPeakRssKb) / 1024,
-                static_cast<double>(reference.nPeakRssKb) / 1024,
-                static_cast<double>(ours.nPeakRssKb) / static_cast<double>(reference.nPeakRssKb),
-                static_cast<double>(kPeakBoundKb) / 1024,
-                ours.nPeakRssKb <= kPeakBoundKb ? "met" : "NOT MET");
+    char szWhat[128];
+    std::snprintf(szWhat, sizeof szWhat,
+                  "korvane-list of the costliest design (%zu segments, a %.1f MB file)", nSegments,
+                  static_cast<double>(nBytes) / 1e6);
+    bench::PrintPeak(szWhat, "cat of the file", ours, reference);
 }
 
 } // namespace

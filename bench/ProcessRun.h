@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,25 @@ inline RunCost RunMeasured(const char* pszProgram, const std::vector<std::string
     cost.nStatus = WEXITSTATUS(wstatus);
     cost.nPeakRssKb = usage.ru_maxrss;
     return cost;
+}
+
+// No input may make a run of either program hold more than this.
+constexpr long kPeakBoundKb = 1024 * 1024;
+
+// "what: peak memory X MiB, reference Y MiB, ratio R (bound 1024 MiB: met)", or that it was
+// not measured when either run failed.
+inline void PrintPeak(const std::string& strWhat, const std::string& strReference,
+                      const RunCost& ours, const RunCost& reference) {
+    if (ours.nStatus != 0 || reference.nStatus != 0 || reference.nPeakRssKb <= 0) {
+        std::printf("%s: not measured\n", strWhat.c_str());
+        return;
+    }
+    std::printf("%s: peak memory %.1f MiB, %s %.1f MiB, ratio %.1f (bound %.0f MiB: %s)\n",
+                strWhat.c_str(), static_cast<double>(ours.nPeakRssKb) / 1024, strReference.c_str(),
+                static_cast<double>(reference.nPeakRssKb) / 1024,
+                static_cast<double>(ours.nPeakRssKb) / static_cast<double>(reference.nPeakRssKb),
+                static_cast<double>(kPeakBoundKb) / 1024,
+                ours.nPeakRssKb <= kPeakBoundKb ? "met" : "NOT MET");
 }
 
 // Runs the program (searched in PATH when it has no folder) on the file with its output to
