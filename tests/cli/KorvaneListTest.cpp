@@ -518,6 +518,7 @@ TEST_F(KorvaneListTest, OutputRaceAgainstALinkSwappedIn) {
     bStop = true;
     swapper.join();
     EXPECT_EQ(ReadBytes(file), before) << "after " << nRuns << " runs";
+    RecordProperty("runs", nRuns);
     EXPECT_EQ(statuses, (std::set<int>{0, 1}));
     EXPECT_EQ(FileNames(dir.path() / "designs"), std::set<std::string>{"climb.td4"});
 }
