@@ -13,7 +13,8 @@ FUZZ_CXX   ?= clang++-14
 FUZZ_SECONDS ?= 60
 DEB_BUILD  ?= build-deb
 # Under AddressSanitizer every reallocation copies, so the two tests that grow the image to
-# its 64 MiB cap one 1024-byte step at a time would copy about 2 TB: left to the plain build.
+# its 8 MiB cap one 1024-byte step at a time copy some 32 GB each: 80 s and 40 s there (a
+# fifth of a second in the plain build). They are left to the plain build.
 ASAN_EXCLUDE ?= ReaderTest\.(ImagePastTheCapFails|FailedGrowthChangesNothing)
 
 .PHONY: all deps configure build test sanitize fuzz run bench deb check-deb test-package clean

@@ -3,6 +3,7 @@
 // benchmark's ratio to its minimal reference measured in the same run.
 #pragma once
 
+#include "document/KorvaneDoc.h"
 #include "support/Td4Encoder.h"
 
 #include <benchmark/benchmark.h>
@@ -74,6 +75,22 @@ inline td4::Design Design(std::int32_t nSegments) {
         if (line.partner)
             d.segments.push_back({line.partner, line.flags});
     }
+    return d;
+}
+
+// The costliest design a file can hold, for peak memory: the largest image the cap allows,
+// every segment a line of its own (two large half loops in turn, which never merge) and
+// every line as long as a line gets, with both markers and a range mark.
+inline td4::Design WorstCaseDesign() {
+    // The header, two bytes a segment and the end-of-track entry, within the cap less the
+    // spare byte the image block always keeps.
+    constexpr std::int32_t kHeader = 56;
+    constexpr std::int32_t kEnd = 2;
+    constexpr std::int32_t kSegments = (CKorvaneDoc::kMaxDataAlloc - 1 - kHeader - kEnd) / 2;
+    td4::Design d{.rideType = 15, .vehicleType = 0, .operatingMode = 1, .segments = {}};
+    d.segments.reserve(kSegments);
+    for (std::int32_t i = 0; i < kSegments; ++i)
+        d.segments.push_back({static_cast<std::uint8_t>(i % 2 ? 185 : 184), 0xC0});
     return d;
 }
 

@@ -1,5 +1,6 @@
 // korvane-list end to end: a 1,000,000-segment design listed to /dev/null by the real
-// program, beside `cat` of the same file to /dev/null, the least a process can do with it.
+// program, beside `cat` of the same file to /dev/null, the least a process can do with it;
+// then the peak memory of a run on the costliest design there can be, beside cat's.
 #include "BenchSupport.h"
 #include "ProcessRun.h"
 
@@ -41,9 +42,34 @@ BENCHMARK(BM_ReferenceCat)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// The costliest design listed to /dev/null: what it costs at its peak, beside cat of the
+// same file, and against the bound. Measured first, while this program holds little.
+void PrintWorstCase(const bench::ScratchFolder& folder) {
+    std::size_t nSegments = 0;
+    std::size_t nBytes = 0;
+    std::string path;
+    {
+        const td4::Design design = bench::WorstCaseDesign();
+        const td4::Bytes bytes = td4::EncodeDesign(design);
+        nSegments = design.segments.size();
+        nBytes = bytes.size();
+        path = folder.Write("costliest.td4", bytes);
+    }
+    const bench::RunCost ours = bench::RunMeasured(KORVANE_LIST_PATH, {path});
+    const bench::RunCost reference = bench::RunMeasured("cat", {path});
+    char szWhat[128];
+    std::snprintf(szWhat, sizeof szWhat,
+                  "korvane-list of the costliest design (%zu segments, a %.1f MB file)", nSegments,
+                  static_cast<double>(nBytes) / 1e6);
+    bench::PrintPeak(szWhat, "cat of the file", ours, reference);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Printed at once: the table of the timed runs follows.
+    const bench::ScratchFolder worstCaseFolder;
+    PrintWorstCase(worstCaseFolder);
     benchmark::Initialize(&argc, argv);
     TheFixture();
     bench::RatioReporter reporter;

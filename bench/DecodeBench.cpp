@@ -40,7 +40,7 @@ struct Input {
     std::string path;
 };
 
-// 1 MiB of 129-byte runs: an image past the 64 MiB cap, which must fail fast.
+// 1 MiB of 129-byte runs: an image far past the 8 MiB cap, which must fail fast.
 td4::Bytes RunsPastTheCap() {
     td4::Bytes groups;
     for (int i = 0; i < 512 * 1024; ++i) {

@@ -1,24 +1,48 @@
 #include "ConsoleMessageBox.h"
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 
 namespace {
 
-// The caption of the one message that is no failure: a checksum mismatch, after which
-// the design is still read and listed.
-constexpr std::string_view kNonFatalCaption = "Debug Message (non-fatal error)";
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
 
-void WriteLine(std::initializer_list<std::string_view> parts, std::string_view text) {
+void AppendEscaped(std::string& strLine, char c) {
+    switch (c) {
+    case '\n':
+        strLine += "\\n";
+        break;
+    case '\t':
+        strLine += "\\t";
+        break;
+    case '\r':
+        strLine += "\\r";
+        break;
+    default:
+        char szHex[8];
+        std::snprintf(szHex, sizeof szHex, "\\x%02x", static_cast<unsigned char>(c));
+        strLine += szHex;
+    }
+}
+
+void WriteLine(std::string_view subject, bool bSubject, std::string_view text) {
     std::string strLine(kProgramName);
     strLine += ": ";
-    for (std::string_view part : parts) {
-        strLine += part;
+    if (bSubject) {
+        strLine += EscapeControls(subject);
         strLine += ": ";
     }
-    for (char c : text)
-        strLine += (c == '\n') ? ' ' : c;
+    for (char c : text) {
+        if (c == '\n')
+            strLine += ' ';
+        else if (IsControl(c))
+            AppendEscaped(strLine, c);
+        else
+            strLine += c;
+    }
     strLine += '\n';
     std::fwrite(strLine.data(), 1, strLine.size(), stderr);
     std::fflush(stderr);
@@ -26,16 +50,25 @@ void WriteLine(std::initializer_list<std::string_view> parts, std::string_view t
 
 } // namespace
 
+std::string EscapeControls(std::string_view name) {
+    std::string strEscaped;
+    for (char c : name) {
+        if (IsControl(c))
+            AppendEscaped(strEscaped, c);
+        else
+            strEscaped += c;
+    }
+    return strEscaped;
+}
+
 void PrintMessage(std::string_view subject, std::string_view text) {
-    WriteLine({subject}, text);
+    WriteLine(subject, true, text);
 }
 
 void PrintMessage(std::string_view text) {
-    WriteLine({}, text);
+    WriteLine({}, false, text);
 }
 
-void CConsoleMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon) {
-    if (caption != kNonFatalCaption)
-        m_bFailed = true;
+void CConsoleMessageBox::Show(std::string_view, std::string_view text, MessageIcon) {
     PrintMessage(m_strFileName, text);
 }

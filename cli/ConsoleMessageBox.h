@@ -1,5 +1,6 @@
 // The command-line lister's answer to the core's messages: one line on stderr per message,
-// "korvane-list: FILE: text", and a note of whether anything went wrong.
+// "korvane-list: FILE: text". Whether something went wrong the lister learns from what the
+// core's calls return.
 #pragma once
 
 #include "platform/MessageBox.h"
@@ -9,9 +10,14 @@
 
 inline constexpr std::string_view kProgramName = "korvane-list";
 
+// A name with its control characters written out as \n, \t, \r or \xHH, so that a name
+// can neither start a line of its own nor send a terminal a command.
+std::string EscapeControls(std::string_view name);
+
 // Writes "korvane-list: subject: text" (or, without a subject, "korvane-list: text") as one
-// line on stderr; a line feed inside the text becomes a single space, so that every message
-// stays on one line.
+// line on stderr. The subject is a file's name, escaped; a line feed inside the text
+// becomes a single space, so that every message stays on one line, and any other control
+// character in it is escaped.
 void PrintMessage(std::string_view subject, std::string_view text);
 void PrintMessage(std::string_view text);
 
@@ -20,9 +26,9 @@ public:
     explicit CConsoleMessageBox(std::string strFileName) : m_strFileName(std::move(strFileName)) {}
 
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
-
-    // Every message but the checksum mismatch means the file was not read or not written.
-    bool m_bFailed = false;
+    std::string FileNameInText(std::string_view strPath) const override {
+        return EscapeControls(strPath);
+    }
 
 private:
     std::string m_strFileName;

@@ -6,11 +6,13 @@
 
 #include "document/KorvaneDoc.h"
 #include "document/OpenDocument.h"
+#include "listing/ExportTrackList.h"
+#include "listing/StartElevation.h"
 #include "listing/TrackListing.h"
-#include "platform/Path.h"
+#include "platform/File.h"
+#include "platform/FileIdentity.h"
 #include "platform/StdioFile.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -30,9 +32,8 @@ constexpr int kExitListed = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr std::string_view kWriteCaption = "Track Korvane";
-constexpr std::string_view kErrorCreating = "Error creating output file";
-constexpr std::string_view kErrorWriting = "Error writing output file";
+// Why OUT or standard output is refused: it is the very file being listed.
+constexpr std::string_view kInputIsOutput = "input file is output file";
 
 constexpr std::string_view kUsage =
     "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...\n";
@@ -67,31 +68,6 @@ Command UsageError(std::string_view text) {
     std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
     std::fputs("Try 'korvane-list --help' for more information.\n", stderr);
     return Command::usageError;
-}
-
-// A decimal integer with an optional sign; spaces and tabs may stand before and after it.
-// A value too large for an int is still an integer, only out of range.
-Command ParseElevation(std::string_view text, int& nValue) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    bool bNegative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        bNegative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit))
-        return UsageError("Please enter an integer.");
-    int nMagnitude = 0;
-    for (char c : text)
-        nMagnitude = std::min(nMagnitude * 10 + (c - '0'), kHighestElevation + 1);
-    if (bNegative || nMagnitude < kLowestElevation || nMagnitude > kHighestElevation)
-        return UsageError("Please enter an integer between 1 and 61.");
-    nValue = nMagnitude;
-    return Command::list;
 }
 
 // Options may stand before, between or after the files; "--" ends them, so that a file
@@ -132,18 +108,19 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
                 break;
         }
         if (!chOption)
-            return UsageError("unknown option '" + std::string(arg) + "'");
+            return UsageError("unknown option '" + EscapeControls(arg) + "'");
         if (!value) {
             if (i + 1 == argc)
-                return UsageError("option '" + std::string(arg) + "' needs a value");
+                return UsageError("option '" + EscapeControls(arg) + "' needs a value");
             value = argv[++i];
         }
         if (chOption == 'e') {
-            if (ParseElevation(*value, options.nStartElevation) != Command::list)
-                return Command::usageError;
+            const ElevationInput input = CheckStartElevation(*value, options.nStartElevation);
+            if (input != ElevationInput::valid)
+                return UsageError(ElevationInputMessage(input));
         } else {
             if (value->empty())
-                return UsageError("option '" + std::string(arg) + "' needs a file name");
+                return UsageError("option '" + EscapeControls(arg) + "' needs a file name");
             options.strOutput = std::string(*value);
         }
     }
@@ -158,14 +135,33 @@ bool HasListing(const CKorvaneDoc& doc) {
     return doc.m_pTrackData != nullptr && doc.m_nDataSize >= CKorvaneDoc::kHeaderSize;
 }
 
+// Whether standard output is the file strFile leads to (or, once read, was read from).
+bool IsStandardOutput(const FILE_IDENTITY& idOut, const FILE_IDENTITY& idFile) {
+    return idOut.bRegular && IsSameFile(idOut, idFile);
+}
+
 // Every FILE in turn onto standard output, each listing flushed before the next file is
 // read, so that a write failure is reported against the file whose text was lost.
+//
+// Standard output that is one of the FILEs is a design: a FILE that leads there is refused
+// as cat refuses it, and then nothing at all is listed, since every listing would be
+// written into that design.
 int ListToStandardOutput(const Options& options) {
 #ifdef _WIN32
     _setmode(1, _O_BINARY);
 #endif
-    CStdioFile out(1, "standard output", CStdioFile::typeBinary);
+    const FILE_IDENTITY idOut = IdentityOfDescriptor(1);
     bool bFailed = false;
+    for (const std::string& strFile : options.files) {
+        if (IsStandardOutput(idOut, IdentityOfPath(strFile))) {
+            PrintMessage(strFile, kInputIsOutput);
+            bFailed = true;
+        }
+    }
+    if (bFailed)
+        return kExitFailed;
+
+    CStdioFile out(1, "standard output", CStdioFile::typeBinary);
     bool bSeparate = false;
     for (const std::string& strFile : options.files) {
         CConsoleMessageBox messages(strFile);
@@ -174,24 +170,34 @@ int ListToStandardOutput(const Options& options) {
             bFailed = true;
             continue;
         }
+        // Renamed onto standard output since the look above.
+        if (IsStandardOutput(idOut, doc.GetFileIdentity())) {
+            PrintMessage(strFile, kInputIsOutput);
+            bFailed = true;
+            continue;
+        }
+        // The listing reports its own write failures; the separator and the flush are ours.
         try {
             if (HasListing(doc)) {
                 if (bSeparate)
                     out.WriteString("\n");
                 bSeparate = true;
             }
-            CTrackListBuilder(doc, nullptr).FillTrackList(options.nStartElevation, &out);
+            if (CTrackListBuilder(doc, nullptr).FillTrackList(options.nStartElevation, &out) !=
+                FillResult::filled) {
+                bFailed = true;
+                continue;
+            }
             out.Flush();
         } catch (const CFileException&) {
-            if (!messages.m_bFailed)
-                messages.Show(kWriteCaption, kErrorWriting, MessageIcon::information);
+            messages.Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
+            bFailed = true;
         }
-        bFailed = bFailed || messages.m_bFailed;
     }
     try {
         out.Close();
     } catch (const CFileException&) {
-        PrintMessage(kErrorWriting);
+        PrintMessage(kErrorWritingOutputFile);
         bFailed = true;
     }
     return bFailed ? kExitFailed : kExitListed;
@@ -199,7 +205,8 @@ int ListToStandardOutput(const Options& options) {
 
 // The one FILE into OUT, as the desktop program's Export writes it. A track design file is
 // never written, so OUT may not be FILE under any name; the input is read before OUT is
-// created, so a file that cannot be read leaves OUT as it was.
+// created, so a file that cannot be read leaves OUT as it was. What goes wrong with OUT is
+// said of OUT, with the system's reason.
 int ListToFile(const Options& options) {
     const std::string& strFile = options.files.front();
     const std::string& strOutput = *options.strOutput;
@@ -208,28 +215,31 @@ int ListToFile(const Options& options) {
     if (OnOpenDocument(doc, strFile) != OpenResult::opened)
         return kExitFailed;
 
-    CStdioFile file;
-    if (strOutput == strFile || IsSameFile(strOutput, strFile) ||
-        !file.Open(strOutput,
-                   CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive)) {
-        messages.Show(kAppTitle, kErrorCreating, MessageIcon::information);
-        return kExitFailed;
+    const ExportResult result = ExportTrackList(doc, options.nStartElevation, strOutput, nullptr);
+    std::string strText;
+    switch (result.outcome) {
+    case ExportOutcome::exported:
+        return kExitListed;
+    case ExportOutcome::refused:
+        strText = std::string(kErrorCreatingOutputFile) + ": " + std::string(kInputIsOutput);
+        break;
+    case ExportOutcome::cannotCreate:
+        strText = std::string(kErrorCreatingOutputFile) + ": " + SystemErrorText(result.nOsError);
+        break;
+    case ExportOutcome::writeFailed:
+    case ExportOutcome::closeFailed:
+        strText = std::string(kErrorWritingOutputFile) + ": " + SystemErrorText(result.nOsError);
+        break;
     }
-    CTrackListBuilder(doc, nullptr).FillTrackList(options.nStartElevation, &file);
-    try {
-        file.Close();
-    } catch (const CFileException&) {
-        if (!messages.m_bFailed)
-            messages.Show(kWriteCaption, kErrorWriting, MessageIcon::information);
-    }
-    return messages.m_bFailed ? kExitFailed : kExitListed;
+    PrintMessage(strOutput, strText);
+    return kExitFailed;
 }
 
 // Help and version text on standard output; a failed write is a failure like any other.
 int PrintText(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintMessage(kErrorWriting);
+        PrintMessage(kErrorWritingOutputFile);
         return kExitFailed;
     }
     return kExitListed;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -47,6 +46,7 @@ bool CKorvaneDoc::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
     m_strTitle.clear();
+    m_idFile = {};
     return true;
 }
 
@@ -135,11 +135,8 @@ void CKorvaneDoc::Serialize(CArchive& ar) {
     std::uint32_t dwTrailer;
     ar >> dwTrailer;
     if (dwTrailer != m_dwChecksum) {
-        char szText[96];
-        std::snprintf(szText, sizeof szText,
-                      "Checksum calculation failed.\nExpected = 0x%08x\nActual = 0x%08x",
-                      static_cast<unsigned>(dwTrailer), static_cast<unsigned>(m_dwChecksum));
-        m_messages.Show("Debug Message (non-fatal error)", szText, MessageIcon::information);
+        m_messages.Show(kChecksumCaption, ChecksumMismatchText(dwTrailer, m_dwChecksum),
+                        MessageIcon::information);
     }
 
     BuildSegmentList();

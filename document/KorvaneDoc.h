@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Archive.h"
+#include "platform/FileIdentity.h"
 #include "platform/MessageBox.h"
 
 #include <cstdint>
@@ -28,8 +29,10 @@ public:
     // Growth step of the image block; the block always keeps one spare byte.
     static constexpr std::int32_t kDataGrowth = 1024;
     // A run group turns 2 bytes of file into 129 bytes of image, so a small file could ask
-    // for gigabytes. No real design comes near this; a reservation past it fails.
-    static constexpr std::int32_t kMaxDataAlloc = 64 * 1024 * 1024;
+    // for gigabytes. Real designs are a few KiB; 8 MiB still holds over four million
+    // segments, and bounds what any file can make either program hold (the image, 12 bytes
+    // of record per 2 bytes of it, and the window's lines). A reservation past it fails.
+    static constexpr std::int32_t kMaxDataAlloc = 8 * 1024 * 1024;
     // The image bytes the header fields need (ride type 0, vehicle 1, mode 6). A shorter
     // image is kept as read but has nothing to show: it lists like no image at all.
     static constexpr std::int32_t kHeaderSize = 7;
@@ -57,6 +60,10 @@ public:
     const std::string& GetPathName() const { return m_strPathName; }
     // Sets the full path and takes the title from its file name.
     void SetPathName(const std::string& strPathName);
+    // The file the design was read from, whatever name leads to it now: no export may
+    // write into it.
+    const FILE_IDENTITY& GetFileIdentity() const { return m_idFile; }
+    void SetFileIdentity(const FILE_IDENTITY& id) { m_idFile = id; }
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
     CMessageBox& GetMessageBox() const { return m_messages; }
@@ -72,4 +79,5 @@ private:
     CMessageBox& m_messages;
     std::string m_strPathName;
     std::string m_strTitle;
+    FILE_IDENTITY m_idFile;
 };

@@ -15,7 +15,8 @@ void Report(CKorvaneDoc& doc, const std::string& strText) {
 OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
     CFile file;
     if (!file.OpenForReading(strPathName)) {
-        Report(doc, "Cannot open " + strPathName + ".\n" + SystemErrorText(file.m_nOsError) + ".");
+        Report(doc, CannotOpenText(doc.GetMessageBox().FileNameInText(strPathName),
+                                   SystemErrorText(file.m_nOsError)));
         return OpenResult::cannotOpen;
     }
 
@@ -27,15 +28,17 @@ OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
             doc.Serialize(ar);
         }
         doc.SetPathName(strPathName);
+        doc.SetFileIdentity(file.GetIdentity());
         return OpenResult::opened;
     } catch (const CArchiveException&) {
-        strFailure = "Unexpected file format.";
+        strFailure = kUnexpectedFileFormat;
     } catch (const CFileException& e) {
-        strFailure = "Cannot read " + strPathName + ".\n" + SystemErrorText(e.m_lOsError) + ".";
+        strFailure = CannotReadText(doc.GetMessageBox().FileNameInText(strPathName),
+                                    SystemErrorText(e.m_lOsError));
     } catch (const CMemoryException&) {
-        strFailure = "Failed to open document.";
+        strFailure = kFailedToOpenDocument;
     } catch (const std::bad_alloc&) {
-        strFailure = "Failed to open document.";
+        strFailure = kFailedToOpenDocument;
     }
     file.Close();
     doc.OnNewDocument();

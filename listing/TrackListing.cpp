@@ -2,6 +2,7 @@
 
 #include "platform/Path.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -96,13 +97,13 @@ bool CTrackListBuilder::IsSameSegment(const TRACK_SEGMENT& first, const TRACK_SE
     return IsWideTurn(first.bType) && second.bType == WideTurnPartner(first.bType);
 }
 
-void CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFile) {
+FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFile) {
     if (pFile == nullptr)
         m_pScreen->ResetContent();
 
     const std::uint8_t* pImage = m_doc.m_pTrackData;
     if (pImage == nullptr || m_doc.m_nDataSize < CKorvaneDoc::kHeaderSize)
-        return;
+        return FillResult::filled;
 
     try {
         std::string strName;
@@ -151,7 +152,7 @@ void CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFile) {
         }
 
         if (pImage[0] == kRideTypeHedgeMaze)
-            return;
+            return FillResult::filled;
 
         TRACK_SEGMENT* pSeg = m_doc.m_pSegments;
         if (nSegments >= 1)
@@ -205,14 +206,37 @@ void CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFile) {
                 m_pScreen->AddString(strLine);
             }
         }
-    } catch (const CException&) {
+    } catch (const CFileException& e) {
+        m_nOsError = e.m_lOsError;
         ReportWriteFailure();
+        return FillResult::writeFailed;
+    } catch (const CMemoryException&) {
+        return OnOutOfMemory(pFile);
     } catch (const std::bad_alloc&) {
+        return OnOutOfMemory(pFile);
+    } catch (const CException&) {
+        m_nOsError = EIO;
         ReportWriteFailure();
+        return FillResult::writeFailed;
     }
+    return FillResult::filled;
+}
+
+// A list that ran out of memory on the way would show a part of the track as if it were
+// all of it: it is emptied, which also gives back what it held, and the person is told.
+FillResult CTrackListBuilder::OnOutOfMemory(CStdioFile* pFile) {
+    m_nOsError = ENOMEM;
+    if (pFile != nullptr) {
+        ReportWriteFailure();
+        return FillResult::writeFailed;
+    }
+    m_pScreen->ResetContent();
+    if (m_pMessages)
+        m_pMessages->Show(kListingCaption, kListingOutOfMemory, MessageIcon::information);
+    return FillResult::outOfMemory;
 }
 
 void CTrackListBuilder::ReportWriteFailure() {
-    m_doc.GetMessageBox().Show("Track Korvane", "Error writing output file",
-                               MessageIcon::information);
+    if (m_pMessages)
+        m_pMessages->Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
 }

@@ -62,24 +62,39 @@ inline bool HasChainLift(const TRACK_SEGMENT& seg) {
            (seg.bFlags & SEGMENT_FLAG_CHAIN_LIFT) != 0;
 }
 
+// How a listing ended.
+enum class FillResult {
+    filled,      // every line is out (or there was nothing to list)
+    writeFailed, // the walk ended early; what was produced before the failure stays
+    outOfMemory, // screen mode ran out of memory: the list is left empty
+};
+
 class CTrackListBuilder {
 public:
-    // pScreen may be null for a builder that only exports.
+    // pScreen may be null for a builder that only exports. Failures are reported through
+    // the document's message box.
     CTrackListBuilder(CKorvaneDoc& doc, CTrackListScreen* pScreen)
-        : m_doc(doc), m_pScreen(pScreen) {}
+        : CTrackListBuilder(doc, pScreen, &doc.GetMessageBox()) {}
+    // The same, reporting through pMessages instead; null reports nothing.
+    CTrackListBuilder(CKorvaneDoc& doc, CTrackListScreen* pScreen, CMessageBox* pMessages)
+        : m_doc(doc), m_pScreen(pScreen), m_pMessages(pMessages) {}
 
     // Screen mode when pFile is null, export mode otherwise. Recomputes every elevation from
     // nStartElevation. A failure while writing is reported here ("Error writing output
-    // file") and not passed back; what was produced before it stays.
-    void FillTrackList(int nStartElevation, CStdioFile* pFile);
+    // file"), and so is a list that memory could not hold; the result says which.
+    FillResult FillTrackList(int nStartElevation, CStdioFile* pFile);
 
     static void LookupTypeName(NameTable& table, std::uint8_t value, std::string& strName);
     // Whether second, which follows first in the array, may continue a run ending in first.
     static bool IsSameSegment(const TRACK_SEGMENT& first, const TRACK_SEGMENT& second);
 
+    int m_nOsError = 0; // the system's reason for the last write failure
+
 private:
     void ReportWriteFailure();
+    FillResult OnOutOfMemory(CStdioFile* pFile);
 
     CKorvaneDoc& m_doc;
     CTrackListScreen* m_pScreen;
+    CMessageBox* m_pMessages;
 };

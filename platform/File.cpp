@@ -1,6 +1,7 @@
 #include "platform/File.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Messages.h"
 #include "platform/Path.h"
 
 #include <cerrno>
@@ -73,6 +74,7 @@ bool CFile::OpenForReading(const std::string& strPath) {
     }
     m_fd = fd;
     m_nLength = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    m_id = IdentityOfDescriptor(fd);
     m_strPath = strPath;
     return true;
 }
@@ -87,6 +89,7 @@ void CFile::Close() {
     }
     m_fd = -1;
     m_nLength = 0;
+    m_id = {};
 }
 
 std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
@@ -106,7 +109,7 @@ std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
 
 std::string SystemErrorText(int nOsError) {
     if (nOsError == kNotRegularFile)
-        return "Not a regular file";
+        return std::string(kNotRegularFileText);
 #ifdef _WIN32
     char buf[256];
     strerror_s(buf, sizeof buf, nOsError);

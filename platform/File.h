@@ -1,6 +1,8 @@
 // A file opened for reading only, with its length known before the first byte is read.
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,12 +28,15 @@ public:
     std::size_t Read(void* pBuffer, std::size_t nCount);
 
     const std::string& GetFilePath() const { return m_strPath; }
+    // Which file is open, whatever name it was opened by.
+    const FILE_IDENTITY& GetIdentity() const { return m_id; }
 
     int m_nOsError = 0;
 
 private:
     int m_fd = -1;
     std::uint64_t m_nLength = 0;
+    FILE_IDENTITY m_id;
     std::string m_strPath;
 };
 

@@ -2,6 +2,9 @@
 // real message box, the command-line lister with a line on stderr, tests by recording.
 #pragma once
 
+#include "platform/Messages.h"
+
+#include <string>
 #include <string_view>
 
 enum class MessageIcon { information, exclamation, stop };
@@ -11,7 +14,9 @@ public:
     virtual ~CMessageBox() = default;
     // Modal where the front end has windows: returns once the person has seen it.
     virtual void Show(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+    // A file's name as this front end shows it inside a message: as it is, unless the
+    // front end must keep control characters in a name from acting on its output.
+    virtual std::string FileNameInText(std::string_view strPath) const {
+        return std::string(strPath);
+    }
 };
-
-// The application's name: the caption of the framework's own messages.
-inline constexpr std::string_view kAppTitle = "Vyx Track Korvane";

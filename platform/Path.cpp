@@ -1,7 +1,5 @@
 #include "platform/Path.h"
 
-#include <system_error>
-
 std::filesystem::path NativePath(const std::string& strPath) {
 #ifdef _WIN32
     return std::filesystem::path(std::u8string(strPath.begin(), strPath.end()));
@@ -18,10 +16,4 @@ std::string_view FileNameOfPath(std::string_view strPath) {
 #endif
     std::size_t nPos = strPath.find_last_of(kSeparators);
     return nPos == std::string_view::npos ? strPath : strPath.substr(nPos + 1);
-}
-
-bool IsSameFile(const std::string& strPathA, const std::string& strPathB) {
-    std::error_code ec;
-    bool bSame = std::filesystem::equivalent(NativePath(strPathA), NativePath(strPathB), ec);
-    return !ec && bSame;
 }

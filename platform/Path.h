@@ -12,6 +12,3 @@ std::filesystem::path NativePath(const std::string& strPath);
 // The last component of a path: the part after the last separator of this platform
 // ("/" here; "\" or "/" on Windows), or the whole path when it has none.
 std::string_view FileNameOfPath(std::string_view strPath);
-
-// True when both paths name one existing file, under whatever names (links included).
-bool IsSameFile(const std::string& strPathA, const std::string& strPathB);

@@ -1,5 +1,6 @@
 #include "ui/ElevationDlg.h"
 
+#include "listing/StartElevation.h"
 #include "listing/TrackListing.h"
 #include "ui/DialogMetrics.h"
 #include "ui/QtMessageBox.h"
@@ -12,9 +13,8 @@
 #include <QValidator>
 
 #include <algorithm>
-#include <limits>
+#include <cstdint>
 #include <optional>
-#include <string>
 
 namespace {
 
@@ -30,41 +30,6 @@ public:
         return Acceptable;
     }
 };
-
-// A decimal integer: spaces and tabs may stand before and after it, a sign before the
-// digits, nothing else. Empty text, other characters or a value too large for an int do
-// not parse.
-std::optional<int> ParseInteger(const QString& strText) {
-    const std::string text = strText.toStdString();
-    std::size_t nBegin = 0;
-    std::size_t nEnd = text.size();
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (nBegin < nEnd && isBlank(text[nBegin]))
-        ++nBegin;
-    while (nEnd > nBegin && isBlank(text[nEnd - 1]))
-        --nEnd;
-    bool bNegative = false;
-    if (nBegin < nEnd && (text[nBegin] == '+' || text[nBegin] == '-')) {
-        bNegative = text[nBegin] == '-';
-        ++nBegin;
-    }
-    if (nBegin == nEnd)
-        return std::nullopt;
-    long long nValue = 0;
-    for (std::size_t i = nBegin; i < nEnd; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        nValue = nValue * 10 + (c - '0');
-        if (nValue > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
-    }
-    if (bNegative)
-        nValue = -nValue;
-    if (nValue > std::numeric_limits<int>::max() || nValue < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return static_cast<int>(nValue);
-}
 
 } // namespace
 
@@ -111,8 +76,9 @@ void CSpinButtonCtrl::SetPos(int nPos) {
 // range: up at the top, or down at the bottom, leaves the value.
 void CSpinButtonCtrl::Step(int nDelta) {
     if (m_pBuddy) {
-        if (const std::optional<int> nValue = ParseInteger(m_pBuddy->text()))
-            SetPos(*nValue);
+        if (const std::optional<std::int64_t> nValue =
+                ParseDecimalInteger(m_pBuddy->text().toStdString()))
+            SetPos(static_cast<int>(std::clamp<std::int64_t>(*nValue, m_nLower, m_nUpper)));
     }
     const long long nNext = static_cast<long long>(m_nPos) + nDelta;
     SetPos(static_cast<int>(std::clamp<long long>(nNext, m_nLower, m_nUpper)));
@@ -192,18 +158,15 @@ int CElevationDlg::DoModal() {
 }
 
 void CElevationDlg::accept() {
-    const std::optional<int> nValue = ParseInteger(m_pEdit->text());
-    const char* pszError = nullptr;
-    if (!nValue)
-        pszError = "Please enter an integer.";
-    else if (*nValue < kLowestElevation || *nValue > kHighestElevation)
-        pszError = "Please enter an integer between 1 and 61.";
-    if (pszError) {
-        ShowOwnedMessage(m_messages, this, kAppTitle, pszError, MessageIcon::exclamation);
+    int nValue = 0;
+    const ElevationInput input = CheckStartElevation(m_pEdit->text().toStdString(), nValue);
+    if (input != ElevationInput::valid) {
+        ShowOwnedMessage(m_messages, this, kAppTitle, ElevationInputMessage(input),
+                         MessageIcon::exclamation);
         m_pEdit->setFocus();
         m_pEdit->selectAll();
         return;
     }
-    m_nElevation = *nValue;
+    m_nElevation = nValue;
     QDialog::accept();
 }

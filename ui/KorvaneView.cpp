@@ -1,6 +1,6 @@
 #include "ui/KorvaneView.h"
 
-#include "platform/Path.h"
+#include "listing/ExportTrackList.h"
 #include "ui/DialogMetrics.h"
 #include "ui/ElevationDlg.h"
 #include "ui/ExportDlg.h"
@@ -212,35 +212,12 @@ void CKorvaneView::OnFileExport() {
         return;
 
     const QString strChosen = pDlg->GetPathName();
-    const std::string strPath = QFile::encodeName(strChosen).toStdString();
     const bool bLaunch = pDlg->m_bLaunch;
-
-    bool bError = strPath.empty();
-    // Creating the file empties it first: the open design is never the one written.
-    if (!bError && !m_doc.GetPathName().empty() && IsSameFile(strPath, m_doc.GetPathName()))
-        bError = true;
-    if (!bError) {
-        CStdioFile file;
-        if (!file.Open(strPath, CStdioFile::modeCreate | CStdioFile::modeWrite |
-                                    CStdioFile::shareExclusive)) {
-            bError = true;
-        } else {
-            FillTrackList(m_nStartElevation, &file);
-            try {
-                file.Close();
-            } catch (const CFileException& e) {
-                const std::string strText = "Disk full while accessing " + e.m_strFileName + ".";
-                ShowOwnedMessage(m_messages, this, kAppTitle, strText, MessageIcon::stop);
-                return;
-            }
-        }
-    }
-    if (bError) {
-        ShowOwnedMessage(m_messages, this, kAppTitle, "Error creating output file",
-                         MessageIcon::information);
-        return;
-    }
-    if (bLaunch && m_fnLaunch)
+    COwnedMessageBox messages(m_messages, this);
+    const ExportResult result = ExportTrackList(
+        m_doc, m_nStartElevation, QFile::encodeName(strChosen).toStdString(), &messages);
+    // Only a complete listing is launched: after a failure the file holds what it held.
+    if (result.outcome == ExportOutcome::exported && bLaunch && m_fnLaunch)
         m_fnLaunch(QUrl::fromLocalFile(strChosen));
 }
 

@@ -2,12 +2,14 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
+#include "platform/SaveFile.h"
 #include "profile/ProfileSvg.h"
 #include "ui/KorvaneView.h"
 #include "ui/QtMessageBox.h"
 #include "ui/TrackListModel.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,11 +17,11 @@
 #include <QImageWriter>
 #include <QListView>
 #include <QMainWindow>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -244,37 +246,47 @@ void CProfileDock::OnSavePicture() {
 }
 
 bool CProfileDock::SavePicture(const QString& strPath, QString& strError) {
-    const std::string strDesign = m_pView ? m_pView->GetDocument().GetPathName() : std::string();
-    if (!strDesign.empty() && IsSameFile(PathOf(strPath), strDesign)) {
-        strError = QStringLiteral("That is the open design, which is never written.");
-        return false;
-    }
-    // The picture goes to a new file that takes the old one's place only once it is whole.
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        strError = file.errorString();
-        return false;
-    }
+    std::string bytes;
     if (strPath.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        const std::string svg = ProfileSvg(m_pPanel->GetProfile(), m_strTitle);
-        if (file.write(svg.data(), static_cast<qint64>(svg.size())) !=
-            static_cast<qint64>(svg.size())) {
-            strError = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
+        bytes = ProfileSvg(m_pPanel->GetProfile(), m_strTitle);
     } else {
-        QImageWriter writer(&file, "png");
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
         if (!writer.write(m_pPanel->RenderImage())) {
-            strError =
-                file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-            file.cancelWriting();
+            strError = writer.errorString();
             return false;
         }
+        bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
     }
-    if (!file.commit()) {
-        strError = file.errorString();
-        return false;
+
+    // The same safe write as an export: never into the open design, under any name, and
+    // an existing file keeps its bytes until the picture is whole.
+    std::vector<FILE_IDENTITY> keep;
+    if (m_pView != nullptr && !m_pView->GetDocument().GetPathName().empty()) {
+        keep.push_back(m_pView->GetDocument().GetFileIdentity());
+        keep.push_back(IdentityOfPath(m_pView->GetDocument().GetPathName()));
     }
-    return true;
+    CSaveFile file;
+    CSaveFile::Status status = file.Open(PathOf(strPath), std::move(keep), CStdioFile::typeBinary);
+    int nOsError = 0;
+    if (status == CSaveFile::ok) {
+        try {
+            file.GetFile().WriteString(bytes);
+            status = file.Commit();
+        } catch (const CFileException& e) {
+            status = CSaveFile::cannotWrite;
+            nOsError = e.m_lOsError;
+        }
+    }
+    if (status == CSaveFile::ok)
+        return true;
+    if (status == CSaveFile::refused)
+        strError = QStringLiteral("That is the open design, which is never written.");
+    else
+        strError =
+            QString::fromLocal8Bit(std::strerror(nOsError != 0 ? nOsError : file.m_nOsError));
+    file.Abort();
+    return false;
 }

@@ -21,3 +21,17 @@ private:
 // owned by pOwner (a dialog's messages belong to the dialog).
 void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,
                       std::string_view text, MessageIcon icon);
+
+// The messages of one command of the core, each shown as ShowOwnedMessage shows it.
+class COwnedMessageBox : public CMessageBox {
+public:
+    COwnedMessageBox(CMessageBox& messages, QWidget* pOwner)
+        : m_messages(messages), m_pOwner(pOwner) {}
+    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
+        ShowOwnedMessage(m_messages, m_pOwner, caption, text, icon);
+    }
+
+private:
+    CMessageBox& m_messages;
+    QWidget* m_pOwner;
+};

@@ -1,5 +1,7 @@
 #include "ui/TrackListModel.h"
 
+#include <algorithm>
+
 CTrackListModel::CTrackListModel(QObject* pParent) : QAbstractListModel(pParent) {}
 
 void CTrackListModel::BeginFill() {
@@ -12,8 +14,9 @@ void CTrackListModel::BeginFill() {
 void CTrackListModel::ResetContent() {
     const bool bOwnFill = !m_bFilling;
     BeginFill();
-    m_text.clear();
-    m_lineStarts.clear();
+    // Given back, not only emptied: a list that ran out of memory must free what it held.
+    std::vector<std::string>().swap(m_blocks);
+    std::vector<std::uint64_t>().swap(m_lineStarts);
     if (bOwnFill)
         EndFill();
 }
@@ -21,8 +24,13 @@ void CTrackListModel::ResetContent() {
 void CTrackListModel::AddString(std::string_view line) {
     const bool bOwnFill = !m_bFilling;
     BeginFill();
-    m_lineStarts.push_back(m_text.size());
-    m_text.insert(m_text.end(), line.begin(), line.end());
+    if (m_blocks.empty() || m_blocks.back().size() + line.size() > m_blocks.back().capacity()) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(std::max(kBlockSize, line.size()));
+    }
+    std::string& block = m_blocks.back();
+    m_lineStarts.push_back((static_cast<std::uint64_t>(m_blocks.size() - 1) << 32) | block.size());
+    block.append(line);
     if (bOwnFill)
         EndFill();
 }
@@ -37,10 +45,15 @@ void CTrackListModel::EndFill() {
 std::string_view CTrackListModel::GetText(int nIndex) const {
     if (nIndex < 0 || nIndex >= GetCount())
         return {};
+    // A line ends where the next begins in the same block, or else where its block ends.
     const auto i = static_cast<std::size_t>(nIndex);
     const std::uint64_t nStart = m_lineStarts[i];
-    const std::uint64_t nEnd = i + 1 < m_lineStarts.size() ? m_lineStarts[i + 1] : m_text.size();
-    return std::string_view(m_text.data() + nStart, nEnd - nStart);
+    const std::string& block = m_blocks[nStart >> 32];
+    const std::size_t nOffset = static_cast<std::size_t>(nStart & 0xFFFFFFFFu);
+    std::size_t nEnd = block.size();
+    if (i + 1 < m_lineStarts.size() && (m_lineStarts[i + 1] >> 32) == (nStart >> 32))
+        nEnd = static_cast<std::size_t>(m_lineStarts[i + 1] & 0xFFFFFFFFu);
+    return std::string_view(block.data() + nOffset, nEnd - nOffset);
 }
 
 QModelIndex CTrackListModel::index(int nRow, int nColumn, const QModelIndex& parent) const {

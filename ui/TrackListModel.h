@@ -1,11 +1,13 @@
-// The lines of the segment list: one block of bytes with the start of every line, so a
-// design with a million segments costs little more than its text. A line becomes a
-// QString only when the view asks for it.
+// The lines of the segment list: blocks of bytes with the start of every line, so a design
+// with a million segments costs little more than its text. The blocks are of a fixed size
+// and never move, so that a growing list is never copied (which would, for a moment, take
+// twice its room). A line becomes a QString only when the view asks for it.
 #pragma once
 
 #include <QAbstractListModel>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +34,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<char> m_text;                // every line, one after the other
-    std::vector<std::uint64_t> m_lineStarts; // where each line begins in m_text
+    static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;
+
+    std::vector<std::string> m_blocks;       // the lines, one after the other in each block
+    std::vector<std::uint64_t> m_lineStarts; // each line's block (high half) and offset in it
     bool m_bFilling = false;
 };

@@ -1,6 +1,8 @@
 // The form view with a 1,000,000-segment design: opening the file, filling the list and
 // showing it, beside korvane-list listing the same file to /dev/null, measured in the same
-// run; then scrolling to the end, and the resident memory the filled view holds per segment.
+// run; then scrolling to the end, and the resident memory the filled view holds per segment;
+// last the peak memory of a window that shows the costliest design there can be, beside one
+// that shows a small design.
 #include "bench/BenchSupport.h"
 #include "bench/ProcessRun.h"
 #include "support/DiscardingSinks.h"
@@ -16,6 +18,7 @@
 
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -123,11 +126,33 @@ double ViewBytesPerSegment() {
     return static_cast<double>(nAfter - nBefore) / kSegments;
 }
 
+// The window's peak for the costliest design, measured as a process of its own (this program
+// again, showing one design and ending), beside the same for a small design. Measured first,
+// while this program holds little.
+void PrintWorstCase(const bench::ScratchFolder& folder) {
+    const std::string costliest =
+        folder.Write("costliest.td4", td4::EncodeDesign(bench::WorstCaseDesign()));
+    const std::string small = folder.Write("small.td4", td4::EncodeDesign(bench::Design(20)));
+    const bench::RunCost ours = bench::RunMeasured("/proc/self/exe", {"--show", costliest});
+    const bench::RunCost reference = bench::RunMeasured("/proc/self/exe", {"--show", small});
+    bench::PrintPeak("window with the costliest design", "with a small design", ours, reference);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // view_bench --show FILE: the window showing FILE, then the end; for PrintWorstCase.
+    if (argc == 3 && std::string_view(argv[1]) == "--show") {
+        QApplication app(argc, argv);
+        Window window;
+        window.OpenAndShow(argv[2]);
+        return window.pView->GetTrackListModel().GetCount() > 0 ? 0 : 1;
+    }
+    // Printed at once: the table of the timed runs follows.
+    const bench::ScratchFolder worstCaseFolder;
+    PrintWorstCase(worstCaseFolder);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     TheFixture();

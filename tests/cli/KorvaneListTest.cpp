@@ -2,17 +2,27 @@
 // files, its standard output, standard error and exit status.
 #include "support/ChildProcess.h"
 #include "support/ExampleDesigns.h"
+#include "support/ForkedCheck.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,20 +35,25 @@ struct Result {
     std::string err;
 };
 
-// Runs a program with stdout and stderr captured in files of the folder, or stdout sent to
-// the given path (/dev/full) instead; in the folder cwd when one is given.
+constexpr int kCreate = O_WRONLY | O_CREAT | O_TRUNC;
+
+// Runs a program with stdout and stderr captured in files of the folder, or stdout opened
+// on the given path (/dev/full, or a file with other flags than kCreate) instead; in the
+// folder cwd when one is given.
 Result RunProgram(const TempDir& dir, const std::string& program, const Args& args,
-                  const std::string& stdoutPath = "", const std::string& cwd = "") {
+                  const std::string& stdoutPath = "", const std::string& cwd = "",
+                  int nStdoutFlags = kCreate) {
     const ChildResult child =
-        RunChild(program, args, dir.path().string(), {.strStdout = stdoutPath, .strCwd = cwd});
+        RunChild(program, args, dir.path().string(),
+                 {.strStdout = stdoutPath, .nStdoutFlags = nStdoutFlags, .strCwd = cwd});
     if (!child.bExited)
         ADD_FAILURE() << program << ": " << Describe(child);
     return {child.nExitStatus, child.out, child.err};
 }
 
 Result List(const TempDir& dir, const Args& args, const std::string& stdoutPath = "",
-            const std::string& cwd = "") {
-    return RunProgram(dir, KORVANE_LIST_PATH, args, stdoutPath, cwd);
+            const std::string& cwd = "", int nStdoutFlags = kCreate) {
+    return RunProgram(dir, KORVANE_LIST_PATH, args, stdoutPath, cwd, nStdoutFlags);
 }
 
 std::string Crlf(const std::string& text) {
@@ -112,6 +127,9 @@ TEST_F(KorvaneListTest, UsageErrors) {
         {{"-x", f}, "korvane-list: unknown option '-x'"},
         {{"--elevation=3", f}, "korvane-list: unknown option '--elevation=3'"},
         {{"-o", out, f, f}, "korvane-list: --output takes exactly one FILE"},
+        {{"-o", "", f}, "korvane-list: option '-o' needs a file name"},
+        {{"--output", "", f}, "korvane-list: option '--output' needs a file name"},
+        {{"--output=", f}, "korvane-list: option '--output=' needs a file name"},
         {{"-o", out}, "korvane-list: no FILE given"},
     };
     for (const Case& c : cases) {
@@ -169,8 +187,25 @@ TEST_F(KorvaneListTest, OptionFormsAndHelp) {
     EXPECT_EQ(r.out, "Vyx Track Korvane 0.4 beta\n");
     r = List(dir, {"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(FirstLine(r.out),
-              "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...");
+    EXPECT_EQ(r.out,
+              "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...\n"
+              "Writes the track listing of each track design FILE (.td4): its ride type, vehicle "
+              "type\n"
+              "and operating mode, then one numbered line per segment or run of like segments, "
+              "with\n"
+              "the elevations at which it starts and ends.\n"
+              "\n"
+              "  -e, --start-elevation N  elevation of the first segment, 1 to 61 (default 1)\n"
+              "  -o, --output OUT         write the listing of the one FILE into OUT, with CR LF "
+              "line\n"
+              "                           ends as the desktop program's Export writes it\n"
+              "  -h, --help               show this help and exit\n"
+              "      --version            show the version and exit\n"
+              "\n"
+              "Listings go to standard output, one empty line between two files. Messages go to\n"
+              "standard error as 'korvane-list: FILE: message'.\n"
+              "Exit status: 0 when every FILE was listed (a checksum mismatch included), 1 when a\n"
+              "FILE could not be read or its listing not written, 2 for a usage error.\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -231,14 +266,7 @@ TEST_F(KorvaneListTest, ExportOfLineTd4) {
     fs::create_directory(dir.path() / "Tracks");
     const std::string file =
         dir.Write("Tracks/Line.td4", td4::EncodeDesign(examples::kUnnamedHeaderBytes));
-    const std::string expected = "Filename:\tLine.td4\r\n"
-                                 "Ride Type:\tMiniature Railroad\r\n"
-                                 "Vehicle Type:\tUnknown (4ah)\r\n"
-                                 "Operating Mode:\tUnknown (22h)\r\n"
-                                 "\r\n"
-                                 "0001\t\t\tBegin station [terminal] (1)\r\n"
-                                 "0002 - 0003\t2\tLevel (1)\r\n"
-                                 "0004\t\t\t (1)\r\n";
+    const std::string& expected = examples::kUnnamedHeaderBytesExport;
     const std::string out = dir.File("Line.txt");
     Result r = List(dir, {"-o", out, file});
     EXPECT_EQ(r.status, 0);
@@ -292,19 +320,24 @@ TEST_F(KorvaneListTest, OutputNotCreated) {
     fs::create_hard_link(file, dir.File("hard.td4"));
     fs::create_symlink(file, dir.File("soft.td4"));
     fs::create_directory(dir.File("folder"));
-    const std::string outputs[] = {
-        file,
-        (dir.path() / "." / "climb.td4").string(),
-        dir.File("hard.td4"),
-        dir.File("soft.td4"),
-        dir.File("folder"),
-        dir.File("no-such-folder/out.txt"),
+    const std::string same = "input file is output file";
+    const struct {
+        std::string out;
+        std::string reason;
+    } cases[] = {
+        {file, same},
+        {(dir.path() / "." / "climb.td4").string(), same},
+        {dir.File("hard.td4"), same},
+        {dir.File("soft.td4"), same},
+        {dir.File("folder"), "Is a directory"},
+        {dir.File("no-such-folder/out.txt"), "No such file or directory"},
     };
-    for (const std::string& out : outputs) {
-        SCOPED_TRACE(out);
-        Result r = List(dir, {"-o", out, file});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        Result r = List(dir, {"-o", c.out, file});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "korvane-list: " + file + ": Error creating output file\n");
+        EXPECT_EQ(r.err,
+                  "korvane-list: " + c.out + ": Error creating output file: " + c.reason + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(ReadBytes(file), before);
     }
@@ -316,18 +349,164 @@ TEST_F(KorvaneListTest, OutputNotCreated) {
     EXPECT_EQ(ReadText(out), "keep");
 }
 
+// Names with control characters: every message stays one line and sends the terminal
+// nothing, the name's line feed, tab and escape written out; the listing keeps the bytes.
+TEST_F(KorvaneListTest, ControlCharactersInNames) {
+    const std::string raw = "a\nRide Type:\tx\x1b[31m.td4";
+    const std::string shown = "a\\nRide Type:\\tx\\x1b[31m.td4";
+    const std::string missing = dir.File(raw);
+    const std::string missingShown = (dir.path() / shown).string();
+    Result r = List(dir, {missing});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvane-list: " + missingShown + ": Cannot open " + missingShown +
+                         ". No such file or directory.\n");
+
+    const td4::Bytes encoded = td4::EncodeGroups(td4::MakeImage(kClimb));
+    dir.Write(raw, td4::WithTrailer(encoded, 0x12345678));
+    r = List(dir, {raw}, "", dir.path().string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.starts_with("korvane-list: " + shown + ": Checksum calculation failed. "))
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_EQ(r.out, ClimbListing(raw));
+
+    r = List(dir, {"-o", dir.File("no\x7f\rfolder/out.txt"), Climb()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvane-list: " + dir.File("no\\x7f\\rfolder/out.txt") +
+                         ": Error creating output file: No such file or directory\n");
+    r = List(dir, {"-\x1b]0;x\a", raw});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(FirstLine(r.err), "korvane-list: unknown option '-\\x1b]0;x\\x07'");
+}
+
+// OUT gets the permissions any new file gets, 0666 less the umask, and an OUT that is
+// replaced keeps its own.
+TEST_F(KorvaneListTest, OutputPermissions) {
+    const std::string file = Climb();
+    const std::string out = dir.File("out.txt");
+    const struct {
+        mode_t umask;
+        int nExisting; // the permissions of an existing OUT, -1 for none
+        unsigned nExpected;
+    } cases[] = {
+        {022, -1, 0644}, {027, -1, 0640},   {077, -1, 0600},
+        {002, -1, 0664}, {077, 0644, 0644}, {022, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "umask " << std::oct << c.umask << ", existing " << c.nExisting);
+        fs::remove(out);
+        if (c.nExisting >= 0) {
+            dir.Write("out.txt", {'o'});
+            ::chmod(out.c_str(), static_cast<mode_t>(c.nExisting));
+        }
+        const mode_t oldMask = ::umask(c.umask);
+        const Result r = List(dir, {"-o", out, file});
+        ::umask(oldMask);
+        EXPECT_EQ(r.status, 0) << r.err;
+        struct stat st {};
+        ASSERT_EQ(::stat(out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.nExpected);
+        EXPECT_EQ(ReadText(out), Crlf(ClimbListing("climb.td4")));
+    }
+}
+
+// Standard output onto one of the FILEs (`>> d.td4`, `1<> b.td4`, through a link) would
+// write into a design: that FILE is refused as cat refuses it, and nothing is written at
+// all, not even the listings of the other FILEs, which would land in the design too.
+TEST_F(KorvaneListTest, StandardOutputOntoAnInput) {
+    const std::string a = Climb("a.td4");
+    const std::string b = Climb("b.td4");
+    fs::create_symlink(b, dir.File("link.td4"));
+    const td4::Bytes before = ReadBytes(b);
+    const struct {
+        Args args;
+        int nFlags;
+        std::string refused;
+    } cases[] = {
+        {{b}, O_WRONLY | O_APPEND, b},
+        {{a, b}, O_RDWR, b},
+        {{dir.File("link.td4")}, O_WRONLY | O_APPEND, dir.File("link.td4")},
+        {{"-e", "5", b, a}, O_RDWR, b},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Result r = List(dir, c.args, b, "", c.nFlags);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "korvane-list: " + c.refused + ": input file is output file\n");
+        EXPECT_EQ(ReadBytes(b), before);
+        EXPECT_EQ(ReadBytes(a), before);
+    }
+    // Standard output onto some other file is no concern of the lister's.
+    const std::string other = dir.Write("other.txt", {'x'});
+    EXPECT_EQ(List(dir, {a}, other, "", O_WRONLY | O_APPEND).status, 0);
+    EXPECT_EQ(ReadText(other), "x" + ClimbListing("a.td4"));
+}
+
 // A full disk, met at the end (a short listing) or on the way (a long one), is reported
-// once, as the desktop program's write failure.
+// once, as the desktop program's write failure: of OUT with the reason for -o, of the
+// listing lost for standard output.
 TEST_F(KorvaneListTest, FullDisk) {
     const std::string files[] = {Climb(), dir.Write("long.td4", td4::EncodeDesign(LongTrack()))};
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        const std::string message = "korvane-list: " + file + ": Error writing output file\n";
         Result r = List(dir, {"-o", "/dev/full", file});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, message);
+        EXPECT_EQ(r.err,
+                  "korvane-list: /dev/full: Error writing output file: No space left on device\n");
         r = List(dir, {file}, "/dev/full");
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, message);
+        EXPECT_EQ(r.err, "korvane-list: " + file + ": Error writing output file\n");
     }
+}
+
+// A link to FILE is swapped in and out of OUT's name while korvane-list -o runs again and
+// again: a link to the design, then a file of its own. Whatever the moment, FILE keeps its
+// bytes and nothing is left beside it.
+TEST_F(KorvaneListTest, OutputRaceAgainstALinkSwappedIn) {
+    fs::create_directory(dir.path() / "designs");
+    const std::string file = dir.Write("designs/climb.td4", td4::EncodeDesign(kClimb));
+    const td4::Bytes before = ReadBytes(file);
+    const std::string out = dir.File("out.txt");
+    const std::string link = dir.File("link.stage");
+    const std::string plain = dir.File("plain.stage");
+    std::atomic<bool> bStop{false};
+    std::thread swapper([&] {
+        std::error_code ec;
+        while (!bStop) {
+            fs::create_symlink(file, link, ec);
+            fs::rename(link, out, ec);
+            ::close(::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+            fs::rename(plain, out, ec);
+        }
+    });
+    std::set<int> statuses;
+    int nRuns = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end && ReadBytes(file) == before) {
+        statuses.insert(List(dir, {"-o", out, file}).status);
+        ++nRuns;
+    }
+    bStop = true;
+    swapper.join();
+    EXPECT_EQ(ReadBytes(file), before) << "after " << nRuns << " runs";
+    RecordProperty("runs", nRuns);
+    EXPECT_EQ(statuses, (std::set<int>{0, 1}));
+    EXPECT_EQ(FileNames(dir.path() / "designs"), std::set<std::string>{"climb.td4"});
+}
+
+// A disk that fills up while -o writes: an existing OUT keeps its old bytes, a new OUT is
+// not created, and nothing half-written is left in the folder.
+TEST_F(KorvaneListTest, FullDiskKeepsTheOldOutput) {
+    const std::string file = dir.Write("long.td4", td4::EncodeDesign(LongTrack()));
+    const std::string disk = dir.File("disk");
+    fs::create_directory(disk);
+    const ForkedResult r = RunWritesOnAFullDisk(disk, [&](const std::string& out) {
+        const Result run = List(dir, {"-o", out, file});
+        return run.status == 1 ? std::string()
+                               : "exit status " + std::to_string(run.status) + ", " + run.err;
+    });
+    if (r.bSkipped)
+        GTEST_SKIP() << r.strWhy;
+    EXPECT_TRUE(r.Passed()) << r.strWhy;
 }

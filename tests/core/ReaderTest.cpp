@@ -194,8 +194,8 @@ TEST_F(ReaderTest, ImagePastTheCapFails) {
         runs.push_back(0x80);
         runs.push_back(0x55);
     }
-    Bytes literals;
-    while (literals.size() < 66u * 1024 * 1024) {
+    Bytes literals; // an image an eighth past the cap, in 128-byte literal groups
+    while (literals.size() < CKorvaneDoc::kMaxDataAlloc + CKorvaneDoc::kMaxDataAlloc / 8) {
         literals.push_back(0x7F);
         literals.insert(literals.end(), 128, 0x33);
     }

@@ -110,14 +110,7 @@ TEST_F(ListingTest, RangeMarks) {
 
 TEST_F(ListingTest, ExportHasTheHeaderAndCrLfLines) {
     Load(examples::kUnnamedHeaderBytes);
-    EXPECT_EQ(Export(1), "Filename:\tLine.td4\r\n"
-                         "Ride Type:\tMiniature Railroad\r\n"
-                         "Vehicle Type:\tUnknown (4ah)\r\n"
-                         "Operating Mode:\tUnknown (22h)\r\n"
-                         "\r\n"
-                         "0001\t\t\tBegin station [terminal] (1)\r\n"
-                         "0002 - 0003\t2\tLevel (1)\r\n"
-                         "0004\t\t\t (1)\r\n");
+    EXPECT_EQ(Export(1), examples::kUnnamedHeaderBytesExport);
     // The screen shows the very same lines.
     EXPECT_THAT(Screen(1), ElementsAre("0001\t\t\tBegin station [terminal] (1)",
                                        "0002 - 0003\t2\tLevel (1)", "0004\t\t\t (1)"));
@@ -316,4 +309,32 @@ TEST_F(ListingTest, WriteFailureIsReportedAndTheCallReturns) {
     EXPECT_EQ(box.shown[0].icon, MessageIcon::information);
     EXPECT_LT(doc.m_pSegments[2999].nEndElevation, 1) << "the walk stopped at the failure";
     file.Abort();
+}
+
+// Memory that runs out while the list is filled leaves the list empty, never a part of the
+// track that looks like all of it, and says why; the labels keep what they were given.
+TEST_F(ListingTest, OutOfMemoryLeavesTheListEmpty) {
+    struct FailingScreen : RecordingScreen {
+        void AddString(std::string_view line) override {
+            if (lines.size() == 2)
+                bThrowMemory ? throw CMemoryException() : throw std::bad_alloc();
+            RecordingScreen::AddString(line);
+        }
+        bool bThrowMemory = false;
+    };
+    Load(examples::kStationsAndChainLift);
+    for (bool bThrowMemory : {false, true}) {
+        SCOPED_TRACE(bThrowMemory ? "CMemoryException" : "std::bad_alloc");
+        FailingScreen failing;
+        failing.bThrowMemory = bThrowMemory;
+        box.shown.clear();
+        EXPECT_EQ(CTrackListBuilder(doc, &failing).FillTrackList(1, nullptr),
+                  FillResult::outOfMemory);
+        EXPECT_THAT(failing.lines, ElementsAre());
+        EXPECT_EQ(failing.count, "Track segments (13 total):");
+        ASSERT_EQ(box.shown.size(), 1u);
+        EXPECT_EQ(box.shown[0].caption, "Track Korvane");
+        EXPECT_EQ(box.shown[0].text,
+                  "The track list could not be shown: there is not enough memory.");
+    }
 }

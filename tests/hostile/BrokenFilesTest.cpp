@@ -99,7 +99,7 @@ TEST_P(BrokenFileTest, EndsAsItMustAndLeavesTheInputAsItWas) {
     const bool bPastTheCap = row.input == "ExpandsPastTheCap";
     if (bPastTheCap && kAddressSanitizer) {
         GTEST_SKIP() << "under AddressSanitizer every reallocation copies, so growing the "
-                        "image to the cap one step at a time takes minutes";
+                        "image to the cap one step at a time takes about 40 seconds";
     }
 
     TempDir inputs;
@@ -134,8 +134,8 @@ TEST_P(BrokenFileTest, EndsAsItMustAndLeavesTheInputAsItWas) {
     }
 
     if (bPastTheCap) {
-        // The image is capped at 64 MiB; the program may hold little more than that.
-        EXPECT_LT(r.nPeakRssKb, 200 * 1024) << "peak memory " << r.nPeakRssKb << " kB";
+        // The image is capped at 8 MiB; the program may hold little more than that.
+        EXPECT_LT(r.nPeakRssKb, 48 * 1024) << "peak memory " << r.nPeakRssKb << " kB";
         RecordProperty("elapsed_ms", static_cast<int>(r.elapsed.count()));
         RecordProperty("peak_rss_kb", static_cast<int>(r.nPeakRssKb));
         std::printf("past the cap: failed after %lld ms, peak memory %ld kB\n",

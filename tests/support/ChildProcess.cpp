@@ -58,8 +58,10 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    const int nOutFlags = options.strStdout.empty() || options.nStdoutFlags == -1
+                              ? O_WRONLY | O_CREAT | O_TRUNC
+                              : options.nStdoutFlags;
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), nOutFlags, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     if (!options.strCwd.empty())

@@ -21,6 +21,7 @@ struct ChildResult {
 
 struct ChildOptions {
     std::string strStdout; // a file for standard output (/dev/full) instead of a capture
+    int nStdoutFlags = -1; // how strStdout is opened (O_APPEND, O_RDWR); -1: created anew
     std::string strCwd;    // the folder it runs in; empty: the test's own
     // A child that has not ended after this long is killed and reported as timed out; the
     // runs of these tests take a second at most.

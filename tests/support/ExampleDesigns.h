@@ -4,6 +4,8 @@
 
 #include "support/Td4Encoder.h"
 
+#include <string>
+
 namespace examples {
 
 // A wooden coaster through its stations, up a chain lift and down again, ending on an
@@ -63,5 +65,15 @@ inline const td4::Design kUnnamedHeaderBytes{
     .vehicleType = 0x4A,
     .operatingMode = 0x22,
     .segments = {{0x02, 0x08}, {0x00, 0x00}, {0x00, 0x00}, {0x65, 0x00}}};
+
+// Its export text, opened as Line.td4 from elevation 1.
+inline const std::string kUnnamedHeaderBytesExport = "Filename:\tLine.td4\r\n"
+                                                     "Ride Type:\tMiniature Railroad\r\n"
+                                                     "Vehicle Type:\tUnknown (4ah)\r\n"
+                                                     "Operating Mode:\tUnknown (22h)\r\n"
+                                                     "\r\n"
+                                                     "0001\t\t\tBegin station [terminal] (1)\r\n"
+                                                     "0002 - 0003\t2\tLevel (1)\r\n"
+                                                     "0004\t\t\t (1)\r\n";
 
 } // namespace examples

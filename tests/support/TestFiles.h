@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ private:
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 std::string ReadText(const std::string& path);
+// The names in a folder, for tests that a file was or was not left there.
+std::set<std::string> FileNames(const std::filesystem::path& folder);
 
 class RecordingMessageBox : public CMessageBox {
 public:

@@ -77,7 +77,7 @@ void ElevationDlgTest::validation_data() {
     const QString strInteger = "Please enter an integer.";
     const QString strRange = "Please enter an integer between 1 and 61.";
     QTest::newRow("empty") << "" << strInteger;
-    QTest::newRow("too large for an int") << "99999999999" << strInteger;
+    QTest::newRow("too large for an int") << "99999999999" << strRange;
     QTest::newRow("0") << "0" << strRange;
     QTest::newRow("62") << "62" << strRange;
     QTest::newRow("1") << "1"

@@ -17,6 +17,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 // How a person answers the export dialog.
@@ -108,6 +110,8 @@ private slots:
     void fullDisk();
     void launchOnlyWhenTicked_data();
     void launchOnlyWhenTicked();
+    void permissions_data();
+    void permissions();
     void cancelWritesNothing();
     void allFilesListsNamesWithoutADot();
 };
@@ -247,11 +251,11 @@ void ExportTest::fullDisk_data() {
     // and nothing is launched.
     QTest::newRow("on closing") << false << "Vyx Track Korvane"
                                 << "Disk full while accessing %1." << int(MessageIcon::stop) << 0;
-    // A long one fails while the listing is written: the listing reports it, and the
-    // export goes on with the partly written file.
+    // A long one fails while the listing is written: the listing reports it, and a listing
+    // that is not complete is not launched.
     QTest::newRow("while writing")
         << true << "Track Korvane"
-        << "Error writing output file" << int(MessageIcon::information) << 1;
+        << "Error writing output file" << int(MessageIcon::information) << 0;
 }
 
 void ExportTest::fullDisk() {
@@ -305,6 +309,41 @@ void ExportTest::launchOnlyWhenTicked() {
     QCOMPARE(launched.size(), bLaunch ? 1u : 0u);
     if (bLaunch)
         QCOMPARE(launched[0], QUrl::fromLocalFile(Q(strOut)));
+}
+
+void ExportTest::permissions_data() {
+    QTest::addColumn<int>("nUmask");
+    QTest::addColumn<int>("nExisting"); // the permissions of an existing file, -1 for none
+    QTest::addColumn<int>("nExpected");
+    // A new file gets what any new file gets, 0666 less the umask.
+    QTest::newRow("umask 022") << 022 << -1 << 0644;
+    QTest::newRow("umask 027") << 027 << -1 << 0640;
+    QTest::newRow("umask 077") << 077 << -1 << 0600;
+    // A file that is replaced keeps its own, so that a private listing stays private.
+    QTest::newRow("replacing a private file") << 022 << 0600 << 0600;
+}
+
+void ExportTest::permissions() {
+    QFETCH(int, nUmask);
+    QFETCH(int, nExisting);
+    QFETCH(int, nExpected);
+    ViewFixture f;
+    f.Open(examples::kUnnamedHeaderBytes);
+    const std::string strOut = f.dir.File("out.txt");
+    if (nExisting >= 0) {
+        f.dir.Write("out.txt", {'o'});
+        QCOMPARE(::chmod(strOut.c_str(), static_cast<mode_t>(nExisting)), 0);
+    }
+    Seen seen;
+    AnswerExport({.strPath = Q(strOut), .bReplace = nExisting >= 0}, seen);
+    const mode_t oldMask = ::umask(static_cast<mode_t>(nUmask));
+    f.pView->OnFileExport();
+    ::umask(oldMask);
+    QVERIFY(seen.bShown);
+    struct stat st {};
+    QCOMPARE(::stat(strOut.c_str(), &st), 0);
+    QCOMPARE(static_cast<int>(st.st_mode & 07777), nExpected);
+    QCOMPARE(ReadText(strOut), examples::kUnnamedHeaderBytesExport);
 }
 
 void ExportTest::cancelWritesNothing() {

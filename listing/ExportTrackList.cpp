@@ -1,0 +1,53 @@
+#include "listing/ExportTrackList.h"
+
+#include "listing/TrackListing.h"
+#include "platform/SaveFile.h"
+
+#include <vector>
+
+namespace {
+
+// What the file could not do, as the export's outcome and message. A file that cannot take
+// what was held back when it is closed was full: that is the system's own message.
+ExportResult Failed(CMessageBox* pMessages, CSaveFile::Status status, int nOsError,
+                    const std::string& strPath) {
+    ExportResult result{ExportOutcome::cannotCreate, nOsError};
+    if (status == CSaveFile::refused)
+        result = {ExportOutcome::refused, 0};
+    else if (status == CSaveFile::cannotWrite)
+        result.outcome = ExportOutcome::closeFailed;
+    if (pMessages) {
+        if (result.outcome == ExportOutcome::closeFailed)
+            pMessages->Show(kAppTitle, DiskFullText(pMessages->FileNameInText(strPath)),
+                            MessageIcon::stop);
+        else
+            pMessages->Show(kAppTitle, kErrorCreatingOutputFile, MessageIcon::information);
+    }
+    return result;
+}
+
+} // namespace
+
+ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::string& strPath,
+                             CMessageBox* pMessages) {
+    // The design as it was read, and whatever file its name leads to now.
+    std::vector<FILE_IDENTITY> keep = {doc.GetFileIdentity()};
+    if (!doc.GetPathName().empty())
+        keep.push_back(IdentityOfPath(doc.GetPathName()));
+
+    CSaveFile file;
+    if (const CSaveFile::Status status = file.Open(strPath, std::move(keep));
+        status != CSaveFile::ok)
+        return Failed(pMessages, status, file.m_nOsError, strPath);
+
+    // The listing reports its own write failure. A listing that is not complete never takes
+    // the place of the file that was there.
+    CTrackListBuilder builder(doc, nullptr, pMessages);
+    if (builder.FillTrackList(nStartElevation, &file.GetFile()) != FillResult::filled) {
+        file.Abort();
+        return {ExportOutcome::writeFailed, builder.m_nOsError};
+    }
+    if (const CSaveFile::Status status = file.Commit(); status != CSaveFile::ok)
+        return Failed(pMessages, status, file.m_nOsError, strPath);
+    return {ExportOutcome::exported, 0};
+}

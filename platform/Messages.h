@@ -1,0 +1,54 @@
+// Every text the core shows a person: the captions and the messages of the open sequence,
+// the listing, the export and the starting elevation's check. The front ends add only
+// their own (the window's menus and dialogs, the lister's usage).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// The application's name: the caption of the program's own failures and of the export's.
+inline constexpr std::string_view kAppTitle = "Vyx Track Korvane";
+// The caption of the one message that is no failure: after a checksum mismatch the design
+// is still read and listed.
+inline constexpr std::string_view kChecksumCaption = "Debug Message (non-fatal error)";
+// The caption of the listing's own messages.
+inline constexpr std::string_view kListingCaption = "Track Korvane";
+
+inline constexpr std::string_view kUnexpectedFileFormat = "Unexpected file format.";
+inline constexpr std::string_view kFailedToOpenDocument = "Failed to open document.";
+inline constexpr std::string_view kErrorCreatingOutputFile = "Error creating output file";
+inline constexpr std::string_view kErrorWritingOutputFile = "Error writing output file";
+inline constexpr std::string_view kListingOutOfMemory =
+    "The track list could not be shown: there is not enough memory.";
+inline constexpr std::string_view kPleaseEnterAnInteger = "Please enter an integer.";
+// The reason given for a pipe, a socket or a device, which has no length to read by.
+inline constexpr std::string_view kNotRegularFileText = "Not a regular file";
+
+// "Cannot open FILE.\nREASON." and "Cannot read FILE.\nREASON.", the reason being the
+// system's.
+inline std::string CannotOpenText(std::string_view strFile, std::string_view strReason) {
+    return "Cannot open " + std::string(strFile) + ".\n" + std::string(strReason) + ".";
+}
+inline std::string CannotReadText(std::string_view strFile, std::string_view strReason) {
+    return "Cannot read " + std::string(strFile) + ".\n" + std::string(strReason) + ".";
+}
+
+// The export's file could not take the text still held back when it was closed.
+inline std::string DiskFullText(std::string_view strFile) {
+    return "Disk full while accessing " + std::string(strFile) + ".";
+}
+
+inline std::string ChecksumMismatchText(std::uint32_t dwExpected, std::uint32_t dwActual) {
+    char szText[96];
+    std::snprintf(szText, sizeof szText,
+                  "Checksum calculation failed.\nExpected = 0x%08x\nActual = 0x%08x",
+                  static_cast<unsigned>(dwExpected), static_cast<unsigned>(dwActual));
+    return szText;
+}
+
+inline std::string IntegerRangeText(int nLowest, int nHighest) {
+    return "Please enter an integer between " + std::to_string(nLowest) + " and " +
+           std::to_string(nHighest) + ".";
+}

@@ -1,0 +1,71 @@
+// A text file that takes the place of OUT only once it is complete, and that never lands
+// on a file it was told to keep, whatever renames and links happen while it is written.
+//
+// Where OUT is a regular file, or does not exist yet, the text goes into a new file in the
+// folder of OUT's target (the file a link OUT leads to, so that the link stays a link),
+// and Commit puts that file in the target's place: until then OUT keeps its old bytes, and
+// a failure leaves no new file behind. A new file gets the permissions any new file gets
+// (0666 less the umask); one that replaces OUT gets OUT's permissions, and its owner where
+// the system allows. Where OUT exists and is no regular file (a device, a FIFO, a
+// terminal), the text is written into it directly, and so it is where OUT's folder takes
+// no new files but OUT itself may be written.
+//
+// Whether OUT is a kept file is decided on the opened file itself, never on its name alone.
+#pragma once
+
+#include "platform/FileIdentity.h"
+#include "platform/StdioFile.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class CSaveFile {
+public:
+    enum Status {
+        ok,
+        refused,      // OUT leads to a kept file; nothing was written into it
+        cannotCreate, // OUT could not be opened or created, or the new file not put in place
+        cannotWrite,  // the text could not be written
+    };
+
+    CSaveFile() = default;
+    CSaveFile(const CSaveFile&) = delete;
+    CSaveFile& operator=(const CSaveFile&) = delete;
+    // Aborts what was not committed.
+    ~CSaveFile();
+
+    // Opens OUT for writing; keep names the files OUT may not lead to. nType is the text
+    // file's type (CStdioFile::typeBinary for bytes kept as they are). On refused or
+    // cannotCreate nothing was created and nothing changed.
+    Status Open(const std::string& strPath, std::vector<FILE_IDENTITY> keep, unsigned nType = 0);
+    // The text file to write into, named after OUT, after a successful Open.
+    CStdioFile& GetFile() { return *m_file; }
+    // Writes what is held back and puts the new file in OUT's place. On a failure the new
+    // file is gone and OUT is as it was.
+    Status Commit();
+    // Gives up: the new file goes and OUT stays as it was (written directly, it keeps what
+    // was written).
+    void Abort();
+
+    int m_nOsError = 0; // the system's reason for the last failure
+
+private:
+    Status Fail(Status status, int nOsError);
+    bool IsKept(const FILE_IDENTITY& id) const;
+    Status OpenOut(const std::string& strPath);
+    Status CreateNew(const std::string& strPath);
+    Status PutInPlace();
+    Status PutInPlaceByRename();
+    void CloseOut();
+
+    std::vector<FILE_IDENTITY> m_keep;
+    unsigned m_nType = 0;    // the text file's type flags
+    int m_fdOut = -1;        // OUT itself, where it exists
+    int m_fdNew = -1;        // the new file
+    bool m_bDirect = false;  // the text goes into OUT itself
+    bool m_bReplace = false; // the target existed when OUT was opened
+    std::string m_strTarget; // the file the new one takes the place of
+    std::string m_strNew;    // the new file's path while it is not in place
+    std::optional<CStdioFile> m_file;
+};
