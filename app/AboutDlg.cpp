@@ -3,6 +3,7 @@
 #include "KorvaneVersion.h"
 
 #include "ui/DialogMetrics.h"
+#include "ui/StringTable.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -14,7 +15,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("IDD_ABOUTBOX"));
-    setWindowTitle(QStringLiteral("About Vyx Track Korvane"));
+    setWindowTitle(LoadString(IDS_ABOUT_CAPTION));
     setModal(true);
     const CDialogMetrics du(font());
 
@@ -25,18 +26,17 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     pIcon->setPixmap(QIcon(QStringLiteral(":/res/korvane-32.png")).pixmap(32, 32));
 
     auto* pVersion =
-        new QLabel(QStringLiteral("Vyx Track Korvane Version " KORVANE_VERSION_TEXT), this);
+        new QLabel(LoadString(IDS_ABOUT_VERSION).arg(QStringLiteral(KORVANE_VERSION_TEXT)), this);
     pVersion->setObjectName(QStringLiteral("IDC_VERSION"));
     pVersion->setTextFormat(Qt::PlainText);
     pVersion->setGeometry(du.Rect(40, 10, 119, 8));
 
-    auto* pNotice =
-        new QLabel(QStringLiteral("Copyright (C) the Vyx Track Korvane developers"), this);
+    auto* pNotice = new QLabel(LoadString(IDS_ABOUT_COPYRIGHT), this);
     pNotice->setObjectName(QStringLiteral("IDC_NOTICE"));
     pNotice->setTextFormat(Qt::PlainText);
     pNotice->setGeometry(du.Rect(40, 25, 146, 8));
 
-    auto* pOk = new QPushButton(QStringLiteral("OK"), this);
+    auto* pOk = new QPushButton(LoadString(IDS_OK), this);
     pOk->setObjectName(QStringLiteral("IDOK"));
     pOk->setDefault(true);
     pOk->setGeometry(du.Rect(178, 7, 50, 14));

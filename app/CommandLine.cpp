@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/PathText.h"
+#include "ui/StringTable.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -20,27 +21,17 @@ constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "d
 
 void AddOptions(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Shows the track segments of a .td4 track design file."));
+    parser.setApplicationDescription(LoadString(IDS_CMDLINE_DESCRIPTION));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("The track design file to open."),
+    parser.addPositionalArgument(QStringLiteral("file"), LoadString(IDS_CMDLINE_FILE),
                                  QStringLiteral("[file]"));
     parser.addOptions({
-        {QStringLiteral("p"),
-         QStringLiteral("Open the file without a window to print it (this program "
-                        "has no printing, and says so).")},
-        {QStringLiteral("pt"),
-         QStringLiteral("Like -p, with the printer, driver and port after the "
-                        "file.")},
-        {QStringLiteral("dde"),
-         QStringLiteral("Started by the shell to take open requests: end at once.")},
-        {QStringLiteral("unregister"),
-         QStringLiteral("Remove the registration of the .td4 type and end.")},
-        {QStringLiteral("new-window"),
-         QStringLiteral("Open a window of its own rather than hand the file to the korvane "
-                        "already running.")},
+        {QStringLiteral("p"), LoadString(IDS_CMDLINE_PRINT)},
+        {QStringLiteral("pt"), LoadString(IDS_CMDLINE_PRINT_TO)},
+        {QStringLiteral("dde"), LoadString(IDS_CMDLINE_DDE)},
+        {QStringLiteral("unregister"), LoadString(IDS_CMDLINE_UNREGISTER)},
+        {QStringLiteral("new-window"), LoadString(IDS_CMDLINE_NEW_WINDOW)},
     });
     QCommandLineOption unregserver(QStringLiteral("unregserver"));
     QCommandLineOption embedding(QStringLiteral("embedding"));
@@ -160,7 +151,7 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
          info.m_nShellCommand == CCommandLineInfo::FilePrintTo) &&
         positional.isEmpty()) {
         info.m_nShellCommand = CCommandLineInfo::BadCommandLine;
-        info.m_strError = QStringLiteral("Printing needs the file to print.");
+        info.m_strError = LoadString(IDS_CMDLINE_PRINT_NEEDS_FILE);
     }
     return info;
 }

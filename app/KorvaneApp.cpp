@@ -7,11 +7,11 @@
 #include "app/Resource.h"
 #include "app/ShellRegistration.h"
 #include "app/SingleInstance.h"
-#include "app/StringTable.h"
 #include "app/UserFile.h"
 #include "app/View.h"
 #include "document/OpenDocument.h"
 #include "ui/FileFilters.h"
+#include "ui/StringTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +37,7 @@ int RunWithoutWindow(const CCommandLineInfo& cmdInfo) {
                     qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     case CCommandLineInfo::BadCommandLine:
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgramName,
+        std::fprintf(stderr, StringText(IDS_CMDLINE_BAD).data(), kProgramName,
                      cmdInfo.m_strError.toLocal8Bit().constData(), kProgramName);
         return 1;
     case CCommandLineInfo::FileDDE:
@@ -141,11 +141,11 @@ bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
             return false;
         }
         if (cmdInfo.m_strPrinterName.isEmpty())
-            std::fprintf(stderr, "%s: %s: nothing was printed: this program has no printing.\n",
-                         kProgramName, cmdInfo.m_strFileName.c_str());
+            std::fprintf(stderr, StringText(IDS_NOTHING_PRINTED).data(), kProgramName,
+                         cmdInfo.m_strFileName.c_str());
         else
-            std::fprintf(stderr, "%s: %s: nothing was sent to %s: this program has no printing.\n",
-                         kProgramName, cmdInfo.m_strFileName.c_str(),
+            std::fprintf(stderr, StringText(IDS_NOTHING_SENT).data(), kProgramName,
+                         cmdInfo.m_strFileName.c_str(),
                          cmdInfo.m_strPrinterName.toLocal8Bit().constData());
         m_nExitCode = kExitNoPrinting;
         return false;
@@ -225,7 +225,7 @@ void CKorvaneApp::OnFileNew() {
 }
 
 void CKorvaneApp::OnFileOpen() {
-    QFileDialog dlg(m_pMainWnd, QStringLiteral("Open"));
+    QFileDialog dlg(m_pMainWnd, LoadString(IDS_OPEN_CAPTION));
     dlg.setObjectName(QStringLiteral("IDD_FILEOPEN"));
     // Qt's own dialog, whose filters match names in any letter case.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -285,8 +285,8 @@ int KorvaneMain(int argc, char* argv[]) {
         if (start == CSingleInstance::Start::handedOver)
             return 0;
         if (start == CSingleInstance::Start::alone && !instance.m_strMessage.isEmpty())
-            std::fprintf(stderr, "%s: %s; this window takes no files from later starts.\n",
-                         kProgramName, instance.m_strMessage.toLocal8Bit().constData());
+            std::fprintf(stderr, StringText(IDS_TAKES_NO_HANDOVER).data(), kProgramName,
+                         instance.m_strMessage.toLocal8Bit().constData());
     }
 
     CKorvaneApp theApp;
@@ -297,7 +297,7 @@ int KorvaneMain(int argc, char* argv[]) {
             QObject::connect(&instance, &CSingleInstance::openRequested, &theApp,
                              &CKorvaneApp::OnShellOpen);
         else
-            std::fprintf(stderr, "%s: %s; later starts open windows of their own.\n", kProgramName,
+            std::fprintf(stderr, StringText(IDS_NO_LATER_STARTS).data(), kProgramName,
                          instance.m_strMessage.toLocal8Bit().constData());
     }
     return theApp.Run();

@@ -4,10 +4,10 @@
 #include "app/RecentFileList.h"
 #include "app/Resource.h"
 #include "app/StatusBar.h"
-#include "app/StringTable.h"
 #include "app/UserFile.h"
 #include "app/View.h"
 #include "ui/ProfileDock.h"
+#include "ui/StringTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,7 +188,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateToolBar() {
-    m_pToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_pToolBar = new QToolBar(LoadString(IDS_TOOLBAR_TITLE), this);
     m_pToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
     m_pToolBar->setIconSize(QSize(kButtonWidth, kButtonHeight));
     m_pToolBar->setMovable(true);
@@ -249,8 +249,9 @@ void CMainFrame::SetView(CKorvaneView* pView) {
 }
 
 void CMainFrame::OnUpdateFrameTitle(const QString& strDocTitle) {
-    const QString strTitle = strDocTitle.isEmpty() ? QStringLiteral("Untitled") : strDocTitle;
-    setWindowTitle(strTitle + QStringLiteral(" - ") + GetDocString(DocStringIndex::windowTitle));
+    const QString strTitle = strDocTitle.isEmpty() ? LoadString(IDS_UNTITLED) : strDocTitle;
+    setWindowTitle(strTitle + LoadString(IDS_TITLE_SEPARATOR) +
+                   GetDocString(DocStringIndex::windowTitle));
 }
 
 void CMainFrame::OnUpdateDisable(QAction* pAction) {

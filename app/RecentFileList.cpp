@@ -1,5 +1,8 @@
 #include "app/RecentFileList.h"
 
+#include "app/CommandTable.h"
+#include "app/Resource.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -72,7 +75,7 @@ void CRecentFileList::UpdateMenu(const std::vector<QAction*>& actions) const {
             pAction->setEnabled(true);
             pAction->setVisible(true);
         } else if (i == 0) {
-            pAction->setText(QStringLiteral("Recent File"));
+            pAction->setText(QString::fromUtf8(FindCommand(ID_FILE_MRU_FILE1)->pszText));
             pAction->setEnabled(false);
             pAction->setVisible(true);
         } else {

@@ -1,16 +1,11 @@
-// Identifiers of the program's commands, strings and resources. The numbers are the
-// framework's standard ones for its standard commands, so that a command keeps one
-// identity in the menu, the toolbar, the accelerators and the string table.
+// Identifiers of the program's commands; the strings' are in ui/StringTable.h. The
+// standard commands keep their customary numbers, so that a command has one identity in
+// the menu, the toolbar, the keys and the command table.
 #pragma once
 
 enum : int {
-    IDR_MAINFRAME = 128,
-
     ID_EDIT_SETELEVATION = 32771,
     ID_FILE_EXPORT = 32772,
-
-    AFX_IDS_APP_TITLE = 57344,
-    AFX_IDS_IDLEMESSAGE = 57345,
 
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
@@ -30,10 +25,6 @@ enum : int {
     ID_APP_EXIT = 57665,
     ID_NEXT_PANE = 57680,
     ID_PREV_PANE = 57681,
-
-    ID_INDICATOR_CAPS = 59137,
-    ID_INDICATOR_NUM = 59138,
-    ID_INDICATOR_SCRL = 59139,
 
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,

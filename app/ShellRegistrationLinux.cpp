@@ -6,8 +6,8 @@
 // edits mimeapps.list as bytes, one line of ours and nothing else.
 #include "app/ShellRegistration.h"
 
-#include "app/StringTable.h"
 #include "app/UserFile.h"
+#include "ui/StringTable.h"
 
 #include <QBuffer>
 #include <QDir>

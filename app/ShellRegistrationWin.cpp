@@ -2,7 +2,7 @@
 // the user's registry classes. The document icon is the program's second icon resource.
 #include "app/ShellRegistration.h"
 
-#include "app/StringTable.h"
+#include "ui/StringTable.h"
 
 #include <QDir>
 #include <QSettings>

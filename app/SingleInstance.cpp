@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "ui/StringTable.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -97,7 +99,7 @@ QString PrivateFolder(QString* pError) {
     const QString strFolder = bRuntime ? strParent + QStringLiteral("/korvane")
                                        : strParent + QStringLiteral("/korvane-%1").arg(geteuid());
     if (!IsSafeParent(QFile::encodeName(strParent))) {
-        *pError = strParent + QStringLiteral(": other users can change this folder");
+        *pError = LoadString(IDS_FOLDER_OTHERS_CAN_CHANGE).arg(strParent);
         return QString();
     }
     const QByteArray folder = QFile::encodeName(strFolder);
@@ -106,7 +108,7 @@ QString PrivateFolder(QString* pError) {
         return QString();
     }
     if (!IsPrivateFolder(folder)) {
-        *pError = strFolder + QStringLiteral(": not a folder private to this user");
+        *pError = LoadString(IDS_FOLDER_NOT_PRIVATE).arg(strFolder);
         return QString();
     }
     return strFolder;
@@ -167,7 +169,7 @@ bool CSingleInstance::FindEndpoint() {
     const QString strBase = m_strFolder + QLatin1Char('/') + m_strSessionKey;
     if (QFile::encodeName(strBase + QStringLiteral(".socket")).size() >=
         qsizetype(sizeof(sockaddr_un::sun_path))) {
-        m_strMessage = m_strFolder + QStringLiteral(": the name is too long for a local socket");
+        m_strMessage = LoadString(IDS_SOCKET_NAME_TOO_LONG).arg(m_strFolder);
         return false;
     }
     m_nLockFd = open(QFile::encodeName(strBase + QStringLiteral(".lock")).constData(),
@@ -210,7 +212,7 @@ CSingleInstance::Start CSingleInstance::Begin(const std::string& strPathName) {
         if (TakeEndpoint())
             return Start::first;
         if (!bCanSend) {
-            m_strMessage = QStringLiteral("the path is too long to hand to the running korvane");
+            m_strMessage = LoadString(IDS_HANDOVER_PATH_TOO_LONG);
             return Start::alone;
         }
         const qint64 nLeft = deadline.remainingTime();
@@ -220,7 +222,7 @@ CSingleInstance::Start CSingleInstance::Begin(const std::string& strPathName) {
         case HandOver::taken:
             return Start::handedOver;
         case HandOver::refused:
-            m_strMessage = QStringLiteral("the running korvane did not take the file");
+            m_strMessage = LoadString(IDS_HANDOVER_NOT_TAKEN);
             return Start::alone;
         case HandOver::notListening:
             // Starting up, or on its way out: try again shortly.
@@ -233,7 +235,7 @@ CSingleInstance::Start CSingleInstance::Begin(const std::string& strPathName) {
     }
     if (TakeEndpoint())
         return Start::first;
-    m_strMessage = QStringLiteral("the running korvane does not answer");
+    m_strMessage = LoadString(IDS_HANDOVER_NO_ANSWER);
     return Start::alone;
 }
 

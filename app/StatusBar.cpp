@@ -2,7 +2,7 @@
 
 #include "app/LockKeys.h"
 #include "app/Resource.h"
-#include "app/StringTable.h"
+#include "ui/StringTable.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -4,6 +4,7 @@
 #include "listing/TrackListing.h"
 #include "ui/DialogMetrics.h"
 #include "ui/QtMessageBox.h"
+#include "ui/StringTable.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -101,15 +102,14 @@ bool CSpinButtonCtrl::eventFilter(QObject* pWatched, QEvent* pEvent) {
 
 CElevationDlg::CElevationDlg(CMessageBox& messages, QWidget* pParent)
     : QDialog(pParent), m_ctlSpin(new CSpinButtonCtrl(this)), m_messages(messages),
-      m_pEdit(new QLineEdit(this)), m_pOk(new QPushButton(QStringLiteral("OK"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+      m_pEdit(new QLineEdit(this)), m_pOk(new QPushButton(LoadString(IDS_OK), this)),
+      m_pCancel(new QPushButton(LoadString(IDS_CANCEL), this)) {
     setObjectName("IDD_SETELEVATION");
-    setWindowTitle(QStringLiteral("Set Elevation"));
+    setWindowTitle(LoadString(IDS_ELEVATION_CAPTION));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    auto* pPrompt =
-        new QLabel(QStringLiteral("Set the desired elevation for the first track segment:"), this);
+    auto* pPrompt = new QLabel(LoadString(IDS_ELEVATION_PROMPT), this);
     m_pEdit->setObjectName("IDC_ELEVATION");
     m_pEdit->setValidator(new CDigitsValidator(m_pEdit));
     m_ctlSpin->setObjectName("IDC_ELEVATION_SPIN");

@@ -6,15 +6,14 @@
 #include <QStringList>
 
 CExportDlg::CExportDlg(const QString& strFileName, QWidget* pParent)
-    : QFileDialog(pParent),
-      m_btnLaunch(new QCheckBox(QStringLiteral("&Launch file after creation"), this)) {
+    : QFileDialog(pParent), m_btnLaunch(new QCheckBox(LoadString(IDS_EXPORT_LAUNCH), this)) {
     setObjectName("CExportDlg");
     // Only Qt's own dialog can carry the extra check box.
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setWindowTitle(QStringLiteral("Export Track List"));
-    setNameFilters({QStringLiteral("Text Files (*.txt)"), AllFilesFilter()});
+    setWindowTitle(LoadString(IDS_EXPORT_CAPTION));
+    setNameFilters({LoadString(IDS_EXPORT_FILTER), AllFilesFilter()});
     setDefaultSuffix(QStringLiteral("txt"));
     if (!strFileName.isEmpty())
         selectFile(strFileName);

@@ -2,8 +2,10 @@
 // that have a dot in them; "*" is the pattern that shows every file.
 #pragma once
 
+#include "ui/StringTable.h"
+
 #include <QString>
 
 inline QString AllFilesFilter() {
-    return QStringLiteral("All Files (*)");
+    return LoadString(IDS_ALL_FILES_FILTER);
 }

@@ -5,6 +5,7 @@
 #include "ui/ElevationDlg.h"
 #include "ui/ExportDlg.h"
 #include "ui/QtMessageBox.h"
+#include "ui/StringTable.h"
 #include "ui/TabStopDelegate.h"
 #include "ui/TrackListModel.h"
 
@@ -90,12 +91,12 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
 
     const CDialogMetrics du(font());
     // Template order, which is also the tab order.
-    MakeCaption(this, du, QStringLiteral("Ride Type:"), 7, 39);
+    MakeCaption(this, du, LoadString(IDS_RIDE_TYPE_CAPTION), 7, 39);
     m_ctlRideType =
-        MakeLabel(this, "IDC_RIDETYPE", QStringLiteral("<No file loaded>"), du.Rect(66, 7, 173, 8));
-    MakeCaption(this, du, QStringLiteral("Vehicle Type:"), 17, 44);
+        MakeLabel(this, "IDC_RIDETYPE", LoadString(IDS_NO_FILE_LOADED), du.Rect(66, 7, 173, 8));
+    MakeCaption(this, du, LoadString(IDS_VEHICLE_TYPE_CAPTION), 17, 44);
     m_ctlVehicleType = MakeLabel(this, "IDC_VEHICLETYPE", QString(), du.Rect(66, 17, 173, 8));
-    MakeCaption(this, du, QStringLiteral("Operating Mode:"), 27, 54);
+    MakeCaption(this, du, LoadString(IDS_OPERATING_MODE_CAPTION), 27, 54);
     m_ctlOpMode = MakeLabel(this, "IDC_OPMODE", QString(), du.Rect(66, 27, 173, 8));
 
     m_ctlTrackList = new QListView(this);
@@ -110,8 +111,8 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
     m_ctlTrackList->setFocusPolicy(Qt::StrongFocus);
     m_ctlTrackList->setGeometry(du.Rect(7, 50, 232, 91));
 
-    m_ctlSegmentsLabel = MakeLabel(this, "IDC_SEGMENTS_LABEL", QStringLiteral("Track Segments:"),
-                                   du.Rect(7, 40, 232, 8));
+    m_ctlSegmentsLabel = MakeLabel(this, "IDC_SEGMENTS_LABEL",
+                                   LoadString(IDS_TRACK_SEGMENTS_CAPTION), du.Rect(7, 40, 232, 8));
 }
 
 CKorvaneView::~CKorvaneView() = default;
@@ -204,7 +205,7 @@ void CKorvaneView::OnFileExport() {
     try {
         pDlg = std::make_unique<CExportDlg>(FromLocal(strProposed), this);
     } catch (const std::bad_alloc&) {
-        ShowOwnedMessage(m_messages, this, kAppTitle, "Could not create file export dialog.",
+        ShowOwnedMessage(m_messages, this, kAppTitle, StringText(IDS_EXPORT_DIALOG_FAILED),
                          MessageIcon::information);
         return;
     }

@@ -6,6 +6,7 @@
 #include "profile/ProfileSvg.h"
 #include "ui/KorvaneView.h"
 #include "ui/QtMessageBox.h"
+#include "ui/StringTable.h"
 #include "ui/TrackListModel.h"
 
 #include <QAction>
@@ -31,8 +32,8 @@ const QString kSettingsArea = QStringLiteral("Profile/Area");
 const QString kSettingsFloating = QStringLiteral("Profile/Floating");
 const QString kSettingsGeometry = QStringLiteral("Profile/Geometry");
 
-const QString kSvgFilter = QStringLiteral("SVG Picture (*.svg)");
-const QString kPngFilter = QStringLiteral("PNG Picture (*.png)");
+const QString kSvgFilter = LoadString(IDS_PROFILE_SVG_FILTER);
+const QString kPngFilter = LoadString(IDS_PROFILE_PNG_FILTER);
 
 bool IsDockArea(int nArea) {
     return nArea == Qt::LeftDockWidgetArea || nArea == Qt::RightDockWidgetArea ||
@@ -46,7 +47,7 @@ std::string PathOf(const QString& str) {
 } // namespace
 
 CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
-    : QDockWidget(QStringLiteral("Elevation Profile"), pFrame), m_pFrame(pFrame),
+    : QDockWidget(LoadString(IDS_PROFILE_TITLE), pFrame), m_pFrame(pFrame),
       m_pPanel(new CProfilePanel(this)), m_bUseSettings(bUseSettings) {
     setObjectName(QStringLiteral("IDW_PROFILE"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
@@ -54,11 +55,11 @@ CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
     setWidget(m_pPanel);
 
     QAction* pToggle = toggleViewAction();
-    pToggle->setText(QStringLiteral("Elevation &Profile"));
+    pToggle->setText(LoadString(IDS_PROFILE_TOGGLE));
     pToggle->setObjectName(QStringLiteral("ID_VIEW_PROFILE"));
-    pToggle->setStatusTip(QStringLiteral("Show or hide the elevation profile"));
+    pToggle->setStatusTip(LoadString(IDS_PROFILE_TOGGLE_TIP));
 
-    m_pSavePicture = new QAction(QStringLiteral("Save Picture As\u2026"), this);
+    m_pSavePicture = new QAction(LoadString(IDS_PROFILE_SAVE_PICTURE), this);
     m_pSavePicture->setObjectName(QStringLiteral("ID_PROFILE_SAVE_PICTURE"));
     m_pSavePicture->setEnabled(false);
     connect(m_pSavePicture, &QAction::triggered, this, &CProfileDock::OnSavePicture);
@@ -214,7 +215,7 @@ bool CProfileDock::eventFilter(QObject* pWatched, QEvent* pEvent) {
 void CProfileDock::OnSavePicture() {
     if (!m_pPanel->GetProfile().HasSegments())
         return;
-    QFileDialog dlg(window(), QStringLiteral("Save Picture As"));
+    QFileDialog dlg(window(), LoadString(IDS_PROFILE_SAVE_CAPTION));
     dlg.setObjectName(QStringLiteral("IDD_SAVE_PICTURE"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -239,8 +240,8 @@ void CProfileDock::OnSavePicture() {
     QString strError;
     if (SavePicture(strPath, strError))
         return;
-    const std::string strText = "Could not save the picture as " + PathOf(strPath) + ".\n\n" +
-                                strError.toLocal8Bit().toStdString();
+    const std::string strText =
+        LoadString(IDS_PROFILE_SAVE_FAILED).arg(strPath, strError).toLocal8Bit().toStdString();
     ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle, strText,
                      MessageIcon::exclamation);
 }
@@ -283,7 +284,7 @@ bool CProfileDock::SavePicture(const QString& strPath, QString& strError) {
     if (status == CSaveFile::ok)
         return true;
     if (status == CSaveFile::refused)
-        strError = QStringLiteral("That is the open design, which is never written.");
+        strError = LoadString(IDS_PROFILE_OPEN_DESIGN);
     else
         strError =
             QString::fromLocal8Bit(std::strerror(nOsError != 0 ? nOsError : file.m_nOsError));

@@ -8,7 +8,7 @@
 #include "UserFileFixtures.h"
 
 #include "app/ShellRegistration.h"
-#include "app/StringTable.h"
+#include "ui/StringTable.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

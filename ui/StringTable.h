@@ -1,0 +1,104 @@
+// The desktop program's string table: every text its window, dialogs and command line show
+// a person, by identifier. The core's own messages are in platform/Messages.h, and the
+// commands' texts, prompts and tips in the command table, beside their keys and pictures.
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+// Identifiers of the strings. The first few keep the numbers of the standard strings they
+// stand for (the document string, the application's title, the idle prompt and the three
+// indicators), so that one number names one text in the status bar and the string table.
+enum : int {
+    IDR_MAINFRAME = 128,
+
+    // The About box.
+    IDS_ABOUT_CAPTION = 200,
+    IDS_ABOUT_VERSION, // %1: the version text
+    IDS_ABOUT_COPYRIGHT,
+    IDS_OK,
+    IDS_CANCEL,
+
+    // The frame.
+    IDS_UNTITLED,
+    IDS_TITLE_SEPARATOR,
+    IDS_TOOLBAR_TITLE,
+    IDS_OPEN_CAPTION,
+    IDS_ALL_FILES_FILTER,
+
+    // The form view and the export.
+    IDS_RIDE_TYPE_CAPTION,
+    IDS_VEHICLE_TYPE_CAPTION,
+    IDS_OPERATING_MODE_CAPTION,
+    IDS_TRACK_SEGMENTS_CAPTION,
+    IDS_NO_FILE_LOADED,
+    IDS_EXPORT_DIALOG_FAILED,
+    IDS_EXPORT_CAPTION,
+    IDS_EXPORT_FILTER,
+    IDS_EXPORT_LAUNCH,
+
+    // The starting elevation.
+    IDS_ELEVATION_CAPTION,
+    IDS_ELEVATION_PROMPT,
+
+    // The profile panel.
+    IDS_PROFILE_TITLE,
+    IDS_PROFILE_TOGGLE,
+    IDS_PROFILE_TOGGLE_TIP,
+    IDS_PROFILE_SAVE_PICTURE,
+    IDS_PROFILE_SAVE_CAPTION,
+    IDS_PROFILE_SVG_FILTER,
+    IDS_PROFILE_PNG_FILTER,
+    IDS_PROFILE_SAVE_FAILED, // %1: the path, %2: the reason
+    IDS_PROFILE_OPEN_DESIGN,
+
+    // The command line and the terminal (printf formats where they take arguments).
+    IDS_CMDLINE_DESCRIPTION,
+    IDS_CMDLINE_FILE,
+    IDS_CMDLINE_PRINT,
+    IDS_CMDLINE_PRINT_TO,
+    IDS_CMDLINE_DDE,
+    IDS_CMDLINE_UNREGISTER,
+    IDS_CMDLINE_NEW_WINDOW,
+    IDS_CMDLINE_PRINT_NEEDS_FILE,
+    IDS_CMDLINE_BAD,       // program, error, program
+    IDS_NOTHING_PRINTED,   // program, file
+    IDS_NOTHING_SENT,      // program, file, printer
+    IDS_TAKES_NO_HANDOVER, // program, reason
+    IDS_NO_LATER_STARTS,   // program, reason
+
+    // Why the one window of a session cannot be shared (%1: a folder or socket).
+    IDS_FOLDER_OTHERS_CAN_CHANGE,
+    IDS_FOLDER_NOT_PRIVATE,
+    IDS_SOCKET_NAME_TOO_LONG,
+    IDS_HANDOVER_PATH_TOO_LONG,
+    IDS_HANDOVER_NOT_TAKEN,
+    IDS_HANDOVER_NO_ANSWER,
+
+    AFX_IDS_APP_TITLE = 57344,
+    AFX_IDS_IDLEMESSAGE = 57345,
+
+    ID_INDICATOR_CAPS = 59137,
+    ID_INDICATOR_NUM = 59138,
+    ID_INDICATOR_SCRL = 59139,
+};
+
+// The text of a string identifier, as it is stored (UTF-8); empty when there is none.
+// It allocates nothing, so it serves where memory has run out.
+std::string_view StringText(int nID);
+
+// The same text as a QString.
+QString LoadString(int nID);
+
+// The fields of the document string (IDR_MAINFRAME), in their order.
+enum class DocStringIndex {
+    windowTitle,     // the frame caption after the document title
+    docName,         // empty: new documents are "Untitled"
+    fileNewName,     // the type's name in a New dialog
+    filterName,      // first filter of the Open dialog
+    filterExt,       // the extension, with its dot
+    regFileTypeId,   // the type's class name for the shell
+    regFileTypeName, // the type's description for the shell
+};
+QString GetDocString(DocStringIndex index);
