@@ -218,5 +218,5 @@ void CommandLineTest::ddeAndUnregisterLeaveOtherKindsOfFileAlone() {
         QCOMPARE(WhatIsAt(scratch + "/zero"), QByteArray("char 1:5"));
 }
 
-KORVANE_APP_TEST_MAIN(CommandLineTest)
+KORVANE_QT_TEST_MAIN(CommandLineTest)
 #include "CommandLineTest.moc"

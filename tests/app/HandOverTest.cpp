@@ -408,5 +408,5 @@ void HandOverTest::switchesThatEndAtOnceDoSoWhileOneRuns() {
     QCOMPARE(running.Stop(), 0);
 }
 
-KORVANE_APP_TEST_MAIN(HandOverTest)
+KORVANE_QT_TEST_MAIN(HandOverTest)
 #include "HandOverTest.moc"

@@ -833,5 +833,5 @@ void MainFrameTest::dropOpensEachFileInTurn() {
     QCOMPARE(f.messages.shown.size(), std::size_t(brokenMiddle ? 1 : 0));
 }
 
-KORVANE_APP_TEST_MAIN(MainFrameTest)
+KORVANE_QT_TEST_MAIN(MainFrameTest)
 #include "MainFrameTest.moc"

@@ -156,5 +156,5 @@ void ProfileDockTest::itsRedIsTheWindowsOnlyRed() {
     }
 }
 
-KORVANE_APP_TEST_MAIN(ProfileDockTest)
+KORVANE_QT_TEST_MAIN(ProfileDockTest)
 #include "ProfileDockTest.moc"

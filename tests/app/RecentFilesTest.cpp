@@ -245,5 +245,5 @@ void RecentFilesTest::aLinkToARegularFileIsSavedThrough() {
     QFile::remove(SettingsFile());
 }
 
-KORVANE_APP_TEST_MAIN(RecentFilesTest)
+KORVANE_QT_TEST_MAIN(RecentFilesTest)
 #include "RecentFilesTest.moc"

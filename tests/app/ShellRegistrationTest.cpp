@@ -506,5 +506,5 @@ void ShellRegistrationTest::aFailureNeverStopsStartUp() {
     QVERIFY(QFile::exists(DataHome() + kEntry));
 }
 
-KORVANE_APP_TEST_MAIN(ShellRegistrationTest)
+KORVANE_QT_TEST_MAIN(ShellRegistrationTest)
 #include "ShellRegistrationTest.moc"

@@ -168,5 +168,5 @@ void SingleInstanceTest::requestsWaitWhileAModalWindowIsOpen() {
     QCOMPARE(f.messages.shown.size(), std::size_t(0));
 }
 
-KORVANE_APP_TEST_MAIN(SingleInstanceTest)
+KORVANE_QT_TEST_MAIN(SingleInstanceTest)
 #include "SingleInstanceTest.moc"

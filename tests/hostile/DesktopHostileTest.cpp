@@ -231,6 +231,6 @@ void DesktopHostileTest::opensOrFailsWithItsMessageBox() {
     OpenGoodDesign();
 }
 
-KORVANE_APP_TEST_MAIN(DesktopHostileTest)
+KORVANE_QT_TEST_MAIN(DesktopHostileTest)
 
 #include "DesktopHostileTest.moc"

@@ -7,6 +7,7 @@
 #include "support/ChildProcess.h"
 #include "support/DiscardingSinks.h"
 #include "support/ExampleDesigns.h"
+#include "support/PrivateHome.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
@@ -25,22 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Moves HOME and the XDG folders of this process, and so of every tool it runs, into dir.
-void UsePrivateHome(const TempDir& dir) {
-    const std::string home = dir.File("home");
-    for (const char* pszSub : {"", "/config", "/data", "/cache", "/runtime"})
-        std::filesystem::create_directories(home + pszSub);
-    std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
-    setenv("HOME", home.c_str(), 1);
-    for (const auto& [pszName, pszSub] : {std::pair{"XDG_CONFIG_HOME", "/config"},
-                                          {"XDG_DATA_HOME", "/data"},
-                                          {"XDG_CACHE_HOME", "/cache"},
-                                          {"XDG_RUNTIME_DIR", "/runtime"}})
-        setenv(pszName, (home + pszSub).c_str(), 1);
-    unsetenv("XDG_CONFIG_DIRS");
-    unsetenv("XDG_DATA_DIRS");
-}
 
 // The tool's path in PATH, or its bare name when it is not there.
 std::string FindTool(const std::string& name) {
@@ -120,7 +105,7 @@ protected:
         return pngPath;
     }
 
-    void SetUp() override { UsePrivateHome(dir); }
+    void SetUp() override { UsePrivateHome(dir.File("home")); }
 
     TempDir dir;
     DiscardingMessageBox messages;

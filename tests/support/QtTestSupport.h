@@ -1,16 +1,57 @@
-// What the Qt test programs share: a way to answer a modal window once it shows.
+// What the Qt test programs share: a private home for the program and every process it
+// starts, and a way to answer a modal window once it shows.
 #pragma once
+
+#include "support/PrivateHome.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QListView>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+// Points HOME and the XDG folders at a new scratch folder before Qt reads them, so that no
+// test, run by CTest or by hand, reads or changes a person's own settings.
+class PrivateHome {
+public:
+    PrivateHome() {
+        for (const auto& [name, path] : MakePrivateFolders(m_dir.File("home")))
+            qputenv(name.c_str(), QByteArray::fromStdString(path));
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+private:
+    TempDir m_dir;
+};
+
+// The environment of a program that a test starts: the offscreen platform, and home and
+// XDG folders of its own in root.
+inline QProcessEnvironment PrivateEnvironment(const QString& root) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("XDG_CURRENT_DESKTOP");
+    for (const auto& [name, path] : MakePrivateFolders(root.toStdString()))
+        env.insert(QString::fromStdString(name), QString::fromStdString(path));
+    return env;
+}
+
+// main() of a Qt test program: the private home first, then the application object.
+#define KORVANE_QT_TEST_MAIN(TestClass)                                                            \
+    int main(int argc, char** argv) {                                                              \
+        PrivateHome home;                                                                          \
+        QApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
 
 // Calls answer with the first visible modal window of type T as soon as one shows; the
 // answer must close it. A window the answer leaves open (after a failed check, say) is

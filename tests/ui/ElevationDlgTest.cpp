@@ -218,5 +218,5 @@ void ElevationDlgTest::worksWithoutAFile() {
     QCOMPARE(f.Lines().front(), QString("0001\t\t\tLevel to up (10-11)"));
 }
 
-QTEST_MAIN(ElevationDlgTest)
+KORVANE_QT_TEST_MAIN(ElevationDlgTest)
 #include "ElevationDlgTest.moc"

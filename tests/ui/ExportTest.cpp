@@ -98,7 +98,6 @@ td4::Design LongDesign() {
 class ExportTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void dialogAsItOpens();
     void proposedName_data();
     void proposedName();
@@ -115,12 +114,6 @@ private slots:
     void cancelWritesNothing();
     void allFilesListsNamesWithoutADot();
 };
-
-void ExportTest::initTestCase() {
-    // The file dialog's own memory of folders lives in the test's own config folder; start
-    // each run without it.
-    QFile::remove(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("QtProject.conf"));
-}
 
 void ExportTest::dialogAsItOpens() {
     ViewFixture f;
@@ -378,5 +371,5 @@ void ExportTest::allFilesListsNamesWithoutADot() {
     QCOMPARE(ListedFiles(&dlg, 3), QStringList({"Line.td4", "Line.txt", "README"}));
 }
 
-QTEST_MAIN(ExportTest)
+KORVANE_QT_TEST_MAIN(ExportTest)
 #include "ExportTest.moc"

@@ -255,5 +255,5 @@ void KorvaneViewTest::cutLinesShowWholeInATooltip() {
     QCOMPARE(tipOver(5), QString());
 }
 
-QTEST_MAIN(KorvaneViewTest)
+KORVANE_QT_TEST_MAIN(KorvaneViewTest)
 #include "KorvaneViewTest.moc"

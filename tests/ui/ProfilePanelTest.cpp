@@ -332,5 +332,5 @@ void ProfilePanelTest::readsOnADarkPalette() {
     QVERIFY(CountPixels(picture, [&](QRgb px) { return near(px, QColor(80, 190, 110)); }) > 20);
 }
 
-QTEST_MAIN(ProfilePanelTest)
+KORVANE_QT_TEST_MAIN(ProfilePanelTest)
 #include "ProfilePanelTest.moc"

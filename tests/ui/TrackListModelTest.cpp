@@ -1,6 +1,7 @@
 // The list's lines as the model keeps them: every line back as it was added, however many
 // blocks of storage they fill, and nothing kept once the list is emptied.
 #include "ui/TrackListModel.h"
+#include "support/QtTestSupport.h"
 
 #include <QTest>
 
@@ -43,5 +44,5 @@ void TrackListModelTest::linesComeBackAsAdded() {
     QVERIFY(model.GetText(0).empty());
 }
 
-QTEST_MAIN(TrackListModelTest)
+KORVANE_QT_TEST_MAIN(TrackListModelTest)
 #include "TrackListModelTest.moc"

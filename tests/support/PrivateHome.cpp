@@ -1,0 +1,60 @@
+#include "support/PrivateHome.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+std::vector<std::pair<std::string, std::string>> MakePrivateFolders(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, std::string>> folders = {
+        {"HOME", root},
+        {"XDG_CONFIG_HOME", root + "/config"},
+        {"XDG_CONFIG_DIRS", root + "/config-dirs"},
+        {"XDG_DATA_HOME", root + "/data"},
+        {"XDG_DATA_DIRS", root + "/data-dirs"},
+        {"XDG_CACHE_HOME", root + "/cache"},
+        {"XDG_STATE_HOME", root + "/state"},
+        {"XDG_RUNTIME_DIR", root + "/runtime"},
+    };
+    for (const auto& [name, path] : folders)
+        fs::create_directories(path);
+    fs::permissions(root + "/runtime", fs::perms::owner_all);
+    return folders;
+}
+
+#ifndef _WIN32
+extern char** environ;
+
+namespace {
+
+// Variables that name the person's session rather than a folder, left out of a private one.
+constexpr const char* kSessionVariables[] = {"XDG_CURRENT_DESKTOP"};
+
+} // namespace
+
+std::vector<std::string> PrivateEnvironmentList(const std::string& root) {
+    const auto folders = MakePrivateFolders(root);
+    std::vector<std::string> env;
+    for (const auto& [name, path] : folders)
+        env.push_back(name + "=" + path);
+    for (char** p = environ; *p != nullptr; ++p) {
+        const std::string_view entry = *p;
+        const std::string_view name = entry.substr(0, entry.find('='));
+        bool bReplaced = false;
+        for (const auto& folder : folders)
+            bReplaced = bReplaced || name == folder.first;
+        for (const char* pszName : kSessionVariables)
+            bReplaced = bReplaced || name == pszName;
+        if (!bReplaced)
+            env.emplace_back(entry);
+    }
+    return env;
+}
+
+void UsePrivateHome(const std::string& root) {
+    for (const auto& [name, path] : MakePrivateFolders(root))
+        setenv(name.c_str(), path.c_str(), 1);
+    for (const char* pszName : kSessionVariables)
+        unsetenv(pszName);
+}
+#endif
