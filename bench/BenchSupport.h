@@ -4,10 +4,13 @@
 #pragma once
 
 #include "document/KorvaneDoc.h"
+#include "support/ChildProcess.h"
 #include "support/Td4Encoder.h"
+#include "support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -94,37 +97,43 @@ inline td4::Design WorstCaseDesign() {
     return d;
 }
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::random_device rd;
-        do {
-            m_path =
-                std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(rd()));
-        } while (!std::filesystem::create_directory(m_path));
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string Write(const std::string& name, const td4::Bytes& bytes) const {
-        const std::string path = (m_path / name).string();
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
+// How a run of a program ended and what it cost, its output to /dev/null and its home in
+// folder; large designs may take long, so the hang guard allows ten minutes. bFork: see
+// ChildOptions, for runs whose peak memory is measured.
+inline ChildResult RunQuietly(const std::string& program, const std::vector<std::string>& args,
+                              const TempDir& folder, bool bFork = false) {
+    ChildOptions options;
+    options.strStdout = "/dev/null";
+    options.hangGuard = std::chrono::minutes(10);
+    options.bFork = bFork;
+    return RunChild(program, args, folder.path().string(), options);
+}
 
-private:
-    std::filesystem::path m_path;
-};
+// No input may make a run of either program hold more than this.
+constexpr long kPeakBoundKb = 1024 * 1024;
+
+// "what: peak memory X MiB, reference Y MiB, ratio R (bound 1024 MiB: met)", or that it was
+// not measured when either run failed.
+inline void PrintPeak(const std::string& strWhat, const std::string& strReference,
+                      const ChildResult& ours, const ChildResult& reference) {
+    const auto succeeded = [](const ChildResult& r) { return r.bExited && r.nExitStatus == 0; };
+    if (!succeeded(ours) || !succeeded(reference) || reference.nPeakRssKb <= 0) {
+        std::printf("%s: not measured\n", strWhat.c_str());
+        return;
+    }
+    std::printf("%s: peak memory %.1f MiB, %s %.1f MiB, ratio %.1f (bound %.0f MiB: %s)\n",
+                strWhat.c_str(), static_cast<double>(ours.nPeakRssKb) / 1024, strReference.c_str(),
+                static_cast<double>(reference.nPeakRssKb) / 1024,
+                static_cast<double>(ours.nPeakRssKb) / static_cast<double>(reference.nPeakRssKb),
+                static_cast<double>(kPeakBoundKb) / 1024,
+                ours.nPeakRssKb <= kPeakBoundKb ? "met" : "NOT MET");
+}
 
 // A file holding Design(nSegments) in a scratch folder of its own.
 struct DesignFile {
     DesignFile(const std::string& name, std::int32_t nSegments)
         : path(folder.Write(name, td4::EncodeDesign(Design(nSegments)))) {}
-    ScratchFolder folder;
+    TempDir folder;
     std::string path;
 };
 

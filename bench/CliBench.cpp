@@ -2,7 +2,6 @@
 // program, beside `cat` of the same file to /dev/null, the least a process can do with it;
 // then the peak memory of a run on the costliest design there can be, beside cat's.
 #include "BenchSupport.h"
-#include "ProcessRun.h"
 
 namespace {
 
@@ -14,9 +13,10 @@ const bench::DesignFile& TheFixture() {
 }
 
 void RunEach(benchmark::State& state, const char* pszProgram) {
-    const std::string& path = TheFixture().path;
+    const bench::DesignFile& fixture = TheFixture();
     for (auto _ : state) {
-        if (bench::RunToDevNull(pszProgram, path) != 0) {
+        const ChildResult r = bench::RunQuietly(pszProgram, {fixture.path}, fixture.folder);
+        if (!r.bExited || r.nExitStatus != 0) {
             state.SkipWithError("the program failed");
             break;
         }
@@ -44,7 +44,7 @@ BENCHMARK(BM_ReferenceCat)
 
 // The costliest design listed to /dev/null: what it costs at its peak, beside cat of the
 // same file, and against the bound. Measured first, while this program holds little.
-void PrintWorstCase(const bench::ScratchFolder& folder) {
+void PrintWorstCase(const TempDir& folder) {
     std::size_t nSegments = 0;
     std::size_t nBytes = 0;
     std::string path;
@@ -55,8 +55,8 @@ void PrintWorstCase(const bench::ScratchFolder& folder) {
         nBytes = bytes.size();
         path = folder.Write("costliest.td4", bytes);
     }
-    const bench::RunCost ours = bench::RunMeasured(KORVANE_LIST_PATH, {path});
-    const bench::RunCost reference = bench::RunMeasured("cat", {path});
+    const ChildResult ours = bench::RunQuietly(KORVANE_LIST_PATH, {path}, folder, true);
+    const ChildResult reference = bench::RunQuietly("cat", {path}, folder, true);
     char szWhat[128];
     std::snprintf(szWhat, sizeof szWhat,
                   "korvane-list of the costliest design (%zu segments, a %.1f MB file)", nSegments,
@@ -68,7 +68,7 @@ void PrintWorstCase(const bench::ScratchFolder& folder) {
 
 int main(int argc, char** argv) {
     // Printed at once: the table of the timed runs follows.
-    const bench::ScratchFolder worstCaseFolder;
+    const TempDir worstCaseFolder;
     PrintWorstCase(worstCaseFolder);
     benchmark::Initialize(&argc, argv);
     TheFixture();

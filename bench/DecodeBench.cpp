@@ -51,7 +51,7 @@ td4::Bytes RunsPastTheCap() {
 }
 
 struct Fixture {
-    bench::ScratchFolder folder;
+    TempDir folder;
     Input tail, segments;
     td4::Bytes pastTheCap = RunsPastTheCap();
     std::string pastTheCapPath = folder.Write("past-the-cap.td4", pastTheCap);

@@ -119,7 +119,7 @@ std::size_t FormatLines(const std::vector<LineFields>& fields, std::string* pTex
 }
 
 struct Fixture {
-    bench::ScratchFolder folder;
+    TempDir folder;
     DiscardingMessageBox messages;
     CKorvaneDoc doc{messages};
     std::vector<LineFields> fields = Fields();

@@ -19,7 +19,7 @@ constexpr double kSvgTimeGoal = 1.0; // at most the text listing's time
 constexpr double kSvgBytes = 1024 * 1024;
 
 struct Fixture {
-    bench::ScratchFolder folder;
+    TempDir folder;
     DiscardingMessageBox messages;
     CKorvaneDoc doc{messages};
     std::string strListing;

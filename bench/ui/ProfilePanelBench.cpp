@@ -4,6 +4,7 @@
 // the chart out again and reduces the profile anew; the next ones draw what is laid out.
 #include "bench/BenchSupport.h"
 #include "support/DiscardingSinks.h"
+#include "support/PrivateHome.h"
 
 #include "document/OpenDocument.h"
 #include "ui/ProfilePanel.h"
@@ -103,6 +104,8 @@ BENCHMARK(BM_ReferenceFill)
 } // namespace
 
 int main(int argc, char** argv) {
+    const TempDir home;
+    UsePrivateHome(home.File("home"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

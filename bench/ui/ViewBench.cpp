@@ -4,8 +4,8 @@
 // last the peak memory of a window that shows the costliest design there can be, beside one
 // that shows a small design.
 #include "bench/BenchSupport.h"
-#include "bench/ProcessRun.h"
 #include "support/DiscardingSinks.h"
+#include "support/PrivateHome.h"
 
 #include "document/OpenDocument.h"
 #include "ui/KorvaneView.h"
@@ -74,7 +74,9 @@ long ResidentBytes() {
 
 void BM_KorvaneListToDevNull(benchmark::State& state) {
     for (auto _ : state) {
-        if (bench::RunToDevNull(KORVANE_LIST_PATH, TheFixture().path) != 0) {
+        const ChildResult r =
+            bench::RunQuietly(KORVANE_LIST_PATH, {TheFixture().path}, TheFixture().folder);
+        if (!r.bExited || r.nExitStatus != 0) {
             state.SkipWithError("korvane-list failed");
             break;
         }
@@ -129,18 +131,22 @@ double ViewBytesPerSegment() {
 // The window's peak for the costliest design, measured as a process of its own (this program
 // again, showing one design and ending), beside the same for a small design. Measured first,
 // while this program holds little.
-void PrintWorstCase(const bench::ScratchFolder& folder) {
+void PrintWorstCase(const TempDir& folder) {
     const std::string costliest =
         folder.Write("costliest.td4", td4::EncodeDesign(bench::WorstCaseDesign()));
     const std::string small = folder.Write("small.td4", td4::EncodeDesign(bench::Design(20)));
-    const bench::RunCost ours = bench::RunMeasured("/proc/self/exe", {"--show", costliest});
-    const bench::RunCost reference = bench::RunMeasured("/proc/self/exe", {"--show", small});
+    const ChildResult ours =
+        bench::RunQuietly("/proc/self/exe", {"--show", costliest}, folder, true);
+    const ChildResult reference =
+        bench::RunQuietly("/proc/self/exe", {"--show", small}, folder, true);
     bench::PrintPeak("window with the costliest design", "with a small design", ours, reference);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const TempDir home;
+    UsePrivateHome(home.File("home"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // view_bench --show FILE: the window showing FILE, then the end; for PrintWorstCase.
@@ -151,7 +157,7 @@ int main(int argc, char** argv) {
         return window.pView->GetTrackListModel().GetCount() > 0 ? 0 : 1;
     }
     // Printed at once: the table of the timed runs follows.
-    const bench::ScratchFolder worstCaseFolder;
+    const TempDir worstCaseFolder;
     PrintWorstCase(worstCaseFolder);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

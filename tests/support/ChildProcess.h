@@ -26,6 +26,10 @@ struct ChildOptions {
     // A child that has not ended after this long is killed and reported as timed out; the
     // runs of these tests take a second at most.
     std::chrono::seconds hangGuard{10};
+    // Started by fork rather than posix_spawn, for a peak memory that counts what this
+    // process holds at the start, not the most it has ever held: measure before anything
+    // large is built, beside a reference run that shows that floor.
+    bool bFork = false;
 };
 
 // Runs program (a path, or a name looked up in PATH) with args, standard output and error
