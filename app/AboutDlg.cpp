@@ -42,7 +42,8 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     pOk->setGeometry(du.Rect(178, 7, 50, 14));
     connect(pOk, &QPushButton::clicked, this, &QDialog::accept);
 
-    // Labels may need a little more room in this font than in the template's.
+    // The places above are in dialog units of a narrow font; where this platform's font sets
+    // a label wider, the label takes the room it needs.
     pVersion->resize(pVersion->sizeHint().expandedTo(QSize(du.X(119), du.Y(8))));
     pNotice->resize(pNotice->sizeHint().expandedTo(QSize(du.X(146), du.Y(8))));
     int nRight = du.X(235);

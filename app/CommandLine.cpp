@@ -8,7 +8,8 @@
 
 namespace {
 
-// The framework's switches that are matched in any letter case.
+// The switches the shell and older starts pass as words of their own, matched in any letter
+// case.
 constexpr const char* kAnyCaseSwitches[] = {"unregister", "unregserver", "embedding", "automation"};
 
 // Options that Qt itself takes from the command line of a windowed program; the parser

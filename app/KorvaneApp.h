@@ -1,5 +1,5 @@
-// The application: start-up in the framework's order, the one document, the frame and its
-// view, the commands that belong to the application, and the recent-file list.
+// The application: start-up, the one document, the frame and its view, the commands that
+// belong to the application, and the recent-file list.
 #pragma once
 
 #include "app/CommandLine.h"
@@ -26,7 +26,7 @@ class CKorvaneApp : public QObject {
     Q_OBJECT
 
 public:
-    // pMessages receives the document's and the framework's messages; null shows them in
+    // pMessages receives the document's and the open sequence's messages; null shows them in
     // message boxes owned by the main frame.
     explicit CKorvaneApp(CMessageBox* pMessages = nullptr);
     ~CKorvaneApp() override;

@@ -1,5 +1,6 @@
 // The Windows form of the shell registration: the type's class and the extension under
-// the user's registry classes. The document icon is the program's second icon resource.
+// the user's registry classes. The document icon is the second icon built into the program
+// (res/Korvane.rc).
 #include "app/ShellRegistration.h"
 
 #include "ui/StringTable.h"

@@ -1,6 +1,6 @@
-// The exception family the core raises and catches, after the manner of the framework
-// the program was first written for: an archive that runs out of data, a file that
-// cannot be read or written, and memory that cannot be had.
+// The exceptions the core raises and catches, one family with a common base: an archive
+// that runs out of data, a file that cannot be read or written, and memory that cannot be
+// had. The open sequence and the export catch the base and turn each into its message.
 #pragma once
 
 #include <exception>

@@ -1,5 +1,6 @@
-// Dialog templates give positions in dialog units: a quarter of the dialog font's average
-// character width across, an eighth of its height down.
+// The form and the dialogs are laid out in dialog units, so that they scale with the
+// dialog font: a unit is a quarter of the font's average character width across, an
+// eighth of its height down.
 #pragma once
 
 #include <QFont>

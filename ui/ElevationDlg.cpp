@@ -119,13 +119,13 @@ CElevationDlg::CElevationDlg(CMessageBox& messages, QWidget* pParent)
     m_pOk->setDefault(true);
     m_pCancel->setAutoDefault(false);
 
-    // The template's tab order: the edit box, Cancel, OK.
+    // The tab order: the edit box, Cancel, OK.
     setTabOrder(m_pEdit, m_pCancel);
     setTabOrder(m_pCancel, m_pOk);
 
     const CDialogMetrics du(font());
-    // The template was measured for its own font. Where this platform's font sets the prompt
-    // wider, the dialog widens with it and OK keeps its margin at the right.
+    // The places are in dialog units of a narrow font. Where this platform's font sets the
+    // prompt wider, the dialog widens with it and OK keeps its margin at the right.
     QRect rcPrompt = du.Rect(7, 7, 172, 8);
     const int cxMore =
         std::max(0, pPrompt->fontMetrics().horizontalAdvance(pPrompt->text()) - rcPrompt.width());

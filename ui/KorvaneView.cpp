@@ -39,7 +39,7 @@ QLabel* MakeLabel(QWidget* pParent, const char* pszName, const QString& strText,
     return pLabel;
 }
 
-// The captions' widths were measured for the template's font. Where this platform's font is
+// The captions' widths are in dialog units of a narrow font. Where this platform's font is
 // wider, a caption takes the room up to the value column rather than lose its end.
 void MakeCaption(QWidget* pParent, const CDialogMetrics& du, const QString& strText, int y,
                  int cx) {
@@ -90,7 +90,7 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
     m_fnLaunch = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     const CDialogMetrics du(font());
-    // Template order, which is also the tab order.
+    // In the order of the tab key.
     MakeCaption(this, du, LoadString(IDS_RIDE_TYPE_CAPTION), 7, 39);
     m_ctlRideType =
         MakeLabel(this, "IDC_RIDETYPE", LoadString(IDS_NO_FILE_LOADED), du.Rect(66, 7, 173, 8));
@@ -174,7 +174,7 @@ void CKorvaneView::resizeEvent(QResizeEvent* pEvent) {
 
 // The list keeps its left and top and gets a right margin equal to its left one and a
 // bottom margin of 2 pixels; the three value labels reach to 4 pixels from the right edge.
-// The segment label and the captions keep their template places.
+// The segment label and the captions keep their places.
 void CKorvaneView::OnSize(int cx, int cy) {
     if (!m_bControlsBound)
         return;

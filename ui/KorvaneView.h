@@ -38,7 +38,7 @@ public:
     static bool OnUpdateDisable() { return false; }
     void OnSetElevation();
     void OnFileExport();
-    // The form's template size in pixels.
+    // The form's own size in pixels, before any resize.
     QSize FormSize() const;
     QSize sizeHint() const override;
 

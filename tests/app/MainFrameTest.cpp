@@ -35,7 +35,7 @@ QString Caption(const std::string& path) {
            " - Vyx Track Korvane";
 }
 
-// A menu as its resource lists it: item texts with their key after a tab, "-" for a separator.
+// A menu as a list of lines: item texts with their key after a tab, "-" for a separator.
 QStringList MenuItems(const QMenu* pMenu) {
     QStringList items;
     for (const QAction* pAction : pMenu->actions()) {
@@ -137,7 +137,7 @@ private slots:
     void captionNamesTheDocument();
     void failedOpenLeavesUntitledAndTheFormAsItWas();
     void checksumMessageComesBeforeTheFileShows();
-    void menusAsTheResourceListsThem();
+    void menusItemByItem();
     void toolbarItemsInOrder();
     void toolbarPicturesForTwiceTheSize();
     void toolbarPicturesReadOnLightAndDark_data();
@@ -240,7 +240,7 @@ void MainFrameTest::checksumMessageComesBeforeTheFileShows() {
     QCOMPARE(app.m_pView->GetTrackListModel().GetCount(), 5);
 }
 
-void MainFrameTest::menusAsTheResourceListsThem() {
+void MainFrameTest::menusItemByItem() {
     AppFixture f;
     QMenuBar* pMenuBar = f.Frame()->menuBar();
     QStringList titles;

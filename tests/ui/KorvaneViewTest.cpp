@@ -26,7 +26,7 @@ FormTexts TextsOf(const CKorvaneView& view) {
 class KorvaneViewTest : public QObject {
     Q_OBJECT
 private slots:
-    void templateTextsBeforeAnyFile();
+    void formTextsBeforeAnyFile();
     void textsAfterOpeningExamples();
     void startElevationSurvivesANewDocument();
     void failedOpenKeepsTheTexts();
@@ -40,7 +40,7 @@ private slots:
     void cutLinesShowWholeInATooltip();
 };
 
-void KorvaneViewTest::templateTextsBeforeAnyFile() {
+void KorvaneViewTest::formTextsBeforeAnyFile() {
     ViewFixture f;
     for (int pass = 0; pass < 2; ++pass) {
         const FormTexts texts = TextsOf(*f.pView);
@@ -151,7 +151,7 @@ void KorvaneViewTest::nothingMovesBeforeTheFirstInitialUpdate() {
     f.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
     const QSize form = f.pView->FormSize();
-    // The template's list: 232 dialog units wide, 91 high.
+    // The form's list: 232 dialog units wide, 91 high.
     const QRect rcList = f.pView->m_ctlTrackList->geometry();
     QVERIFY(rcList.right() < form.width());
     QVERIFY(rcList.bottom() < form.height());
