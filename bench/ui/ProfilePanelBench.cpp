@@ -104,10 +104,7 @@ BENCHMARK(BM_ReferenceFill)
 } // namespace
 
 int main(int argc, char** argv) {
-    const TempDir home;
-    UsePrivateHome(home.File("home"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const PrivateHome home;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_pFixture = std::make_unique<Fixture>();

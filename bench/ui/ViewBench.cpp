@@ -145,10 +145,7 @@ void PrintWorstCase(const TempDir& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const TempDir home;
-    UsePrivateHome(home.File("home"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const PrivateHome home;
     // view_bench --show FILE: the window showing FILE, then the end; for PrintWorstCase.
     if (argc == 3 && std::string_view(argv[1]) == "--show") {
         QApplication app(argc, argv);

@@ -4,6 +4,29 @@
 #include <filesystem>
 #include <string_view>
 
+namespace {
+
+// Variables that name the person's session rather than a folder, left out of a private one.
+constexpr const char* kSessionVariables[] = {"XDG_CURRENT_DESKTOP"};
+
+void SetVariable(const char* pszName, const char* pszValue) {
+#ifdef _WIN32
+    _putenv_s(pszName, pszValue);
+#else
+    setenv(pszName, pszValue, 1);
+#endif
+}
+
+void UnsetVariable(const char* pszName) {
+#ifdef _WIN32
+    _putenv_s(pszName, "");
+#else
+    unsetenv(pszName);
+#endif
+}
+
+} // namespace
+
 std::vector<std::pair<std::string, std::string>> MakePrivateFolders(const std::string& root) {
     namespace fs = std::filesystem;
     std::vector<std::pair<std::string, std::string>> folders = {
@@ -22,15 +45,22 @@ std::vector<std::pair<std::string, std::string>> MakePrivateFolders(const std::s
     return folders;
 }
 
+void UsePrivateHome(const std::string& root) {
+    for (const auto& [name, path] : MakePrivateFolders(root))
+        SetVariable(name.c_str(), path.c_str());
+    for (const char* pszName : kSessionVariables)
+        UnsetVariable(pszName);
+}
+
+PrivateHome::PrivateHome() {
+    UsePrivateHome(m_dir.File("home"));
+    const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
+    if (pszPlatform == nullptr || *pszPlatform == '\0')
+        SetVariable("QT_QPA_PLATFORM", "offscreen");
+}
+
 #ifndef _WIN32
 extern char** environ;
-
-namespace {
-
-// Variables that name the person's session rather than a folder, left out of a private one.
-constexpr const char* kSessionVariables[] = {"XDG_CURRENT_DESKTOP"};
-
-} // namespace
 
 std::vector<std::string> PrivateEnvironmentList(const std::string& root) {
     const auto folders = MakePrivateFolders(root);
@@ -49,12 +79,5 @@ std::vector<std::string> PrivateEnvironmentList(const std::string& root) {
             env.emplace_back(entry);
     }
     return env;
-}
-
-void UsePrivateHome(const std::string& root) {
-    for (const auto& [name, path] : MakePrivateFolders(root))
-        setenv(name.c_str(), path.c_str(), 1);
-    for (const char* pszName : kSessionVariables)
-        unsetenv(pszName);
 }
 #endif

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "support/PrivateHome.h"
-#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -16,22 +15,6 @@
 #include <QWidget>
 
 #include <functional>
-
-// Points HOME and the XDG folders at a new scratch folder before Qt reads them, so that no
-// test, run by CTest or by hand, reads or changes a person's own settings.
-class PrivateHome {
-public:
-    PrivateHome() {
-        for (const auto& [name, path] : MakePrivateFolders(m_dir.File("home")))
-            qputenv(name.c_str(), QByteArray::fromStdString(path));
-        qunsetenv("XDG_CURRENT_DESKTOP");
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-
-private:
-    TempDir m_dir;
-};
 
 // The environment of a program that a test starts: the offscreen platform, and home and
 // XDG folders of its own in root.

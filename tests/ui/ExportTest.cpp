@@ -118,8 +118,6 @@ private slots:
 void ExportTest::dialogAsItOpens() {
     ViewFixture f;
     f.Open(examples::kUnnamedHeaderBytes);
-    std::vector<QUrl> launched;
-    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
     const QString strBase = Q(f.dir.File("Line"));
     for (int pass = 0; pass < 2; ++pass) {
         Seen seen;
@@ -135,8 +133,8 @@ void ExportTest::dialogAsItOpens() {
         QVERIFY(!seen.bTicked);
         QVERIFY(seen.bBoxBelow);
     }
-    QCOMPARE(launched.size(), 2u);
-    QCOMPARE(launched[0], QUrl::fromLocalFile(strBase + ".txt"));
+    QCOMPARE(f.launched.size(), 2u);
+    QCOMPARE(f.launched[0], QUrl::fromLocalFile(strBase + ".txt"));
     QVERIFY(ReadText(f.dir.File("Line.txt")).starts_with("Filename:\tLine.td4\r\n"));
     QVERIFY(f.viewMessages.shown.empty());
 }
@@ -220,8 +218,6 @@ void ExportTest::neverWritesOverTheDesign() {
         strChosen = f.dir.File("alias.txt");
         std::filesystem::create_symlink(strDesign, strChosen);
     }
-    std::vector<QUrl> launched;
-    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
     Seen seen;
     AnswerExport({.strPath = Q(strChosen), .bTick = true, .bReplace = true}, seen);
     f.pView->OnFileExport();
@@ -231,7 +227,7 @@ void ExportTest::neverWritesOverTheDesign() {
     QCOMPARE(f.viewMessages.shown[0].text, std::string("Error creating output file"));
     QCOMPARE(f.viewMessages.shown[0].icon, MessageIcon::information);
     QVERIFY(ReadBytes(strDesign) == before);
-    QVERIFY(launched.empty());
+    QVERIFY(f.launched.empty());
 }
 
 void ExportTest::fullDisk_data() {
@@ -261,8 +257,6 @@ void ExportTest::fullDisk() {
     f.Open(bLong ? LongDesign() : examples::kUnnamedHeaderBytes);
     const std::string strFull = f.dir.File("full.txt");
     std::filesystem::create_symlink("/dev/full", strFull);
-    std::vector<QUrl> launched;
-    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
     Seen seen;
     AnswerExport({.strPath = Q(strFull), .bTick = true, .bReplace = true}, seen);
     f.pView->OnFileExport();
@@ -274,7 +268,7 @@ void ExportTest::fullDisk() {
     QCOMPARE(Q(shown[0].caption), strCaption);
     QCOMPARE(Q(shown[0].text), strMessage.arg(Q(strFull)));
     QCOMPARE(int(shown[0].icon), nIcon);
-    QCOMPARE(int(launched.size()), nLaunches);
+    QCOMPARE(int(f.launched.size()), nLaunches);
 }
 
 void ExportTest::launchOnlyWhenTicked_data() {
@@ -292,16 +286,14 @@ void ExportTest::launchOnlyWhenTicked() {
     QFETCH(bool, bLaunch);
     ViewFixture f;
     f.Open(examples::kUnnamedHeaderBytes);
-    std::vector<QUrl> launched;
-    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
     const std::string strOut = f.dir.File("out.txt");
     Seen seen;
     AnswerExport({.strPath = Q(strOut), .bTick = bTick, .bUntick = bUntick}, seen);
     f.pView->OnFileExport();
     QVERIFY(std::filesystem::exists(strOut));
-    QCOMPARE(launched.size(), bLaunch ? 1u : 0u);
+    QCOMPARE(f.launched.size(), bLaunch ? 1u : 0u);
     if (bLaunch)
-        QCOMPARE(launched[0], QUrl::fromLocalFile(Q(strOut)));
+        QCOMPARE(f.launched[0], QUrl::fromLocalFile(Q(strOut)));
 }
 
 void ExportTest::permissions_data() {
@@ -342,15 +334,13 @@ void ExportTest::permissions() {
 void ExportTest::cancelWritesNothing() {
     ViewFixture f;
     f.Open(examples::kUnnamedHeaderBytes);
-    std::vector<QUrl> launched;
-    f.pView->m_fnLaunch = [&](const QUrl& url) { launched.push_back(url); };
     const std::string strOut = f.dir.File("out.txt");
     Seen seen;
     AnswerExport({.strPath = Q(strOut), .bTick = true, .bCancel = true}, seen);
     f.pView->OnFileExport();
     QVERIFY(seen.bShown);
     QVERIFY(!std::filesystem::exists(strOut));
-    QVERIFY(launched.empty());
+    QVERIFY(f.launched.empty());
     QVERIFY(f.viewMessages.shown.empty());
     // Without anything to export the command does nothing at all.
     ViewFixture empty;

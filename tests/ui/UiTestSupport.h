@@ -14,15 +14,19 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 // The window the view lives in: the frame's minimum size, the view as central widget.
 struct ViewFixture {
     ViewFixture() {
         frame.setMinimumSize(420, 400);
         frame.setCentralWidget(pView);
+        // A test never starts a viewer of the person's: a launch is recorded instead.
+        pView->m_fnLaunch = [this](const QUrl& url) { launched.push_back(url); };
     }
 
     // Writes the design as a file and opens it as the frame would, then refills the view.
@@ -49,6 +53,7 @@ struct ViewFixture {
     CKorvaneDoc doc{docMessages};
     QMainWindow frame;
     CKorvaneView* pView = new CKorvaneView(doc, viewMessages);
+    std::vector<QUrl> launched;
 };
 
 inline td4::Design Track(std::vector<td4::Segment> segments, std::uint8_t rideType = 0) {
