@@ -1,6 +1,6 @@
 // Every text the core shows a person: the captions and the messages of the open sequence,
-// the listing, the export and the starting elevation's check. The front ends add only
-// their own (the window's menus and dialogs, the lister's usage).
+// the listing, the export, the starting elevation's check and the elevation profile. The front ends
+// add only their own (the window's menus and dialogs, the lister's usage).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,34 @@ inline std::string ChecksumMismatchText(std::uint32_t dwExpected, std::uint32_t 
                   "Checksum calculation failed.\nExpected = 0x%08x\nActual = 0x%08x",
                   static_cast<unsigned>(dwExpected), static_cast<unsigned>(dwActual));
     return szText;
+}
+
+// The profile's note where it has nothing to draw.
+inline constexpr std::string_view kProfileNoDesign = "No track design is open.";
+inline constexpr std::string_view kProfileNoSegmentLines =
+    "This design has no segment lines to draw.";
+// The names in the profile's legend, each shown with its count of segments in brackets.
+inline constexpr std::string_view kProfileStationLegend = "Station";
+inline constexpr std::string_view kProfileChainLiftLegend = "Chain lift";
+
+// The profile's summary: "Lowest 3 · Highest 40 · all within 1 to 61", or with "2 segments
+// too high" and "1 segment too low" in place of the last part.
+inline std::string ProfileSummaryText(int nLowest, int nHighest, int nTooHigh, int nTooLow,
+                                      int nRangeLowest, int nRangeHighest) {
+    const auto segments = [](int n, const char* pszWhat) {
+        return std::to_string(n) + (n == 1 ? " segment " : " segments ") + pszWhat;
+    };
+    const std::string strDot = " \u00b7 ";
+    std::string s =
+        "Lowest " + std::to_string(nLowest) + strDot + "Highest " + std::to_string(nHighest);
+    if (nTooHigh > 0)
+        s += strDot + segments(nTooHigh, "too high");
+    if (nTooLow > 0)
+        s += strDot + segments(nTooLow, "too low");
+    if (nTooHigh == 0 && nTooLow == 0)
+        s += strDot + "all within " + std::to_string(nRangeLowest) + " to " +
+             std::to_string(nRangeHighest);
+    return s;
 }
 
 inline std::string IntegerRangeText(int nLowest, int nHighest) {

@@ -1,14 +1,8 @@
 #include "profile/ElevationProfile.h"
 
+#include "platform/Messages.h"
+
 #include <algorithm>
-
-namespace {
-
-std::string Segments(std::int32_t n, const char* pszWhat) {
-    return std::to_string(n) + (n == 1 ? " segment " : " segments ") + pszWhat;
-}
-
-} // namespace
 
 CElevationProfile::CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStartElevation)
     : m_nStartElevation(nStartElevation) {
@@ -77,17 +71,8 @@ std::int32_t CElevationProfile::LineOfSegment(std::int32_t nSegment) const {
 std::string CElevationProfile::SummaryText() const {
     if (!HasSegments())
         return {};
-    const char* pszDot = " \u00b7 ";
-    std::string s = "Lowest " + std::to_string(m_summary.nLowest) + pszDot + "Highest " +
-                    std::to_string(m_summary.nHighest);
-    if (m_summary.nTooHighSegments > 0)
-        s += pszDot + Segments(m_summary.nTooHighSegments, "too high");
-    if (m_summary.nTooLowSegments > 0)
-        s += pszDot + Segments(m_summary.nTooLowSegments, "too low");
-    if (m_summary.nTooHighSegments == 0 && m_summary.nTooLowSegments == 0)
-        s += pszDot + std::string("all within ") + std::to_string(kLowestElevation) + " to " +
-             std::to_string(kHighestElevation);
-    return s;
+    return ProfileSummaryText(m_summary.nLowest, m_summary.nHighest, m_summary.nTooHighSegments,
+                              m_summary.nTooLowSegments, kLowestElevation, kHighestElevation);
 }
 
 std::vector<PROFILE_COLUMN> CElevationProfile::Reduce(std::int32_t nColumns) const {

@@ -1,5 +1,7 @@
 #include "profile/ProfileChart.h"
 
+#include "platform/Messages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,8 +22,8 @@ std::int64_t NiceStep(double dRange, double dMaxTicks) {
     }
 }
 
-std::string Legend(const char* pszWhat, std::int32_t n) {
-    return std::string(pszWhat) + " (" + std::to_string(n) + ")";
+std::string Legend(std::string_view strWhat, std::int32_t n) {
+    return std::string(strWhat) + " (" + std::to_string(n) + ")";
 }
 
 } // namespace
@@ -29,9 +31,9 @@ std::string Legend(const char* pszWhat, std::int32_t n) {
 std::string ProfileNote(const CElevationProfile& profile) {
     switch (profile.GetContent()) {
     case CElevationProfile::Content::noDesign:
-        return "No track design is open.";
+        return std::string(kProfileNoDesign);
     case CElevationProfile::Content::noSegmentLines:
-        return "This design has no segment lines to draw.";
+        return std::string(kProfileNoSegmentLines);
     case CElevationProfile::Content::segments:
         break;
     }
@@ -67,8 +69,9 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
         std::string strText;
         ChartInk ink;
     };
-    const ITEM items[] = {{Legend("Station", summary.nStationSegments), ChartInk::station},
-                          {Legend("Chain lift", summary.nChainLiftSegments), ChartInk::chainLift}};
+    const ITEM items[] = {
+        {Legend(kProfileStationLegend, summary.nStationSegments), ChartInk::station},
+        {Legend(kProfileChainLiftLegend, summary.nChainLiftSegments), ChartInk::chainLift}};
     double dLegendWidth = 0;
     for (const ITEM& item : items)
         dLegendWidth += dSwatch + dGap + canvas.TextWidth(item.strText) + 2 * dGap;
