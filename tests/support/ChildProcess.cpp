@@ -57,7 +57,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     const std::string errPath = scratchDir + "/child-stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const std::string inPath = options.strStdin.empty() ? "/dev/null" : options.strStdin;
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     const int nOutFlags = options.strStdout.empty() || options.nStdoutFlags == -1
                               ? O_WRONLY | O_CREAT | O_TRUNC
                               : options.nStdoutFlags;

@@ -26,10 +26,11 @@ struct ChildOptions {
     // A child that has not ended after this long is killed and reported as timed out; the
     // runs of these tests take a second at most.
     std::chrono::seconds hangGuard{10};
+    std::string strStdin = {}; // a file for standard input; empty: /dev/null
 };
 
 // Runs program (a path, or a name looked up in PATH) with args, standard output and error
-// captured in files of scratchDir, standard input empty.
+// captured in files of scratchDir, standard input empty unless a file is given.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      const std::string& scratchDir, const ChildOptions& options = {});
 
