@@ -48,6 +48,12 @@ inline std::string ChecksumMismatchText(std::uint32_t dwExpected, std::uint32_t 
     return szText;
 }
 
+// The lister's own: "'70' is not an integer from 1 to 61".
+inline std::string NotAnIntegerFromText(std::string_view strValue, int nLowest, int nHighest) {
+    return "'" + std::string(strValue) + "' is not an integer from " + std::to_string(nLowest) +
+           " to " + std::to_string(nHighest);
+}
+
 inline std::string IntegerRangeText(int nLowest, int nHighest) {
     return "Please enter an integer between " + std::to_string(nLowest) + " and " +
            std::to_string(nHighest) + ".";
