@@ -73,14 +73,16 @@ inline void PrintPeak(const std::string& strWhat, const std::string& strReferenc
                 ours.nPeakRssKb <= kPeakBoundKb ? "met" : "NOT MET");
 }
 
-// Runs the program (searched in PATH when it has no folder) on the file with its output to
+// Runs the program (searched in PATH when it has no folder) with args, its output to
 // /dev/null; returns its exit status, or -1 when it could not run.
-inline int RunToDevNull(const char* pszProgram, const std::string& file) {
+inline int RunToDevNull(const char* pszProgram, const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv = {const_cast<char*>(pszProgram), const_cast<char*>(file.c_str()),
-                               nullptr};
+    std::vector<char*> argv = {const_cast<char*>(pszProgram)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, pszProgram, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -90,6 +92,11 @@ inline int RunToDevNull(const char* pszProgram, const std::string& file) {
     if (waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus))
         return -1;
     return WEXITSTATUS(wstatus);
+}
+
+// The same on one file.
+inline int RunToDevNull(const char* pszProgram, const std::string& file) {
+    return RunToDevNull(pszProgram, std::vector<std::string>{file});
 }
 
 } // namespace bench

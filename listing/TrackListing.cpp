@@ -202,6 +202,7 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
                 AppendInt(strText, i - nFirst + 1);
                 strText += '\t';
             }
+            line.nNameAt = strText.size();
             strText += strLineName;
             line.nFirst = nFirst;
             line.nLast = i;

@@ -52,8 +52,9 @@ struct TRACK_LINE {
     std::int32_t nStartElevation = 0; // where the first segment starts
     std::int32_t nEndElevation = 0;   // where the last segment ends
     ElevationMark mark = ElevationMark::none;
-    std::string strName; // the name with its markers and heading words
-    std::string strText; // the whole line, without a line end
+    std::string strName;     // the name with its markers and heading words
+    std::string strText;     // the whole line, without a line end
+    std::size_t nNameAt = 0; // where strName stands in strText
 };
 
 // Elevations are sums of 32-bit signed steps and wrap around as the game's do.
