@@ -71,10 +71,10 @@ constexpr std::string_view kHelp =
     "\n"
     "Examples:\n"
     "  korvane-list -e 10 *.td4\n"
-    "  korvane-list --format=json *.td4 | jq -r 'select(.summary.too_high_segments > 0) | .file'\n"
+    "  korvane-list --format=json *.td4 | jq '.file, .summary'\n"
     "  korvane-list --format=svg -o coaster.svg coaster.td4\n"
     "  korvane-list --output-dir listings *.td4\n"
-    "  gunzip -c coaster.td4.gz | korvane-list -\n";
+    "  zcat coaster.td4.gz | korvane-list -\n";
 
 enum class Format { text, json, svg };
 
