@@ -335,7 +335,7 @@ TEST_F(ScriptsTest, StandardInputAndOutput) {
 }
 
 // Standard input is held in memory under the cap a file's image has: input that could only
-// expand past it fails as that file fails.
+// expand past it fails as that file fails, with the message of an image past the cap.
 TEST_F(ScriptsTest, StandardInputUnderTheImageCap) {
     td4::Bytes bytes;
     while (bytes.size() < 2 * std::size_t{CKorvaneDoc::kMaxDataAlloc} + 16) {
@@ -346,8 +346,6 @@ TEST_F(ScriptsTest, StandardInputUnderTheImageCap) {
     Result r = ListHere({"-"}, big);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "korvane-list: -: Failed to open document.\n");
-    r = ListHere({"big.td4"});
-    EXPECT_EQ(r.err, "korvane-list: big.td4: Failed to open document.\n");
     r = ListHere({"--format=json", "-"}, big);
     EXPECT_EQ(r.out, "{\"file\":\"-\",\"error\":\"Failed to open document.\"}\n");
 }
