@@ -3,6 +3,10 @@
 // then the peak memory of a run on the costliest design there can be, beside cat's.
 #include "BenchSupport.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr std::int32_t kSegments = 1'000'000;
@@ -12,10 +16,13 @@ const bench::DesignFile& TheFixture() {
     return fixture;
 }
 
-void RunEach(benchmark::State& state, const char* pszProgram) {
+void RunEach(benchmark::State& state, const char* pszProgram, const char* pszFormat = nullptr) {
     const bench::DesignFile& fixture = TheFixture();
+    std::vector<std::string> args = {fixture.path};
+    if (pszFormat)
+        args.insert(args.begin(), std::string("--format=") + pszFormat);
     for (auto _ : state) {
-        const ChildResult r = bench::RunQuietly(pszProgram, {fixture.path}, fixture.folder);
+        const ChildResult r = bench::RunQuietly(pszProgram, args, fixture.folder);
         if (!r.bExited || r.nExitStatus != 0) {
             state.SkipWithError("the program failed");
             break;
@@ -27,11 +34,28 @@ void BM_KorvaneList(benchmark::State& state) {
     RunEach(state, KORVANE_LIST_PATH);
 }
 
-void BM_ReferenceCat(benchmark::State& state) {
-    RunEach(state, "cat");
+void BM_KorvaneListJson(benchmark::State& state) {
+    RunEach(state, KORVANE_LIST_PATH, "json");
+}
+
+void BM_KorvaneListSvg(benchmark::State& state) {
+    RunEach(state, KORVANE_LIST_PATH, "svg");
+}
+
+RunEach(state, "cat");
 }
 
 BENCHMARK(BM_KorvaneList)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_KorvaneListJson)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_KorvaneListSvg)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
@@ -66,6 +90,21 @@ void PrintWorstCase(const TempDir& folder) {
 
 } // namespace
 
+// The size of the picture the lister writes of the fixture.
+std::size_t SvgSize() {
+    const std::string command =
+        std::string(KORVANE_LIST_PATH) + " --format=svg '" + TheFixture().path + "' | wc -c";
+    std::size_t n = 0;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        if (std::fscanf(pipe, "%zu", &n) != 1)
+            n = 0;
+        ::pclose(pipe);
+    }
+    return n;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // Printed at once: the table of the timed runs follows.
     const TempDir worstCaseFolder;
@@ -85,5 +124,20 @@ int main(int argc, char** argv) {
     } else {
         std::printf("korvane-list end to end: not measured\n");
     }
+    // The other formats against the text listing of the same design.
+    auto json = reporter.Seconds("BM_KorvaneListJson");
+    auto svg = reporter.Seconds("BM_KorvaneListSvg");
+    if (ours && json && svg) {
+        std::printf("korvane-list --format=json: %.1f ms, ratio to the text listing %.2f (goal at "
+                    "most 2)\n",
+                    *json * 1e3, *json / *ours);
+        std::printf("korvane-list --format=svg: %.1f ms, ratio to the text listing %.2f (goal at "
+                    "most 1)\n",
+                    *svg * 1e3, *svg / *ours);
+    }
+    const std::size_t nSvgBytes = SvgSize();
+    std::printf("korvane-list --format=svg of %d segments: %zu bytes, %.2f of 1 MiB (goal at most "
+                "1)\n",
+                kSegments, nSvgBytes, static_cast<double>(nSvgBytes) / (1024.0 * 1024.0));
     return 0;
 }

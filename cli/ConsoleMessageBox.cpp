@@ -1,5 +1,6 @@
 #include "ConsoleMessageBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -71,4 +72,6 @@ void PrintMessage(std::string_view text) {
 
 void CConsoleMessageBox::Show(std::string_view, std::string_view text, MessageIcon) {
     PrintMessage(m_strFileName, text);
+    m_strLastMessage = text;
+    std::replace(m_strLastMessage.begin(), m_strLastMessage.end(), '\n', ' ');
 }

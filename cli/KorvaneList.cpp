@@ -1,6 +1,6 @@
 // korvane-list: writes the export text of track design files, on standard output with
 // "\n" line ends, or for one file into an output file with the same CR LF bytes as the
-// desktop program's Export.
+// desktop program's Export; or the same designs as JSON lines, or one's profile as SVG.
 #include "ConsoleMessageBox.h"
 #include "KorvaneVersion.h"
 
@@ -11,10 +11,17 @@
 #include "listing/TrackListing.h"
 #include "platform/File.h"
 #include "platform/FileIdentity.h"
+#include "platform/Path.h"
 #include "platform/StdioFile.h"
+#include "profile/DesignJson.h"
+#include "profile/ElevationProfile.h"
+#include "profile/ProfileSvg.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +41,11 @@ constexpr int kExitUsage = 2;
 
 // Why OUT or standard output is refused: it is the very file being listed.
 constexpr std::string_view kInputIsOutput = "input file is output file";
+// Why an output of --output-dir is refused that leads to a design that is not listed.
+constexpr std::string_view kNeverADesign = "a track design file is never written";
 
 constexpr std::string_view kUsage =
-    "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...\n";
+    "Usage: korvane-list [-e N] [--format FORMAT] [-o OUT | --output-dir DIR] FILE...\n";
 
 constexpr std::string_view kHelp =
     "Writes the track listing of each track design FILE (.td4): its ride type, vehicle type\n"
@@ -44,34 +53,103 @@ constexpr std::string_view kHelp =
     "the elevations at which it starts and ends.\n"
     "\n"
     "  -e, --start-elevation N  elevation of the first segment, 1 to 61 (default 1)\n"
-    "  -o, --output OUT         write the listing of the one FILE into OUT, with CR LF line\n"
-    "                           ends as the desktop program's Export writes it\n"
+    "      --format FORMAT      text: the listing (the default); json: one JSON object per\n"
+    "                           FILE, each on a line of its own; svg: the elevation profile\n"
+    "                           of the one FILE as an SVG picture\n"
+    "  -o, --output OUT         write the output of the one FILE into OUT, the listing with\n"
+    "                           CR LF line ends as the desktop program's Export writes it;\n"
+    "                           '-o -' writes the same bytes to standard output\n"
+    "      --output-dir DIR     write the output of each FILE into DIR/NAME.txt, NAME.json\n"
+    "                           or NAME.svg, NAME being its file name without \".td4\"\n"
     "  -h, --help               show this help and exit\n"
     "      --version            show the version and exit\n"
     "\n"
-    "Listings go to standard output, one empty line between two files. Messages go to\n"
-    "standard error as 'korvane-list: FILE: message'.\n"
+    "A FILE of '-' is standard input. Listings go to standard output, one empty line\n"
+    "between two files. Messages go to standard error as 'korvane-list: FILE: message'.\n"
     "Exit status: 0 when every FILE was listed (a checksum mismatch included), 1 when a\n"
-    "FILE could not be read or its listing not written, 2 for a usage error.\n";
+    "FILE could not be read or its listing not written, 2 for a usage error.\n"
+    "\n"
+    "Examples:\n"
+    "  korvane-list -e 10 *.td4\n"
+    "  korvane-list --format=json *.td4 | jq '.file, .summary'\n"
+    "  korvane-list --format=svg -o coaster.svg coaster.td4\n"
+    "  korvane-list --output-dir listings *.td4\n"
+    "  zcat coaster.td4.gz | korvane-list -\n";
+
+enum class Format { text, json, svg };
+
+struct FORMAT_NAME {
+    Format format;
+    std::string_view name;
+    std::string_view extension; // of the files --output-dir writes
+};
+constexpr FORMAT_NAME kFormats[] = {
+    {Format::text, "text", ".txt"},
+    {Format::json, "json", ".json"},
+    {Format::svg, "svg", ".svg"},
+};
 
 struct Options {
     int nStartElevation = kLowestElevation;
+    Format format = Format::text;
     std::optional<std::string> strOutput;
+    std::optional<std::string> strOutputDir;
     std::vector<std::string> files;
 };
 
 enum class Command { list, help, version, usageError };
 
-// A usage error: its message, the usage line and a pointer to --help.
-Command UsageError(std::string_view text) {
-    PrintMessage(text);
+// A usage error: its message, the usage line and a pointer to --help. With a subject, the
+// message reads "korvane-list: SUBJECT: text".
+Command UsageError(std::string_view subject, std::string_view text) {
+    if (subject.empty())
+        PrintMessage(text);
+    else
+        PrintMessage(subject, text);
     std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
     std::fputs("Try 'korvane-list --help' for more information.\n", stderr);
     return Command::usageError;
 }
+Command UsageError(std::string_view text) {
+    return UsageError({}, text);
+}
+
+// The options that take a value, each with its short form where it has one.
+struct VALUE_OPTION {
+    char chShort; // 0: a long form only
+    std::string_view longName;
+};
+constexpr VALUE_OPTION kValueOptions[] = {
+    {'e', "--start-elevation"},
+    {'o', "--output"},
+    {0, "--format"},
+    {0, "--output-dir"},
+};
+
+Command TakeValue(const VALUE_OPTION& option, std::string_view spelled, std::string_view value,
+                  Options& options) {
+    if (option.chShort == 'e') {
+        if (CheckStartElevation(value, options.nStartElevation) != ElevationInput::valid)
+            return UsageError(spelled, ElevationArgumentMessage(value));
+    } else if (option.longName == "--format") {
+        const auto it = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                     [&](const FORMAT_NAME& f) { return f.name == value; });
+        if (it == std::end(kFormats))
+            return UsageError(spelled,
+                              "'" + std::string(value) + "' is not one of text, json, svg");
+        options.format = it->format;
+    } else if (value.empty()) {
+        return UsageError(spelled, option.chShort ? "needs a file name" : "needs a folder name");
+    } else if (option.chShort == 'o') {
+        options.strOutput = std::string(value);
+    } else {
+        options.strOutputDir = std::string(value);
+    }
+    return Command::list;
+}
 
 // Options may stand before, between or after the files; "--" ends them, so that a file
-// whose name begins with "-" can be named. A lone "-" is a file name.
+// whose name begins with "-" can be named. A lone "-" is standard input.
 Command ParseCommandLine(int argc, char** argv, Options& options) {
     bool bOptionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -89,45 +167,51 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
         if (arg == "--version")
             return Command::version;
 
-        // The options that take a value: "-e N", "-eN", "--start-elevation N" and
-        // "--start-elevation=N"; the same for -o and --output.
-        char chOption = 0;
+        // "-e N", "-eN", "--start-elevation N" and "--start-elevation=N"; the same for the
+        // others, the long ones only in their long forms.
+        const VALUE_OPTION* pOption = nullptr;
+        std::string_view spelled = arg;
         std::optional<std::string_view> value;
-        for (auto [chShort, longName] : {std::pair{'e', std::string_view("--start-elevation")},
-                                         std::pair{'o', std::string_view("--output")}}) {
-            if (arg == longName || (arg.size() == 2 && arg[1] == chShort)) {
-                chOption = chShort;
+        for (const VALUE_OPTION& option : kValueOptions) {
+            const std::string_view longName = option.longName;
+            if (arg == longName ||
+                (option.chShort && arg.size() == 2 && arg[1] == option.chShort)) {
+                pOption = &option;
             } else if (arg.starts_with(longName) && arg[longName.size()] == '=') {
-                chOption = chShort;
+                pOption = &option;
+                spelled = longName;
                 value = arg.substr(longName.size() + 1);
-            } else if (arg[1] == chShort) {
-                chOption = chShort;
+            } else if (option.chShort && arg[1] == option.chShort) {
+                pOption = &option;
+                spelled = arg.substr(0, 2);
                 value = arg.substr(2);
             }
-            if (chOption)
+            if (pOption)
                 break;
         }
-        if (!chOption)
+        if (!pOption)
             return UsageError("unknown option '" + EscapeControls(arg) + "'");
         if (!value) {
             if (i + 1 == argc)
                 return UsageError("option '" + EscapeControls(arg) + "' needs a value");
             value = argv[++i];
         }
-        if (chOption == 'e') {
-            const ElevationInput input = CheckStartElevation(*value, options.nStartElevation);
-            if (input != ElevationInput::valid)
-                return UsageError(ElevationInputMessage(input));
-        } else {
-            if (value->empty())
-                return UsageError("option '" + EscapeControls(arg) + "' needs a file name");
-            options.strOutput = std::string(*value);
-        }
+        if (pOption->chShort == 'o' && value->empty())
+            return UsageError("option '" + EscapeControls(arg) + "' needs a file name");
+        if (TakeValue(*pOption, spelled, *value, options) == Command::usageError)
+            return Command::usageError;
     }
     if (options.files.empty())
         return UsageError("no FILE given");
+    if (options.strOutput && options.strOutputDir)
+        return UsageError("--output and --output-dir do not go together");
     if (options.strOutput && options.files.size() != 1)
         return UsageError("--output takes exactly one FILE");
+    if (options.format == Format::svg && !options.strOutputDir && options.files.size() != 1)
+        return UsageError("--format=svg takes exactly one FILE, or --output-dir");
+    if (options.strOutputDir && std::find(options.files.begin(), options.files.end(),
+                                          kStandardInputName) != options.files.end())
+        return UsageError("--output-dir", "standard input has no name to name its output by");
     return Command::list;
 }
 
@@ -135,25 +219,81 @@ bool HasListing(const CKorvaneDoc& doc) {
     return doc.m_pTrackData != nullptr && doc.m_nDataSize >= CKorvaneDoc::kHeaderSize;
 }
 
+OpenResult Open(CKorvaneDoc& doc, const std::string& strFile) {
+    return strFile == kStandardInputName ? OnOpenStandardInput(doc) : OnOpenDocument(doc, strFile);
+}
+
+// The file strFile leads to now; standard input for "-".
+FILE_IDENTITY IdentityOfFile(const std::string& strFile) {
+    return strFile == kStandardInputName ? IdentityOfDescriptor(0) : IdentityOfPath(strFile);
+}
+
 // Whether standard output is the file strFile leads to (or, once read, was read from).
 bool IsStandardOutput(const FILE_IDENTITY& idOut, const FILE_IDENTITY& idFile) {
     return idOut.bRegular && IsSameFile(idOut, idFile);
 }
 
-// Every FILE in turn onto standard output, each listing flushed before the next file is
-// read, so that a write failure is reported against the file whose text was lost.
+// The content of one design in the chosen format, as the export sequence writes it into a
+// file. The listing reports its own write failures through the document's message box.
+ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::string& strFile,
+                        CMessageBox* pMessages) {
+    switch (options.format) {
+    case Format::text:
+        return [&doc, &options, pMessages](CStdioFile& file, int& nOsError) {
+            CTrackListBuilder builder(doc, nullptr, pMessages);
+            const FillResult result = builder.FillTrackList(options.nStartElevation, &file);
+            nOsError = builder.m_nOsError;
+            return result;
+        };
+    case Format::json:
+        return [&doc, &options, strFile](CStdioFile& file, int& nOsError) {
+            const JsonWriter write = [&file](std::string_view piece) { file.WriteString(piece); };
+            FillResult result =
+                WriteDesignJson(doc, options.nStartElevation, strFile, write, &nOsError);
+            if (result == FillResult::filled) {
+                try {
+                    file.WriteString("\n");
+                } catch (const CFileException& e) {
+                    nOsError = e.m_lOsError;
+                    result = FillResult::writeFailed;
+                }
+            }
+            return result;
+        };
+    case Format::svg:
+        break;
+    }
+    return [&doc, &options](CStdioFile& file, int& nOsError) {
+        try {
+            const CElevationProfile profile(doc, options.nStartElevation);
+            file.WriteString(ProfileSvg(profile, FileNameOfPath(doc.GetPathName())));
+        } catch (const CFileException& e) {
+            nOsError = e.m_lOsError;
+            return FillResult::writeFailed;
+        } catch (const std::bad_alloc&) {
+            nOsError = ENOMEM;
+            return FillResult::outOfMemory;
+        }
+        return FillResult::filled;
+    };
+}
+
+unsigned FileTypeOf(Format format) {
+    return format == Format::text ? 0u : static_cast<unsigned>(CStdioFile::typeBinary);
+}
+
+// Every FILE in turn onto standard output, each one's output flushed before the next file
+// is read, so that a write failure is reported against the file whose text was lost. A
+// FILE that cannot be read gives its error object in the JSON lines.
 //
 // Standard output that is one of the FILEs is a design: a FILE that leads there is refused
 // as cat refuses it, and then nothing at all is listed, since every listing would be
 // written into that design.
 int ListToStandardOutput(const Options& options) {
-#ifdef _WIN32
-    _setmode(1, _O_BINARY);
-#endif
     const FILE_IDENTITY idOut = IdentityOfDescriptor(1);
     bool bFailed = false;
     for (const std::string& strFile : options.files) {
-        if (IsStandardOutput(idOut, IdentityOfPath(strFile))) {
+        if (IsStandardOutput(idOut, IdentityOfFile(strFile))) {
             PrintMessage(strFile, kInputIsOutput);
             bFailed = true;
         }
@@ -166,8 +306,16 @@ int ListToStandardOutput(const Options& options) {
     for (const std::string& strFile : options.files) {
         CConsoleMessageBox messages(strFile);
         CKorvaneDoc doc(messages);
-        if (OnOpenDocument(doc, strFile) != OpenResult::opened) {
+        if (Open(doc, strFile) != OpenResult::opened) {
             bFailed = true;
+            if (options.format == Format::json) {
+                try {
+                    out.WriteString(DesignErrorJson(strFile, messages.GetLastMessage()) + "\n");
+                    out.Flush();
+                } catch (const CFileException&) {
+                    PrintMessage(strFile, kErrorWritingOutputFile);
+                }
+            }
             continue;
         }
         // Renamed onto standard output since the look above.
@@ -176,15 +324,18 @@ int ListToStandardOutput(const Options& options) {
             bFailed = true;
             continue;
         }
-        // The listing reports its own write failures; the separator and the flush are ours.
+        // The separator and the flush are ours.
         try {
-            if (HasListing(doc)) {
+            if (options.format == Format::text && HasListing(doc)) {
                 if (bSeparate)
                     out.WriteString("\n");
                 bSeparate = true;
             }
-            if (CTrackListBuilder(doc, nullptr).FillTrackList(options.nStartElevation, &out) !=
-                FillResult::filled) {
+            int nOsError = 0;
+            if (ContentOf(doc, options, strFile, &messages)(out, nOsError) != FillResult::filled) {
+                if (options.format != Format::text)
+                    messages.Show(kListingCaption, kErrorWritingOutputFile,
+                                  MessageIcon::information);
                 bFailed = true;
                 continue;
             }
@@ -203,25 +354,15 @@ int ListToStandardOutput(const Options& options) {
     return bFailed ? kExitFailed : kExitListed;
 }
 
-// The one FILE into OUT, as the desktop program's Export writes it. A track design file is
-// never written, so OUT may not be FILE under any name; the input is read before OUT is
-// created, so a file that cannot be read leaves OUT as it was. What goes wrong with OUT is
-// said of OUT, with the system's reason.
-int ListToFile(const Options& options) {
-    const std::string& strFile = options.files.front();
-    const std::string& strOutput = *options.strOutput;
-    CConsoleMessageBox messages(strFile);
-    CKorvaneDoc doc(messages);
-    if (OnOpenDocument(doc, strFile) != OpenResult::opened)
-        return kExitFailed;
-
-    const ExportResult result = ExportTrackList(doc, options.nStartElevation, strOutput, nullptr);
+// What went wrong with an output file, said of that file with the system's reason.
+int ReportExport(const ExportResult& result, const std::string& strOutput,
+                 std::string_view refusal) {
     std::string strText;
     switch (result.outcome) {
     case ExportOutcome::exported:
         return kExitListed;
     case ExportOutcome::refused:
-        strText = std::string(kErrorCreatingOutputFile) + ": " + std::string(kInputIsOutput);
+        strText = std::string(kErrorCreatingOutputFile) + ": " + std::string(refusal);
         break;
     case ExportOutcome::cannotCreate:
         strText = std::string(kErrorCreatingOutputFile) + ": " + SystemErrorText(result.nOsError);
@@ -233,6 +374,118 @@ int ListToFile(const Options& options) {
     }
     PrintMessage(strOutput, strText);
     return kExitFailed;
+}
+
+// The one FILE's output on standard output with the bytes -o writes: the listing with CR
+// LF line ends. Standard output may not be FILE.
+int WriteToStandardOutput(const Options& options, CKorvaneDoc& doc, const std::string& strFile,
+                          CConsoleMessageBox& messages) {
+    if (IsStandardOutput(IdentityOfDescriptor(1), doc.GetFileIdentity())) {
+        PrintMessage(strFile, kInputIsOutput);
+        return kExitFailed;
+    }
+    CStdioFile out(1, "standard output", FileTypeOf(options.format));
+    int nOsError = 0;
+    if (ContentOf(doc, options, strFile, &messages)(out, nOsError) != FillResult::filled) {
+        if (options.format != Format::text)
+            messages.Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
+        return kExitFailed;
+    }
+    try {
+        out.Close();
+    } catch (const CFileException&) {
+        messages.Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
+        return kExitFailed;
+    }
+    return kExitListed;
+}
+
+// The one FILE into OUT, as the desktop program's Export writes it. A track design file is
+// never written, so OUT may not be FILE under any name; the input is read before OUT is
+// created, so a file that cannot be read leaves OUT as it was.
+int ListToFile(const Options& options) {
+    const std::string& strFile = options.files.front();
+    const std::string& strOutput = *options.strOutput;
+    CConsoleMessageBox messages(strFile);
+    CKorvaneDoc doc(messages);
+    if (Open(doc, strFile) != OpenResult::opened)
+        return kExitFailed;
+    if (strOutput == "-")
+        return WriteToStandardOutput(options, doc, strFile, messages);
+
+    EXPORT_OPTIONS exportOptions;
+    exportOptions.nType = FileTypeOf(options.format);
+    const ExportResult result = ExportToFile(
+        doc, strOutput, ContentOf(doc, options, strFile, nullptr), exportOptions, nullptr);
+    return ReportExport(result, strOutput, kInputIsOutput);
+}
+
+// The name of a FILE's output: its file name without a final ".td4" in any case.
+std::string OutputName(const std::string& strFile) {
+    std::string strName(FileNameOfPath(strFile));
+    const std::size_t n = kDesignExtension.size();
+    if (strName.size() >= n &&
+        std::equal(strName.end() - static_cast<std::ptrdiff_t>(n), strName.end(),
+                   kDesignExtension.begin(),
+                   [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; }))
+        strName.resize(strName.size() - n);
+    return strName;
+}
+
+std::string JoinPath(const std::string& strFolder, const std::string& strName) {
+    if (strFolder.ends_with('/') || strFolder.ends_with('\\'))
+        return strFolder + strName;
+    return strFolder + "/" + strName;
+}
+
+// Each FILE into DIR/NAME.ext. Two FILEs of one NAME would write one file: the second is
+// refused. No output lands on a FILE or on any design, even with DIR the designs' own
+// folder: each is refused on the file its name leads to when it is opened.
+int ListToFolder(const Options& options) {
+    const std::string& strFolder = *options.strOutputDir;
+    std::string_view extension;
+    for (const FORMAT_NAME& f : kFormats) {
+        if (f.format == options.format)
+            extension = f.extension;
+    }
+
+    EXPORT_OPTIONS exportOptions;
+    exportOptions.nType = FileTypeOf(options.format);
+    exportOptions.bRefuseDesigns = true;
+    for (const std::string& strFile : options.files)
+        exportOptions.keep.push_back(IdentityOfPath(strFile));
+
+    std::map<std::string, std::string> firstOfName; // NAME -> the FILE that gave it first
+    bool bFailed = false;
+    for (const std::string& strFile : options.files) {
+        const std::string strOutput =
+            JoinPath(strFolder, OutputName(strFile) + std::string(extension));
+        const auto [it, bNew] = firstOfName.emplace(OutputName(strFile), strFile);
+        if (!bNew) {
+            PrintMessage(strFile, EscapeControls(strOutput) + " is already the output of " +
+                                      EscapeControls(it->second));
+            bFailed = true;
+            continue;
+        }
+        CConsoleMessageBox messages(strFile);
+        CKorvaneDoc doc(messages);
+        if (Open(doc, strFile) != OpenResult::opened) {
+            bFailed = true;
+            continue;
+        }
+        const ExportResult result = ExportToFile(
+            doc, strOutput, ContentOf(doc, options, strFile, nullptr), exportOptions, nullptr);
+        if (result.outcome == ExportOutcome::exported)
+            continue;
+        bFailed = true;
+        // Refused: one of the FILEs, or a design that was not asked for.
+        const FILE_IDENTITY idOutput = IdentityOfPath(strOutput);
+        const bool bInput =
+            std::any_of(exportOptions.keep.begin(), exportOptions.keep.end(),
+                        [&](const FILE_IDENTITY& id) { return IsSameFile(id, idOutput); });
+        ReportExport(result, strOutput, bInput ? kInputIsOutput : kNeverADesign);
+    }
+    return bFailed ? kExitFailed : kExitListed;
 }
 
 // Help and version text on standard output; a failed write is a failure like any other.
@@ -249,6 +502,10 @@ int PrintText(std::string_view text) {
 
 int main(int argc, char** argv) {
     try {
+#ifdef _WIN32
+        _setmode(0, _O_BINARY);
+        _setmode(1, _O_BINARY);
+#endif
         Options options;
         switch (ParseCommandLine(argc, argv, options)) {
         case Command::help:
@@ -260,6 +517,8 @@ int main(int argc, char** argv) {
         case Command::list:
             break;
         }
+        if (options.strOutputDir)
+            return ListToFolder(options);
         return options.strOutput ? ListToFile(options) : ListToStandardOutput(options);
     } catch (const std::exception& e) {
         PrintMessage(e.what());

@@ -40,6 +40,8 @@ void CKorvaneDoc::DeleteContents() {
     m_nSegments = 0;
     m_nDataAlloc = 0;
     m_nDataSize = 0;
+    m_dwStoredChecksum = 0;
+    m_bHasStoredChecksum = false;
 }
 
 bool CKorvaneDoc::OnNewDocument() {
@@ -134,6 +136,8 @@ void CKorvaneDoc::Serialize(CArchive& ar) {
 
     std::uint32_t dwTrailer;
     ar >> dwTrailer;
+    m_dwStoredChecksum = dwTrailer;
+    m_bHasStoredChecksum = true;
     if (dwTrailer != m_dwChecksum) {
         m_messages.Show(kChecksumCaption, ChecksumMismatchText(dwTrailer, m_dwChecksum),
                         MessageIcon::information);

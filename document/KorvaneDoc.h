@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // One working record per track segment.
 struct TRACK_SEGMENT {
@@ -16,6 +17,9 @@ struct TRACK_SEGMENT {
     std::int32_t nStartElevation; // filled by the listing on every pass
     std::int32_t nEndElevation;   // filled by the listing on every pass
 };
+
+// The extension of a track design file's name, matched in any case.
+inline constexpr std::string_view kDesignExtension = ".td4";
 
 // Segment types the program treats apart from the others.
 constexpr std::uint8_t SEGMENT_END_STATION = 1;
@@ -68,12 +72,14 @@ public:
     void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
     CMessageBox& GetMessageBox() const { return m_messages; }
 
-    std::uint32_t m_dwChecksum; // checksum of the last read, after the final subtraction
-    std::int32_t m_nSegments;   // records at m_pSegments; 0 when there are none
-    TRACK_SEGMENT* m_pSegments; // in list order, after the station rotation
-    std::int32_t m_nDataSize;   // image bytes written
-    std::int32_t m_nDataAlloc;  // bytes allocated for the image (a multiple of 1024)
-    std::uint8_t* m_pTrackData; // the track design image; null when there is none
+    std::uint32_t m_dwChecksum;           // checksum of the last read, after the final subtraction
+    std::uint32_t m_dwStoredChecksum = 0; // the trailer the file holds after its groups
+    bool m_bHasStoredChecksum = false;    // false for an empty file, which has no trailer
+    std::int32_t m_nSegments;             // records at m_pSegments; 0 when there are none
+    TRACK_SEGMENT* m_pSegments;           // in list order, after the station rotation
+    std::int32_t m_nDataSize;             // image bytes written
+    std::int32_t m_nDataAlloc;            // bytes allocated for the image (a multiple of 1024)
+    std::uint8_t* m_pTrackData;           // the track design image; null when there is none
 
 private:
     CMessageBox& m_messages;

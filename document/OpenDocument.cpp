@@ -10,16 +10,12 @@ void Report(CKorvaneDoc& doc, const std::string& strText) {
     doc.GetMessageBox().Show(kAppTitle, strText, MessageIcon::exclamation);
 }
 
-} // namespace
+// Every group gives at least one byte of image for two bytes of file, so a longer input
+// could only expand into an image past the document's cap.
+constexpr std::uint64_t kMaxInputLength = 2 * std::uint64_t{CKorvaneDoc::kMaxDataAlloc} + 4;
 
-OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
-    CFile file;
-    if (!file.OpenForReading(strPathName)) {
-        Report(doc, CannotOpenText(doc.GetMessageBox().FileNameInText(strPathName),
-                                   SystemErrorText(file.m_nOsError)));
-        return OpenResult::cannotOpen;
-    }
-
+// Reads the opened file into the emptied document.
+OpenResult ReadOpened(CKorvaneDoc& doc, CFile& file, const std::string& strPathName) {
     doc.DeleteContents();
     std::string strFailure;
     try {
@@ -44,4 +40,38 @@ OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
     doc.OnNewDocument();
     Report(doc, strFailure);
     return OpenResult::failed;
+}
+
+} // namespace
+
+OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
+    CFile file;
+    if (!file.OpenForReading(strPathName)) {
+        Report(doc, CannotOpenText(doc.GetMessageBox().FileNameInText(strPathName),
+                                   SystemErrorText(file.m_nOsError)));
+        return OpenResult::cannotOpen;
+    }
+    return ReadOpened(doc, file, strPathName);
+}
+
+OpenResult OnOpenStandardInput(CKorvaneDoc& doc) {
+    const std::string strName(kStandardInputName);
+    CFile file;
+    bool bRead = false;
+    try {
+        bRead = file.ReadAllOf(0, strName, kMaxInputLength);
+    } catch (const std::bad_alloc&) {
+        file.m_nOsError = kTooLong;
+    }
+    if (!bRead) {
+        // Too long, it is a file too long; not read, it was never opened.
+        if (file.m_nOsError == kTooLong) {
+            doc.OnNewDocument();
+            Report(doc, std::string(kFailedToOpenDocument));
+            return OpenResult::failed;
+        }
+        Report(doc, CannotReadText(strName, SystemErrorText(file.m_nOsError)));
+        return OpenResult::cannotOpen;
+    }
+    return ReadOpened(doc, file, strName);
 }

@@ -4,6 +4,7 @@
 #include "document/KorvaneDoc.h"
 
 #include <string>
+#include <string_view>
 
 enum class OpenResult {
     opened,     // read to the end (a checksum mismatch included); the path name is set
@@ -14,3 +15,11 @@ enum class OpenResult {
 // Opens the file for reading only, empties the document and, unless the file is empty,
 // reads it. Every failure is reported through the document's message box.
 OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName);
+
+// The same for a design on standard input, held in memory under the cap a file's image has;
+// its path name is "-". Input longer than any design whose image fits under the cap fails
+// as such a file does.
+OpenResult OnOpenStandardInput(CKorvaneDoc& doc);
+
+// The name standard input goes by, as a FILE argument and in the Filename line.
+inline constexpr std::string_view kStandardInputName = "-";

@@ -5,6 +5,8 @@
 #include "document/OpenDocument.h"
 #include "listing/TrackListing.h"
 #include "platform/StdioFile.h"
+#include "platform/Utf8.h"
+#include "profile/DesignJson.h"
 #include "profile/ProfileSvg.h"
 #include "support/DiscardingSinks.h"
 
@@ -71,6 +73,22 @@ void CheckProfile(const CKorvaneDoc& doc, int nStart, std::int64_t nLines) {
     Require(ProfileSvg(profile, "design.td4").size() < 1024 * 1024, "a picture of bounded size");
 }
 
+// The JSON object is one line of valid UTF-8 with an object for every listing line.
+void CheckJson(CKorvaneDoc& doc, int nStart, std::int64_t nLines) {
+    const std::string strJson = DesignJson(doc, nStart, "design\xff.td4");
+    Require(strJson.starts_with("{\"file\":") && strJson.ends_with("}"), "one object");
+    Require(strJson.find('\n') == std::string::npos, "one line");
+    std::uint32_t cp = 0;
+    for (std::size_t i = 0, n = 0; i < strJson.size(); i += n) {
+        n = DecodeUtf8(strJson, i, cp);
+        Require(n > 0, "valid UTF-8");
+    }
+    std::int64_t nTexts = 0;
+    for (std::size_t at = 0; (at = strJson.find(",\"text\":\"", at)) != std::string::npos; ++at)
+        ++nTexts;
+    Require(nTexts == nLines, "a JSON line for every listing line");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
@@ -108,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         builder.FillTrackList(nStart, nullptr);
         Require(screen.nLines <= doc.m_nSegments, "no more lines than segments");
         CheckProfile(doc, nStart, screen.nLines);
+        CheckJson(doc, nStart, screen.nLines);
 
         CStdioFile out;
         Require(out.Open("/dev/null", CStdioFile::modeCreate | CStdioFile::modeWrite),

@@ -28,26 +28,41 @@ ExportResult Failed(CMessageBox* pMessages, CSaveFile::Status status, int nOsErr
 
 } // namespace
 
-ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::string& strPath,
-                             CMessageBox* pMessages) {
+ExportResult ExportToFile(CKorvaneDoc& doc, const std::string& strPath,
+                          const ExportContent& content, const EXPORT_OPTIONS& options,
+                          CMessageBox* pMessages) {
     // The design as it was read, and whatever file its name leads to now.
-    std::vector<FILE_IDENTITY> keep = {doc.GetFileIdentity()};
+    std::vector<FILE_IDENTITY> keep = options.keep;
+    keep.push_back(doc.GetFileIdentity());
     if (!doc.GetPathName().empty())
         keep.push_back(IdentityOfPath(doc.GetPathName()));
 
     CSaveFile file;
-    if (const CSaveFile::Status status = file.Open(strPath, std::move(keep));
+    if (options.bRefuseDesigns)
+        file.RefuseExtension(std::string(kDesignExtension));
+    if (const CSaveFile::Status status = file.Open(strPath, std::move(keep), options.nType);
         status != CSaveFile::ok)
         return Failed(pMessages, status, file.m_nOsError, strPath);
 
-    // The listing reports its own write failure. A listing that is not complete never takes
-    // the place of the file that was there.
-    CTrackListBuilder builder(doc, nullptr, pMessages);
-    if (builder.FillTrackList(nStartElevation, &file.GetFile()) != FillResult::filled) {
+    // Content that is not complete never takes the place of the file that was there.
+    int nOsError = 0;
+    if (content(file.GetFile(), nOsError) != FillResult::filled) {
         file.Abort();
-        return {ExportOutcome::writeFailed, builder.m_nOsError};
+        return {ExportOutcome::writeFailed, nOsError};
     }
     if (const CSaveFile::Status status = file.Commit(); status != CSaveFile::ok)
         return Failed(pMessages, status, file.m_nOsError, strPath);
     return {ExportOutcome::exported, 0};
+}
+
+ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::string& strPath,
+                             CMessageBox* pMessages) {
+    // The listing reports its own write failure.
+    const ExportContent listing = [&](CStdioFile& file, int& nOsError) {
+        CTrackListBuilder builder(doc, nullptr, pMessages);
+        const FillResult result = builder.FillTrackList(nStartElevation, &file);
+        nOsError = builder.m_nOsError;
+        return result;
+    };
+    return ExportToFile(doc, strPath, listing, {}, pMessages);
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "document/KorvaneDoc.h"
+#include "listing/TrackListing.h"
 #include "platform/MessageBox.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // Every outcome but exported leaves a file that was there as it was (one written directly,
 // a device or a FIFO, keeps what reached it) and no new file behind.
@@ -29,3 +32,21 @@ struct ExportResult {
 // what happened either way.
 ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::string& strPath,
                              CMessageBox* pMessages);
+
+// Fills the new file with an export's content, reporting its own failures if it reports
+// any; the system's reason for a failed write goes into nOsError.
+using ExportContent = std::function<FillResult(CStdioFile& file, int& nOsError)>;
+
+struct EXPORT_OPTIONS {
+    unsigned nType = 0;              // CStdioFile::typeBinary keeps "\n" as it is
+    std::vector<FILE_IDENTITY> keep; // more files the export may not land on, besides doc's
+    bool bRefuseDesigns = false;     // nor on any file named as a design is, nor create one
+};
+
+// The same sequence for any content: the design (and every file of options.keep) refused
+// under any name, then the file created, filled by content and closed, and only a complete
+// content takes the place of a file that was there. Failures of the file itself are
+// reported through pMessages when it is given, as for the listing.
+ExportResult ExportToFile(CKorvaneDoc& doc, const std::string& strPath,
+                          const ExportContent& content, const EXPORT_OPTIONS& options,
+                          CMessageBox* pMessages);

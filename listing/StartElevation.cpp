@@ -53,3 +53,7 @@ std::string ElevationInputMessage(ElevationInput input) {
     }
     return {};
 }
+
+std::string ElevationArgumentMessage(std::string_view text) {
+    return NotAnIntegerFromText(text, kLowestElevation, kHighestElevation);
+}

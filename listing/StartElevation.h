@@ -23,3 +23,6 @@ ElevationInput CheckStartElevation(std::string_view text, int& nValue);
 
 // What to tell a person whose text is not a valid starting elevation.
 std::string ElevationInputMessage(ElevationInput input);
+
+// The same for a command line, which names the value it refuses.
+std::string ElevationArgumentMessage(std::string_view text);

@@ -41,8 +41,7 @@ void AppendInt(std::string& s, std::int64_t n) {
 }
 
 // " (61)", " (12-15)", " (TOO HIGH!)" or " (TOO LOW!)".
-void AppendElevations(std::string& s, std::int32_t nStart, std::int32_t nEnd) {
-    const ElevationMark mark = MarkOfElevations(nStart, nEnd);
+void AppendElevations(std::string& s, ElevationMark mark, std::int32_t nStart, std::int32_t nEnd) {
     if (mark == ElevationMark::tooHigh) {
         s += " (TOO HIGH!)";
     } else if (mark == ElevationMark::tooLow) {
@@ -77,6 +76,10 @@ void AppendMarkers(std::string& s, const TRACK_SEGMENT& seg) {
 }
 
 } // namespace
+
+void CTrackListScreen::AddLine(const TRACK_LINE& line) {
+    AddString(line.strText);
+}
 
 void CTrackListBuilder::LookupTypeName(NameTable& table, std::uint8_t value, std::string& strName) {
     if (const char* pszName = table[value]) {
@@ -158,13 +161,15 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
         if (nSegments >= 1)
             pSeg[0].nStartElevation = nStartElevation;
 
+        TRACK_LINE& line = m_line;
         for (std::int32_t i = 0; i < nSegments; ++i) {
             const std::uint8_t t = pSeg[i].bType;
             const char* pszName = g_segmentNames[t];
-            strName = pszName ? pszName : "";
+            std::string& strLineName = line.strName;
+            strLineName = pszName ? pszName : "";
             if (i > 0)
                 pSeg[i].nStartElevation = pSeg[i - 1].nEndElevation;
-            AppendMarkers(strName, pSeg[i]);
+            AppendMarkers(strLineName, pSeg[i]);
 
             // Every segment of a run changes the elevation by its first type's change;
             // the types that can share a run have equal changes.
@@ -177,33 +182,41 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
             }
             pSeg[i].nEndElevation = AddElevation(pSeg[i].nStartElevation, d);
 
-            strLine.clear();
+            std::string& strText = line.strText;
+            strText.clear();
             if (i == nFirst) {
                 if (IsWideTurn(t))
-                    strName += StartsOrtho(t) ? ", ortho to diagonal" : ", diagonal to ortho";
-                AppendNumber(strLine, static_cast<std::uint32_t>(i + 1));
-                strLine += "\t\t\t";
+                    strLineName += StartsOrtho(t) ? ", ortho to diagonal" : ", diagonal to ortho";
+                AppendNumber(strText, static_cast<std::uint32_t>(i + 1));
+                strText += "\t\t\t";
             } else {
                 const std::uint8_t tLast = pSeg[i].bType;
                 if (IsWideTurn(t))
-                    strName += StartsOrtho(t) ? ", ortho to " : ", diagonal to ";
+                    strLineName += StartsOrtho(t) ? ", ortho to " : ", diagonal to ";
                 if (IsWideTurn(tLast))
-                    strName += StartsOrtho(tLast) ? "diagonal" : "ortho";
-                AppendNumber(strLine, static_cast<std::uint32_t>(nFirst + 1));
-                strLine += " - ";
-                AppendNumber(strLine, static_cast<std::uint32_t>(i + 1));
-                strLine += '\t';
-                AppendInt(strLine, i - nFirst + 1);
-                strLine += '\t';
+                    strLineName += StartsOrtho(tLast) ? "diagonal" : "ortho";
+                AppendNumber(strText, static_cast<std::uint32_t>(nFirst + 1));
+                strText += " - ";
+                AppendNumber(strText, static_cast<std::uint32_t>(i + 1));
+                strText += '\t';
+                AppendInt(strText, i - nFirst + 1);
+                strText += '\t';
             }
-            strLine += strName;
-            AppendElevations(strLine, pSeg[nFirst].nStartElevation, pSeg[i].nEndElevation);
+            line.nNameAt = strText.size();
+            strText += strLineName;
+            line.nFirst = nFirst;
+            line.nLast = i;
+            line.bType = t;
+            line.nStartElevation = pSeg[nFirst].nStartElevation;
+            line.nEndElevation = pSeg[i].nEndElevation;
+            line.mark = MarkOfElevations(line.nStartElevation, line.nEndElevation);
+            AppendElevations(strText, line.mark, line.nStartElevation, line.nEndElevation);
 
             if (pFile) {
-                strLine += '\n';
-                pFile->WriteString(strLine);
+                strText += '\n';
+                pFile->WriteString(strText);
             } else {
-                m_pScreen->AddString(strLine);
+                m_pScreen->AddLine(line);
             }
         }
     } catch (const CFileException& e) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+struct TRACK_LINE;
+
 // Where screen mode puts the listing: the four label texts and the list of lines.
 class CTrackListScreen {
 public:
@@ -19,6 +21,8 @@ public:
     virtual void SetSegmentsLabelText(std::string_view text) = 0;
     virtual void ResetContent() = 0;
     virtual void AddString(std::string_view line) = 0;
+    // One line as the walk built it; the list shows its text.
+    virtual void AddLine(const TRACK_LINE& line);
 };
 
 // The elevations a listing shows; outside them a line is marked too high or too low.
@@ -38,6 +42,20 @@ inline ElevationMark MarkOfElevations(std::int32_t nStart, std::int32_t nEnd) {
         return ElevationMark::tooLow;
     return ElevationMark::none;
 }
+
+// One line of the listing as the walk builds it, once, before it goes to the list or the
+// file: its text and the parts the text is made of.
+struct TRACK_LINE {
+    std::int32_t nFirst = 0;          // 0-based index of the line's first segment
+    std::int32_t nLast = 0;           // 0-based index of its last segment
+    std::uint8_t bType = 0;           // the first segment's type
+    std::int32_t nStartElevation = 0; // where the first segment starts
+    std::int32_t nEndElevation = 0;   // where the last segment ends
+    ElevationMark mark = ElevationMark::none;
+    std::string strName;     // the name with its markers and heading words
+    std::string strText;     // the whole line, without a line end
+    std::size_t nNameAt = 0; // where strName stands in strText
+};
 
 // Elevations are sums of 32-bit signed steps and wrap around as the game's do.
 inline std::int32_t AddElevation(std::int32_t a, std::int32_t d) {
@@ -97,4 +115,5 @@ private:
     CKorvaneDoc& m_doc;
     CTrackListScreen* m_pScreen;
     CMessageBox* m_pMessages;
+    TRACK_LINE m_line; // the line being built, its texts' room kept from line to line
 };

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/Path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -79,7 +80,44 @@ bool CFile::OpenForReading(const std::string& strPath) {
     return true;
 }
 
+bool CFile::ReadAllOf(int fd, const std::string& strName, std::uint64_t nMaxLength) {
+    Close();
+    m_nOsError = 0;
+    std::string bytes;
+    char buf[64 * 1024];
+    for (;;) {
+#ifdef _WIN32
+        const int n = _read(fd, buf, sizeof buf);
+#else
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+#endif
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            m_nOsError = errno;
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(n) > nMaxLength) {
+            m_nOsError = kTooLong;
+            return false;
+        }
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    m_memory = std::move(bytes);
+    m_nMemoryPos = 0;
+    m_bInMemory = true;
+    m_nLength = m_memory.size();
+    m_id = IdentityOfDescriptor(fd);
+    m_strPath = strName;
+    return true;
+}
+
 void CFile::Close() {
+    m_bInMemory = false;
+    m_memory = {};
+    m_nMemoryPos = 0;
     if (m_fd >= 0) {
 #ifdef _WIN32
         _close(m_fd);
@@ -93,6 +131,12 @@ void CFile::Close() {
 }
 
 std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
+    if (m_bInMemory) {
+        const std::size_t n = std::min(nCount, m_memory.size() - m_nMemoryPos);
+        std::memcpy(pBuffer, m_memory.data() + m_nMemoryPos, n);
+        m_nMemoryPos += n;
+        return n;
+    }
     for (;;) {
 #ifdef _WIN32
         unsigned int nChunk = nCount > 0x40000000u ? 0x40000000u : static_cast<unsigned>(nCount);

@@ -76,6 +76,12 @@ inline std::string ProfileSummaryText(int nLowest, int nHighest, int nTooHigh, i
     return s;
 }
 
+// The lister's own: "'70' is not an integer from 1 to 61".
+inline std::string NotAnIntegerFromText(std::string_view strValue, int nLowest, int nHighest) {
+    return "'" + std::string(strValue) + "' is not an integer from " + std::to_string(nLowest) +
+           " to " + std::to_string(nHighest);
+}
+
 inline std::string IntegerRangeText(int nLowest, int nHighest) {
     return "Please enter an integer between " + std::to_string(nLowest) + " and " +
            std::to_string(nHighest) + ".";

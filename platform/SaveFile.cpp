@@ -161,6 +161,20 @@ bool CSaveFile::IsKept(const FILE_IDENTITY& id) const {
     return false;
 }
 
+bool CSaveFile::HasRefusedExtension(const std::string& strTarget) const {
+    const std::string_view name = FileNameOfPath(strTarget);
+    const std::string& ext = m_strRefusedExtension;
+    if (ext.empty() || name.size() < ext.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - ext.size());
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (std::size_t i = 0; i < ext.size(); ++i) {
+        if (lower(tail[i]) != lower(ext[i]))
+            return false;
+    }
+    return true;
+}
+
 void CSaveFile::CloseOut() {
     if (m_fdOut >= 0)
         CloseFd(m_fdOut);
@@ -261,6 +275,11 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
             if (fd >= 0)
                 CloseFd(fd);
             continue;
+        }
+        if (HasRefusedExtension(strTarget)) {
+            if (fd >= 0)
+                CloseFd(fd);
+            return Fail(refused, 0);
         }
         m_fdOut = fd;
         m_bReplace = fd >= 0;
@@ -384,7 +403,7 @@ CSaveFile::Status CSaveFile::PutInPlaceByRename() {
 
 CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
     const FILE_IDENTITY idOut = IdentityOfPath(strPath);
-    if (IsKept(idOut))
+    if (IsKept(idOut) || ((idOut.bRegular || !idOut.bKnown) && HasRefusedExtension(strPath)))
         return Fail(refused, 0);
     if (idOut.bKnown && !idOut.bRegular) {
         int fd = -1;

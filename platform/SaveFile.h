@@ -39,6 +39,11 @@ public:
     // file's type (CStdioFile::typeBinary for bytes kept as they are). On refused or
     // cannotCreate nothing was created and nothing changed.
     Status Open(const std::string& strPath, std::vector<FILE_IDENTITY> keep, unsigned nType = 0);
+    // Before Open: also refuse a regular file whose name ends in strExtension (".td4", in
+    // any case), or a new file that would be given such a name, wherever OUT's links lead.
+    void RefuseExtension(std::string strExtension) {
+        m_strRefusedExtension = std::move(strExtension);
+    }
     // The text file to write into, named after OUT, after a successful Open.
     CStdioFile& GetFile() { return *m_file; }
     // Writes what is held back and puts the new file in OUT's place. On a failure the new
@@ -59,13 +64,16 @@ private:
     Status PutInPlaceByRename();
     void CloseOut();
 
+    bool HasRefusedExtension(const std::string& strTarget) const;
+
     std::vector<FILE_IDENTITY> m_keep;
-    unsigned m_nType = 0;    // the text file's type flags
-    int m_fdOut = -1;        // OUT itself, where it exists
-    int m_fdNew = -1;        // the new file
-    bool m_bDirect = false;  // the text goes into OUT itself
-    bool m_bReplace = false; // the target existed when OUT was opened
-    std::string m_strTarget; // the file the new one takes the place of
-    std::string m_strNew;    // the new file's path while it is not in place
+    std::string m_strRefusedExtension; // empty: names are not looked at
+    unsigned m_nType = 0;              // the text file's type flags
+    int m_fdOut = -1;                  // OUT itself, where it exists
+    int m_fdNew = -1;                  // the new file
+    bool m_bDirect = false;            // the text goes into OUT itself
+    bool m_bReplace = false;           // the target existed when OUT was opened
+    std::string m_strTarget;           // the file the new one takes the place of
+    std::string m_strNew;              // the new file's path while it is not in place
     std::optional<CStdioFile> m_file;
 };

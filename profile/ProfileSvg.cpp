@@ -1,5 +1,6 @@
 #include "profile/ProfileSvg.h"
 
+#include "platform/Utf8.h"
 #include "profile/ProfileChart.h"
 
 #include <charconv>
@@ -188,32 +189,12 @@ private:
 // The length of the UTF-8 sequence at s[i] if it is a valid one of a character XML allows,
 // else 0.
 std::size_t ValidSequence(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    std::size_t n;
-    std::uint32_t cp;
-    if (c < 0x80) {
-        return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') ? 1 : 0;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        n = 2, cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3, cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4, cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size())
-        return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool bShortest = (n == 3 && cp >= 0x800) || (n == 4 && cp >= 0x10000) || n == 2;
-    const bool bAllowed = cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE &&
-                          cp != 0xFFFF && !(cp >= 0x80 && cp <= 0x9F);
-    return bShortest && bAllowed ? n : 0;
+    std::uint32_t cp = 0;
+    const std::size_t n = DecodeUtf8(s, i, cp);
+    if (n == 1)
+        return (cp >= 0x20 || cp == '\t' || cp == '\n' || cp == '\r') ? 1 : 0;
+    const bool bAllowed = cp != 0xFFFE && cp != 0xFFFF && !(cp >= 0x80 && cp <= 0x9F);
+    return bAllowed ? n : 0;
 }
 
 } // namespace
@@ -224,7 +205,7 @@ std::string XmlText(std::string_view strText) {
     for (std::size_t i = 0; i < strText.size();) {
         const std::size_t n = ValidSequence(strText, i);
         if (n == 0) {
-            s += "\xEF\xBF\xBD";
+            s += kReplacementCharacter;
             ++i;
             continue;
         }

@@ -1,6 +1,6 @@
 // korvane-list as a person or a script meets it: the real program run as a process on real
 // files, its standard output, standard error and exit status.
-#include "support/ChildProcess.h"
+#include "cli/ListerRun.h"
 #include "support/ExampleDesigns.h"
 #include "support/ForkedCheck.h"
 #include "support/Td4Encoder.h"
@@ -25,50 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-constexpr int kCreate = O_WRONLY | O_CREAT | O_TRUNC;
-
-// Runs a program with stdout and stderr captured in files of the folder, or stdout opened
-// on the given path (/dev/full, or a file with other flags than kCreate) instead; in the
-// folder cwd when one is given.
-Result RunProgram(const TempDir& dir, const std::string& program, const Args& args,
-                  const std::string& stdoutPath = "", const std::string& cwd = "",
-                  int nStdoutFlags = kCreate) {
-    const ChildResult child =
-        RunChild(program, args, dir.path().string(),
-                 {.strStdout = stdoutPath, .nStdoutFlags = nStdoutFlags, .strCwd = cwd});
-    if (!child.bExited)
-        ADD_FAILURE() << program << ": " << Describe(child);
-    return {child.nExitStatus, child.out, child.err};
-}
-
-Result List(const TempDir& dir, const Args& args, const std::string& stdoutPath = "",
-            const std::string& cwd = "", int nStdoutFlags = kCreate) {
-    return RunProgram(dir, KORVANE_LIST_PATH, args, stdoutPath, cwd, nStdoutFlags);
-}
-
-std::string Crlf(const std::string& text) {
-    std::string s;
-    for (char c : text) {
-        if (c == '\n')
-            s += '\r';
-        s += c;
-    }
-    return s;
-}
-
-std::string FirstLine(const std::string& text) {
-    return text.substr(0, text.find('\n'));
-}
 
 // Begin station and a climb: the start elevation shows in both lines.
 const td4::Design kClimb = {
@@ -114,15 +70,30 @@ TEST_F(KorvaneListTest, UsageErrors) {
     };
     const Case cases[] = {
         {{}, "korvane-list: no FILE given"},
-        {{"-e", "x", f}, "korvane-list: Please enter an integer."},
-        {{"-e", "", f}, "korvane-list: Please enter an integer."},
-        {{"-e", "1.5", f}, "korvane-list: Please enter an integer."},
-        {{"-e", "5x", f}, "korvane-list: Please enter an integer."},
-        {{"-e", "0", f}, "korvane-list: Please enter an integer between 1 and 61."},
-        {{"--start-elevation=62", f}, "korvane-list: Please enter an integer between 1 and 61."},
-        {{"-e", "-1", f}, "korvane-list: Please enter an integer between 1 and 61."},
+        {{"-e", "x", f}, "korvane-list: -e: 'x' is not an integer from 1 to 61"},
+        {{"-e", "", f}, "korvane-list: -e: '' is not an integer from 1 to 61"},
+        {{"-e", "1.5", f}, "korvane-list: -e: '1.5' is not an integer from 1 to 61"},
+        {{"-e5x", f}, "korvane-list: -e: '5x' is not an integer from 1 to 61"},
+        {{"-e", "0", f}, "korvane-list: -e: '0' is not an integer from 1 to 61"},
+        {{"-e", "70", f}, "korvane-list: -e: '70' is not an integer from 1 to 61"},
+        {{"--start-elevation=62", f},
+         "korvane-list: --start-elevation: '62' is not an integer from 1 to 61"},
+        {{"--start-elevation", "-1", f},
+         "korvane-list: --start-elevation: '-1' is not an integer from 1 to 61"},
         {{"-e", "99999999999999999999", f},
-         "korvane-list: Please enter an integer between 1 and 61."},
+         "korvane-list: -e: '99999999999999999999' is not an integer from 1 to 61"},
+        {{"-e", "1\x1b[2J", f}, "korvane-list: -e: '1\\x1b[2J' is not an integer from 1 to 61"},
+        {{"--format=xml", f}, "korvane-list: --format: 'xml' is not one of text, json, svg"},
+        {{"--format", "JSON", f}, "korvane-list: --format: 'JSON' is not one of text, json, svg"},
+        {{f, "--format"}, "korvane-list: option '--format' needs a value"},
+        {{"--format=svg", f, f},
+         "korvane-list: --format=svg takes exactly one FILE, or --output-dir"},
+        {{"-o", out, "--output-dir", dir.File("d"), f},
+         "korvane-list: --output and --output-dir do not go together"},
+        {{"--output-dir=", f}, "korvane-list: --output-dir: needs a folder name"},
+        {{"--output-dir", dir.File("d"), "-"},
+         "korvane-list: --output-dir: standard input has no name to name its output by"},
+        {{"-f", "json", f}, "korvane-list: unknown option '-f'"},
         {{f, "-e"}, "korvane-list: option '-e' needs a value"},
         {{"-x", f}, "korvane-list: unknown option '-x'"},
         {{"--elevation=3", f}, "korvane-list: unknown option '--elevation=3'"},
@@ -188,7 +159,7 @@ TEST_F(KorvaneListTest, OptionFormsAndHelp) {
     r = List(dir, {"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "Usage: korvane-list [-e N | --start-elevation N] [-o OUT | --output OUT] FILE...\n"
+              "Usage: korvane-list [-e N] [--format FORMAT] [-o OUT | --output-dir DIR] FILE...\n"
               "Writes the track listing of each track design FILE (.td4): its ride type, vehicle "
               "type\n"
               "and operating mode, then one numbered line per segment or run of like segments, "
@@ -196,16 +167,34 @@ TEST_F(KorvaneListTest, OptionFormsAndHelp) {
               "the elevations at which it starts and ends.\n"
               "\n"
               "  -e, --start-elevation N  elevation of the first segment, 1 to 61 (default 1)\n"
-              "  -o, --output OUT         write the listing of the one FILE into OUT, with CR LF "
-              "line\n"
-              "                           ends as the desktop program's Export writes it\n"
+              "      --format FORMAT      text: the listing (the default); json: one JSON object "
+              "per\n"
+              "                           FILE, each on a line of its own; svg: the elevation "
+              "profile\n"
+              "                           of the one FILE as an SVG picture\n"
+              "  -o, --output OUT         write the output of the one FILE into OUT, the listing "
+              "with\n"
+              "                           CR LF line ends as the desktop program's Export writes "
+              "it;\n"
+              "                           '-o -' writes the same bytes to standard output\n"
+              "      --output-dir DIR     write the output of each FILE into DIR/NAME.txt, "
+              "NAME.json\n"
+              "                           or NAME.svg, NAME being its file name without \".td4\"\n"
               "  -h, --help               show this help and exit\n"
               "      --version            show the version and exit\n"
               "\n"
-              "Listings go to standard output, one empty line between two files. Messages go to\n"
-              "standard error as 'korvane-list: FILE: message'.\n"
+              "A FILE of '-' is standard input. Listings go to standard output, one empty line\n"
+              "between two files. Messages go to standard error as 'korvane-list: FILE: "
+              "message'.\n"
               "Exit status: 0 when every FILE was listed (a checksum mismatch included), 1 when a\n"
-              "FILE could not be read or its listing not written, 2 for a usage error.\n");
+              "FILE could not be read or its listing not written, 2 for a usage error.\n"
+              "\n"
+              "Examples:\n"
+              "  korvane-list -e 10 *.td4\n"
+              "  korvane-list --format=json *.td4 | jq '.file, .summary'\n"
+              "  korvane-list --format=svg -o coaster.svg coaster.td4\n"
+              "  korvane-list --output-dir listings *.td4\n"
+              "  zcat coaster.td4.gz | korvane-list -\n");
     EXPECT_EQ(r.err, "");
 }
 

@@ -6,6 +6,7 @@
 #include "document/OpenDocument.h"
 #include "support/DiscardingSinks.h"
 #include "support/ExampleDesigns.h"
+#include "support/RandomDesigns.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
@@ -114,25 +115,9 @@ TEST_F(ElevationProfileTest, SamplesMatchTheirListings) {
 }
 
 TEST_F(ElevationProfileTest, RandomDesignsMatchTheirListings) {
-    // Types that change the elevation, that merge into runs, that merge only at the same speed,
-    // wide-turn partners and the station pieces, so that every kind of line comes up.
-    const std::uint8_t kTypes[] = {0,   1,   2,   3,   4,   5,   6,   9,   10,  11,
-                                   12,  15,  40,  57,  99,  100, 133, 134, 135, 136,
-                                   137, 139, 183, 185, 191, 192, 101, 115, 254};
     std::mt19937 rng(20240611);
     for (int nDesign = 0; nDesign < 300; ++nDesign) {
-        td4::Design design{.rideType = static_cast<std::uint8_t>(rng() % 8 == 0 ? rng() % 80 : 15),
-                           .vehicleType = 0,
-                           .operatingMode = 0,
-                           .longHeader = rng() % 2 == 0,
-                           .segments = {}};
-        const std::size_t nSegments = 1 + rng() % 200;
-        while (design.segments.size() < nSegments) {
-            const std::uint8_t t = kTypes[rng() % std::size(kTypes)];
-            const std::size_t nRun = rng() % 3 == 0 ? 1 + rng() % 6 : 1;
-            for (std::size_t i = 0; i < nRun; ++i)
-                design.segments.push_back({t, static_cast<std::uint8_t>(rng())});
-        }
+        const td4::Design design = td4::RandomDesign(rng);
         SCOPED_TRACE("design " + std::to_string(nDesign));
         Open(design);
         ExpectSameAsListing(static_cast<std::int32_t>(rng() % 100) - 20);

@@ -23,12 +23,12 @@ namespace {
 // Starts the program by fork and exec, its standard streams and folder set as posix_spawn's
 // actions would. Between fork and exec the child calls only what is safe in a fork of a
 // process with threads.
-pid_t ForkChild(const char* pszProgram, char* const argv[], char* const envp[], const char* pszOut,
-                int nOutFlags, const char* pszErr, const char* pszCwd) {
+pid_t ForkChild(const char* pszProgram, char* const argv[], char* const envp[], const char* pszIn,
+                const char* pszOut, int nOutFlags, const char* pszErr, const char* pszCwd) {
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
-    const int fdIn = open("/dev/null", O_RDONLY);
+    const int fdIn = open(pszIn, O_RDONLY);
     const int fdOut = open(pszOut, nOutFlags, 0644);
     const int fdErr = open(pszErr, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fdIn < 0 || fdOut < 0 || fdErr < 0 || dup2(fdIn, 0) < 0 || dup2(fdOut, 1) < 0 ||
@@ -45,6 +45,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     const std::string outPath =
         options.strStdout.empty() ? scratchDir + "/child-stdout" : options.strStdout;
     const std::string errPath = scratchDir + "/child-stderr";
+    const std::string inPath = options.strStdin.empty() ? "/dev/null" : options.strStdin;
     const int nOutFlags = options.strStdout.empty() || options.nStdoutFlags == -1
                               ? O_WRONLY | O_CREAT | O_TRUNC
                               : options.nStdoutFlags;
@@ -64,14 +65,15 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (options.bFork) {
-        pid = ForkChild(program.c_str(), argv.data(), envp.data(), outPath.c_str(), nOutFlags,
-                        errPath.c_str(), options.strCwd.empty() ? nullptr : options.strCwd.c_str());
+        pid = ForkChild(program.c_str(), argv.data(), envp.data(), inPath.c_str(), outPath.c_str(),
+                        nOutFlags, errPath.c_str(),
+                        options.strCwd.empty() ? nullptr : options.strCwd.c_str());
         if (pid < 0)
             return r;
     } else {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), nOutFlags, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);

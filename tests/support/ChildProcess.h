@@ -30,10 +30,11 @@ struct ChildOptions {
     // process holds at the start, not the most it has ever held: measure before anything
     // large is built, beside a reference run that shows that floor.
     bool bFork = false;
+    std::string strStdin = {}; // a file for standard input; empty: /dev/null
 };
 
 // Runs program (a path, or a name looked up in PATH) with args, standard output and error
-// captured in files of scratchDir, standard input empty.
+// captured in files of scratchDir, standard input empty unless a file is given.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      const std::string& scratchDir, const ChildOptions& options = {});
 

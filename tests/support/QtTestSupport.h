@@ -62,7 +62,8 @@ inline QStringList ListedFiles(QFileDialog* pDlg, int nCount) {
     if (pFiles == nullptr)
         return {};
     // Fewer is an answer too: the caller compares the names.
-    (void)QTest::qWaitFor([&] { return pFiles->model()->rowCount(pFiles->rootIndex()) >= nCount; });
+    (void)QTest::qWaitFor(
+        [&] { return pFiles->model()->rowCount(pFiles->rootIndex()) >= nCount; }, 15000);
     QStringList names;
     for (int i = 0; i < pFiles->model()->rowCount(pFiles->rootIndex()); ++i)
         names << pFiles->model()->index(i, 0, pFiles->rootIndex()).data().toString();

@@ -1,0 +1,370 @@
+// korvane-list for scripts: JSON lines read back by a real JSON parser (jq) and held against
+// the text listing and the profile; --output-dir; "-" as FILE and as OUT.
+#include "cli/ListerRun.h"
+
+#include "document/OpenDocument.h"
+#include "profile/ElevationProfile.h"
+#include "profile/ProfileSvg.h"
+#include "support/ExampleDesigns.h"
+#include "support/RandomDesigns.h"
+#include "support/Td4Encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Begin station and a climb of one step.
+const td4::Design kClimb = {
+    .rideType = 0, .vehicleType = 2, .operatingMode = 0, .segments = {{0x02, 0x08}, {0x06, 0x00}}};
+
+class ScriptsTest : public ::testing::Test {
+protected:
+    // jq's output for filter on json, which must parse.
+    std::string Jq(const std::string& filter, const std::string& json) {
+        const std::string input = dir.Write("jq-input.json", {json.begin(), json.end()});
+        const Result r = RunProgram(dir, "jq", {"-r", filter, input});
+        EXPECT_EQ(r.status, 0) << "jq " << filter << ": " << r.err << "\non: " << json;
+        return r.out;
+    }
+    // Whether filter holds for json, as jq -e says.
+    bool JqHolds(const std::string& filter, const std::string& json) {
+        const std::string input = dir.Write("jq-input.json", {json.begin(), json.end()});
+        const Result r = RunProgram(dir, "jq", {"-e", filter, input});
+        EXPECT_NE(r.status, 2) << r.err;
+        EXPECT_NE(r.status, 3) << "jq " << filter << ": " << r.err;
+        return r.status == 0;
+    }
+    std::string Write(const std::string& name, const td4::Design& design) {
+        return dir.Write(name, td4::EncodeDesign(design));
+    }
+    Result ListHere(const Args& args, const std::string& stdinPath = "") {
+        return List(dir, args, "", dir.path().string(), kCreate, stdinPath);
+    }
+
+    // The JSON line of file compared with its text listing and its profile, for nStart.
+    void ExpectJsonAgrees(const std::string& file, int nStart) {
+        const std::string e = std::to_string(nStart);
+        const Result text = List(dir, {"-e", e, file});
+        const Result json = List(dir, {"--format=json", "-e", e, file});
+        ASSERT_EQ(text.status, 0) << text.err;
+        ASSERT_EQ(json.status, 0) << json.err;
+        ASSERT_TRUE(json.out.ends_with("}\n"));
+        EXPECT_EQ(json.out.find('\n'), json.out.size() - 1);
+
+        // The header, then every "text" as the listing's own line.
+        const std::vector<std::string> listing = Lines(text.out);
+        ASSERT_GE(listing.size(), 5u);
+        const std::vector<std::string> header =
+            Lines(Jq(R"jq("Filename:\t" + .name, "Ride Type:\t" + .ride_type.name,
+                  "Vehicle Type:\t" + .vehicle_type.name, "Operating Mode:\t" +
+                  .operating_mode.name, "", .lines[].text)jq",
+                     json.out));
+        EXPECT_EQ(header, listing);
+
+        RecordingMessageBox messages;
+        CKorvaneDoc doc(messages);
+        ASSERT_EQ(OnOpenDocument(doc, file), OpenResult::opened);
+        const CElevationProfile profile(doc, nStart);
+        std::string expected;
+        for (std::int32_t k = 0; k < profile.GetLineCount(); ++k) {
+            const PROFILE_LINE line = profile.GetLine(k);
+            const char* pszRange = line.mark == ElevationMark::tooHigh  ? "too high"
+                                   : line.mark == ElevationMark::tooLow ? "too low"
+                                                                        : "ok";
+            expected += std::to_string(line.nFirstSegment + 1) + " " +
+                        std::to_string(line.nLastSegment + 1) + " " +
+                        std::to_string(line.nLastSegment - line.nFirstSegment + 1) + " " +
+                        std::to_string(line.nStartElevation) + " " +
+                        std::to_string(line.nEndElevation) + " " + pszRange + "\n";
+        }
+        EXPECT_EQ(Jq(R"jq(.lines[] | "\(.first) \(.last) \(.count) \(.start) \(.end) \(.range)")jq",
+                     json.out),
+                  expected);
+        const PROFILE_SUMMARY& s = profile.GetSummary();
+        EXPECT_EQ(Jq(R"jq(.summary | if . == null then "null" else
+                        "\(.lowest) \(.highest) \(.too_high_segments) \(.too_low_segments) \(.chain_lift_segments) \(.station_segments)" end)jq",
+                     json.out),
+                  profile.HasSegments()
+                      ? std::to_string(s.nLowest) + " " + std::to_string(s.nHighest) + " " +
+                            std::to_string(s.nTooHighSegments) + " " +
+                            std::to_string(s.nTooLowSegments) + " " +
+                            std::to_string(s.nChainLiftSegments) + " " +
+                            std::to_string(s.nStationSegments) + "\n"
+                      : "null\n");
+        EXPECT_EQ(
+            Jq(R"jq("\(.segment_count) \(.start_elevation) \(.checksum.computed) \(.checksum.matches)")jq",
+               json.out),
+            std::to_string(doc.m_nSegments) + " " + e + " " + std::to_string(doc.m_dwChecksum) +
+                " true\n");
+    }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ScriptsTest, JsonOfSamplesAndRandomDesignsAgreesWithTextAndProfile) {
+    const std::string samples = std::getenv("KORVANE_SAMPLES");
+    for (const char* name : {"small-coaster.td4", "hedge-maze.td4", "station-rotated.td4"}) {
+        SCOPED_TRACE(name);
+        for (int nStart : {1, 50})
+            ExpectJsonAgrees(samples + "/" + name, nStart);
+    }
+    std::mt19937 rng(20261218);
+    for (int nDesign = 0; nDesign < 40; ++nDesign) {
+        SCOPED_TRACE("design " + std::to_string(nDesign));
+        const std::string file = Write("random.td4", td4::RandomDesign(rng));
+        ExpectJsonAgrees(file, 1 + static_cast<int>(rng() % 61));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// One line per FILE in argument order, the cases a script meets, each checked by jq -e.
+TEST_F(ScriptsTest, JsonCases) {
+    Write("climb.td4", kClimb);
+    Write("maze.td4", {.rideType = 20, .segments = {{0x02, 0x08}, {0x06, 0x00}, {0x04, 0x00}}});
+    dir.Write("empty.td4", {});
+    Write("Line.td4", examples::kUnnamedHeaderBytes);
+    Write("caf\xe9 \"q\".td4", kClimb);
+    const td4::Bytes encoded = td4::EncodeGroups(td4::MakeImage(kClimb));
+    dir.Write("mismatch.td4", td4::WithTrailer(encoded, 0x12345678));
+    const std::string computed = std::to_string(td4::Checksum(encoded));
+
+    struct Case {
+        Args args;
+        int status;
+        std::string err;                  // the whole of standard error
+        std::vector<std::string> filters; // one for each line, in order
+    };
+    const Case cases[] = {
+        {{"missing.td4", "climb.td4"},
+         1,
+         "korvane-list: missing.td4: Cannot open missing.td4. No such file or directory.\n",
+         {R"jq(. == {"file": "missing.td4",
+                   "error": "Cannot open missing.td4. No such file or directory."})jq",
+          R"jq(.file == "climb.td4" and .name == "climb.td4" and (.lines | length) == 2)jq"}},
+        {{"mismatch.td4"},
+         0,
+         "korvane-list: mismatch.td4: Checksum calculation failed. Expected = 0x12345678 "
+         "Actual = 0x" +
+             [&] {
+                 char sz[16];
+                 std::snprintf(sz, sizeof sz, "%08x", td4::Checksum(encoded));
+                 return std::string(sz);
+             }() +
+             "\n",
+         {R"jq(.checksum == {"stored": 305419896, "computed": )jq" + computed +
+          R"jq(, "matches": false} and (.lines | length) == 2)jq"}},
+        {{"maze.td4"},
+         0,
+         "",
+         {R"jq(.ride_type == {"code": 20, "name": "Hedge Maze"} and .segment_count == 3
+             and .lines == [] and .summary == null)jq"}},
+        {{"empty.td4"},
+         0,
+         "",
+         {R"jq(. == {"file": "empty.td4", "name": "empty.td4", "checksum": null,
+                   "ride_type": null, "vehicle_type": null, "operating_mode": null,
+                   "start_elevation": 1, "segment_count": 0, "lines": [], "summary": null})jq"}},
+        {{"-e", "61", "Line.td4"},
+         0,
+         "",
+         {R"jq(.ride_type == {"code": 5, "name": "Miniature Railroad"}
+             and .vehicle_type == {"code": 74, "name": "Unknown (4ah)"}
+             and .operating_mode == {"code": 34, "name": "Unknown (22h)"}
+             and .lines[2] == {"first": 4, "last": 4, "count": 1, "type": 101, "name": "",
+                               "start": 61, "end": 61, "range": "ok", "text": "0004\t\t\t (61)"})jq"}},
+        {{"-e", "61", "climb.td4"},
+         0,
+         "",
+         {R"jq(.lines[1] == {"first": 2, "last": 2, "count": 1, "type": 6, "name": "Level to up",
+                           "start": 61, "end": 62, "range": "too high",
+                           "text": "0002\t\t\tLevel to up (TOO HIGH!)"}
+             and .summary.too_high_segments == 1 and .summary.highest == 62)jq"}},
+        {{"caf\xe9 \"q\".td4"},
+         0,
+         "",
+         {R"jq(.file == "caf\ufffd \"q\".td4" and .name == .file)jq"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Args args = c.args;
+        args.insert(args.begin(), "--format=json");
+        const Result r = ListHere(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out.find('\r'), std::string::npos);
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), c.filters.size()) << r.out;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            EXPECT_TRUE(JqHolds(c.filters[k], lines[k])) << c.filters[k] << "\non: " << lines[k];
+    }
+}
+
+TEST_F(ScriptsTest, OutputDirWritesEachFormatUnderTheDesignsName) {
+    fs::create_directory(dir.path() / "out");
+    Write("a.td4", kClimb);
+    Write("B.TD4", examples::kClimbAndDrop);
+    Write("plain", kClimb);
+    Write("twice.td4.Td4", kClimb);
+    const Args files = {"a.td4", "B.TD4", "plain", "twice.td4.Td4"};
+    const std::string names[] = {"a", "B", "plain", "twice.td4"};
+    const struct {
+        std::string format;
+        std::string extension;
+    } formats[] = {{"text", ".txt"}, {"json", ".json"}, {"svg", ".svg"}};
+    std::set<std::string> expectedNames;
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        Args args = {"-e", "9", "--format", f.format, "--output-dir", "out"};
+        args.insert(args.end(), files.begin(), files.end());
+        const Result r = ListHere(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out + r.err, "");
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            SCOPED_TRACE(files[k]);
+            // Exactly what -o writes.
+            const std::string one = dir.File("one");
+            EXPECT_EQ(ListHere({"-e", "9", "--format=" + f.format, "-o", one, files[k]}).status, 0);
+            EXPECT_EQ(ReadText(dir.File("out/" + names[k] + f.extension)), ReadText(one));
+            expectedNames.insert(names[k] + f.extension);
+        }
+    }
+    EXPECT_EQ(FileNames(dir.path() / "out"), expectedNames);
+    EXPECT_TRUE(ReadText(dir.File("out/a.txt")).starts_with("Filename:\ta.td4\r\n"));
+}
+
+// Two FILEs of one NAME: the second is refused naming both, the first one's output stays,
+// and the FILEs after it are still written.
+TEST_F(ScriptsTest, OutputDirRefusesTheSecondFileOfOneName) {
+    fs::create_directories(dir.path() / "x");
+    fs::create_directories(dir.path() / "y");
+    fs::create_directories(dir.path() / "out");
+    Write("x/a.td4", kClimb);
+    Write("y/a.TD4", examples::kClimbAndDrop);
+    Write("c.td4", kClimb);
+    const Result r = ListHere({"--output-dir", "out/", "x/a.td4", "y/a.TD4", "c.td4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvane-list: y/a.TD4: out/a.txt is already the output of x/a.td4\n");
+    EXPECT_TRUE(ReadText(dir.File("out/a.txt")).starts_with("Filename:\ta.td4\r\n"));
+    EXPECT_EQ(ReadText(dir.File("out/a.txt")), Crlf(ListHere({"x/a.td4"}).out));
+    EXPECT_EQ(FileNames(dir.path() / "out"), (std::set<std::string>{"a.txt", "c.txt"}));
+}
+
+// DIR is the designs' own folder, where names of outputs already lead elsewhere: no design
+// is written, listed or not, and none is created; a name that is a second link of a design
+// is replaced as a name, the design keeping its bytes.
+TEST_F(ScriptsTest, OutputDirInTheDesignsFolderWritesNoDesign) {
+    fs::create_directory(dir.path() / "d");
+    for (const char* name : {"d/a.td4", "d/b.td4", "d/c.td4", "d/e.TD4", "d/other.td4"})
+        Write(name, kClimb);
+    Write("d/h.td4", examples::kClimbAndDrop);
+    fs::create_symlink("b.td4", dir.File("d/a.txt"));     // to a FILE
+    fs::create_symlink("other.td4", dir.File("d/b.txt")); // to a design not listed
+    fs::create_symlink("new.td4", dir.File("d/c.txt"));   // to a design it would create
+    fs::create_hard_link(dir.File("d/other.td4"), dir.File("d/h.txt"));
+    const td4::Bytes design = ReadBytes(dir.File("d/a.td4"));
+
+    const Result r =
+        ListHere({"--output-dir", "d", "d/a.td4", "d/b.td4", "d/c.td4", "d/e.TD4", "d/h.td4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "korvane-list: d/a.txt: Error creating output file: input file is output file\n"
+              "korvane-list: d/b.txt: Error creating output file: a track design file is "
+              "never written\n"
+              "korvane-list: d/c.txt: Error creating output file: a track design file is "
+              "never written\n");
+    for (const char* name : {"d/a.td4", "d/b.td4", "d/c.td4", "d/e.TD4", "d/other.td4"})
+        EXPECT_EQ(ReadBytes(dir.File(name)), design) << name;
+    EXPECT_EQ(FileNames(dir.path() / "d"),
+              (std::set<std::string>{"a.td4", "a.txt", "b.td4", "b.txt", "c.td4", "c.txt", "e.TD4",
+                                     "e.txt", "h.td4", "h.txt", "other.td4"}));
+    EXPECT_TRUE(fs::is_symlink(dir.File("d/a.txt")));
+    EXPECT_EQ(ReadText(dir.File("d/e.txt")), Crlf(ListHere({"d/e.TD4"}).out));
+    EXPECT_EQ(ReadText(dir.File("d/h.txt")), Crlf(ListHere({"d/h.td4"}).out));
+}
+
+TEST_F(ScriptsTest, StandardInputAndOutput) {
+    const std::string climb = Write("climb.td4", kClimb);
+    const std::string listing = ListHere({"-e", "3", "climb.td4"}).out;
+    const std::string fromStdin = "Filename:\t-" + listing.substr(listing.find('\n'));
+
+    Result r = ListHere({"-e", "3", "-"}, climb);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, fromStdin);
+    r = ListHere({"--format=json", "-"}, climb);
+    EXPECT_TRUE(JqHolds(R"jq(.file == "-" and .name == "-" and (.lines | length) == 2)jq", r.out));
+    r = ListHere({"--format=svg", "-o", "stdin.svg", "-"}, climb);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(ReadText(dir.File("stdin.svg")).find("<title>-</title>"), std::string::npos);
+    r = ListHere({"-"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
+
+    // "-o -": the bytes of -o, on standard output; no file named "-".
+    r = ListHere({"-e", "3", "-o", "-", "climb.td4"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Crlf(listing));
+    r = ListHere({"-o", "-", "--format=json", "-"}, climb);
+    EXPECT_EQ(r.out, ListHere({"--format=json", "-"}, climb).out);
+    EXPECT_FALSE(fs::exists(dir.File("-")));
+
+    // Standard input is a design too: standard output onto its file is refused.
+    for (const Args& args : {Args{"-"}, Args{"-o", "-", "-"}, Args{"--format=json", "-"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        r = List(dir, args, climb, "", O_RDWR, climb);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "korvane-list: -: input file is output file\n");
+        EXPECT_EQ(ReadBytes(climb), td4::EncodeDesign(kClimb));
+    }
+}
+
+// Standard input is held in memory under the cap a file's image has: input that could only
+// expand past it fails as that file fails, with the message of an image past the cap.
+TEST_F(ScriptsTest, StandardInputUnderTheImageCap) {
+    td4::Bytes bytes;
+    while (bytes.size() < 2 * std::size_t{CKorvaneDoc::kMaxDataAlloc} + 16) {
+        bytes.push_back(0x00); // a literal group of one byte: two bytes of file, one of image
+        bytes.push_back(0x01);
+    }
+    const std::string big = dir.Write("big.td4", bytes);
+    Result r = ListHere({"-"}, big);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvane-list: -: Failed to open document.\n");
+    r = ListHere({"--format=json", "-"}, big);
+    EXPECT_EQ(r.out, "{\"file\":\"-\",\"error\":\"Failed to open document.\"}\n");
+}
+
+// The profile as the SVG the core draws, titled with the file name, on standard output or
+// into OUT; well-formed for xmllint.
+TEST_F(ScriptsTest, SvgOfOneFile) {
+    const std::string file = Write("drop.td4", examples::kClimbAndDrop);
+    RecordingMessageBox messages;
+    CKorvaneDoc doc(messages);
+    ASSERT_EQ(OnOpenDocument(doc, file), OpenResult::opened);
+    const std::string svg = ProfileSvg(CElevationProfile(doc, 58), "drop.td4");
+
+    const Result r = ListHere({"--format=svg", "-e58", "drop.td4"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, svg);
+    EXPECT_EQ(ListHere({"--format", "svg", "-e", "58", "-o", "drop.svg", "drop.td4"}).status, 0);
+    EXPECT_EQ(ReadText(dir.File("drop.svg")), svg);
+    const Result lint = RunProgram(dir, "xmllint", {"--noout", dir.File("drop.svg")});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+}
