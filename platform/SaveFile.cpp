@@ -307,7 +307,11 @@ CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
         const int nError = errno;
         // A folder that takes no new files, around a file that may be written: the file is
         // written in place, as creating it anew would have done.
-        if ((nError == EACCES || nError == EPERM) && m_fdOut >= 0) {
+        // Not where the file has other names: it could be a kept file under a name no one
+        // told us, and writing in place would change it under every one of them.
+        struct stat stOut {};
+        if ((nError == EACCES || nError == EPERM) && m_fdOut >= 0 &&
+            ::fstat(m_fdOut, &stOut) == 0 && stOut.st_nlink == 1) {
             if (::ftruncate(m_fdOut, 0) != 0) {
                 const int nTruncateError = errno;
                 CloseOut();

@@ -305,4 +305,32 @@ TEST_F(ExportTest, FolderThatTakesNoNewFiles) {
     EXPECT_TRUE(r.Passed()) << r.strWhy;
 }
 
+// The same folder around a file with a second name: that file is never written in place,
+// since under its other name it may be a design no one named.
+TEST_F(ExportTest, FolderThatTakesNoNewFilesAroundALinkedFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the folder and the file are given to nobody, which takes root";
+    const std::string folder = dir.File("locked");
+    fs::create_directory(folder);
+    const std::string design = dir.Write("locked/design.td4", {'d', 'e', 's', 'i', 'g', 'n'});
+    const std::string out = dir.File("locked/out.txt");
+    ASSERT_EQ(::link(design.c_str(), out.c_str()), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
+    ::chmod(folder.c_str(), 0555);
+    ::chmod(out.c_str(), 0644);
+    const ForkedResult r = RunAsNobody([&]() -> std::string {
+        const ExportResult result = ExportTrackList(doc, 1, out, nullptr);
+        if (result.outcome != ExportOutcome::cannotCreate)
+            return "outcome " + std::to_string(static_cast<int>(result.outcome));
+        if (ReadText(design) != "design")
+            return "the linked file was written";
+        return "";
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (r.bSkipped)
+        GTEST_SKIP() << r.strWhy;
+    EXPECT_TRUE(r.Passed()) << r.strWhy;
+}
+
 } // namespace
