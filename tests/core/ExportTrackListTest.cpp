@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -276,30 +277,44 @@ TEST_F(ExportTest, Permissions) {
     ::umask(oldMask);
 }
 
+// Runs check as nobody, in dir's folder "locked" holding out.txt (made by makeOut), with
+// the folder made read-only for nobody: a folder that takes no new files.
+ForkedResult InLockedFolder(TempDir& dir, const std::function<void(const std::string&)>& makeOut,
+                            const std::function<std::string(const std::string&)>& check) {
+    const std::string folder = dir.File("locked");
+    fs::create_directory(folder);
+    const std::string out = dir.File("locked/out.txt");
+    makeOut(out);
+    EXPECT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(::chown(out.c_str(), 65534, 65534), 0);
+    ::chmod(folder.c_str(), 0555);
+    ::chmod(out.c_str(), 0644);
+    const ForkedResult r = RunAsNobody([&] { return check(out); });
+    ::chmod(folder.c_str(), 0755);
+    return r;
+}
+
 // A folder that takes no new files around a file that may be written: the file is written
 // in place, as a plain create would write it.
 TEST_F(ExportTest, FolderThatTakesNoNewFiles) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the folder and the file are given to nobody, which takes root";
-    const std::string folder = dir.File("locked");
-    fs::create_directory(folder);
-    const std::string out = dir.Write("locked/out.txt", {'o', 'l', 'd'});
-    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
-    ::chmod(folder.c_str(), 0555);
-    ::chmod(out.c_str(), 0644);
-    const ForkedResult r = RunAsNobody([&]() -> std::string {
-        const ExportResult result = ExportTrackList(doc, 1, out, nullptr);
-        if (result.outcome != ExportOutcome::exported)
-            return "outcome " + std::to_string(static_cast<int>(result.outcome)) + ", reason " +
-                   std::to_string(result.nOsError);
-        if (ReadText(out) != examples::kUnnamedHeaderBytesExport)
-            return "out.txt does not hold the listing";
-        if (FileNames(folder) != std::set<std::string>{"out.txt"})
-            return "a file was created in the folder";
-        return "";
-    });
-    ::chmod(folder.c_str(), 0755);
+    const ForkedResult r = InLockedFolder(
+        dir,
+        [&](const std::string&) {
+            dir.Write("locked/out.txt", {'o', 'l', 'd'});
+        },
+        [&](const std::string& out) -> std::string {
+            const ExportResult result = ExportTrackList(doc, 1, out, nullptr);
+            if (result.outcome != ExportOutcome::exported)
+                return "outcome " + std::to_string(static_cast<int>(result.outcome)) + ", reason " +
+                       std::to_string(result.nOsError);
+            if (ReadText(out) != examples::kUnnamedHeaderBytesExport)
+                return "out.txt does not hold the listing";
+            if (FileNames(dir.File("locked")) != std::set<std::string>{"out.txt"})
+                return "a file was created in the folder";
+            return "";
+        });
     if (r.bSkipped)
         GTEST_SKIP() << r.strWhy;
     EXPECT_TRUE(r.Passed()) << r.strWhy;
@@ -310,24 +325,21 @@ TEST_F(ExportTest, FolderThatTakesNoNewFiles) {
 TEST_F(ExportTest, FolderThatTakesNoNewFilesAroundALinkedFile) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the folder and the file are given to nobody, which takes root";
-    const std::string folder = dir.File("locked");
-    fs::create_directory(folder);
-    const std::string design = dir.Write("locked/design.td4", {'d', 'e', 's', 'i', 'g', 'n'});
-    const std::string out = dir.File("locked/out.txt");
-    ASSERT_EQ(::link(design.c_str(), out.c_str()), 0);
-    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
-    ::chmod(folder.c_str(), 0555);
-    ::chmod(out.c_str(), 0644);
-    const ForkedResult r = RunAsNobody([&]() -> std::string {
-        const ExportResult result = ExportTrackList(doc, 1, out, nullptr);
-        if (result.outcome != ExportOutcome::cannotCreate)
-            return "outcome " + std::to_string(static_cast<int>(result.outcome));
-        if (ReadText(design) != "design")
-            return "the linked file was written";
-        return "";
-    });
-    ::chmod(folder.c_str(), 0755);
+    std::string design;
+    const ForkedResult r = InLockedFolder(
+        dir,
+        [&](const std::string& out) {
+            design = dir.Write("locked/design.td4", {'d', 'e', 's', 'i', 'g', 'n'});
+            ASSERT_EQ(::link(design.c_str(), out.c_str()), 0);
+        },
+        [&](const std::string& out) -> std::string {
+            const ExportResult result = ExportTrackList(doc, 1, out, nullptr);
+            if (result.outcome != ExportOutcome::cannotCreate)
+                return "outcome " + std::to_string(static_cast<int>(result.outcome));
+            if (ReadText(design) != "design")
+                return "the linked file was written";
+            return "";
+        });
     if (r.bSkipped)
         GTEST_SKIP() << r.strWhy;
     EXPECT_TRUE(r.Passed()) << r.strWhy;
