@@ -12,12 +12,13 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_CXX   ?= clang++-14
 FUZZ_SECONDS ?= 60
 DEB_BUILD  ?= build-deb
+WEB_BUILD  ?= build-web
 # Under AddressSanitizer every reallocation copies, so the two tests that grow the image to
 # its 8 MiB cap one 1024-byte step at a time copy some 32 GB each: 80 s and 40 s there (a
 # fifth of a second in the plain build). They are left to the plain build.
 ASAN_EXCLUDE ?= ReaderTest\.(ImagePastTheCapFails|FailedGrowthChangesNothing)
 
-.PHONY: all deps configure build test sanitize fuzz run bench deb check-deb test-package clean
+.PHONY: all deps configure build test sanitize fuzz run bench web deb check-deb test-package clean
 
 all: build
 
@@ -60,6 +61,17 @@ fuzz: deps
 		-DKORVANE_FUZZ=ON -DKORVANE_GUI=OFF -DKORVANE_TESTS=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target korvane_fuzz korvane_fuzz_seeds
 	@sh fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The page, $(WEB_BUILD)/korvane.html, by Debian's Emscripten. Its system libraries come
+# prebuilt and read-only with the package, so nothing is built or written outside
+# $(WEB_BUILD) (its temporary files included); its JavaScript optimizer needs Debian's node
+# modules.
+WEB_ENV = NODE_PATH=/usr/share/nodejs TMPDIR=$(abspath $(WEB_BUILD))/tmp
+web: deps
+	@mkdir -p $(WEB_BUILD)/tmp
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+		-DKORVANE_GUI=OFF -DKORVANE_TESTS=OFF >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The main job on the first sample: the desktop program, or without a display its listing.
 run: build

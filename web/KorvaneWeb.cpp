@@ -1,0 +1,114 @@
+// The page's way into the core: plain C functions over the one design the page has open.
+// The page hands over the bytes of a chosen file; the design is read, listed and exported
+// by the same open sequence, listing builder and text file as in the other two programs.
+//
+// The page allocates what it hands over (malloc) and frees it after the call. Texts go out
+// as NUL-terminated UTF-8 in memory that stays valid until the next call that opens,
+// lists or exports; the page copies what it keeps.
+#include "KorvaneVersion.h"
+#include "web/WebSession.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+
+namespace {
+
+CWebSession& Session() {
+    static CWebSession session;
+    return session;
+}
+
+// What the export functions last produced, for korvane_output_size.
+std::size_t g_nOutputSize = 0;
+
+const char* Output(const std::string* pText) {
+    g_nOutputSize = pText ? pText->size() : 0;
+    return pText ? pText->c_str() : nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+// Reads the design whose bytes the page has put at pData and lists it from nStartElevation.
+// pszName is the file's name, which the listing shows. Returns a WebOpenResult value.
+EMSCRIPTEN_KEEPALIVE int korvane_open(const char* pszName, const std::uint8_t* pData,
+                                      std::size_t nSize, int nStartElevation) {
+    return static_cast<int>(Session().Open(pszName, pData, nSize, nStartElevation));
+}
+
+// Lists the open design anew from another starting elevation.
+EMSCRIPTEN_KEEPALIVE void korvane_relist(int nStartElevation) {
+    Session().List(nStartElevation);
+}
+
+// The messages of the last call, each with its caption; a mismatch is flagged apart since
+// the design is still shown.
+EMSCRIPTEN_KEEPALIVE int korvane_message_count() {
+    return static_cast<int>(Session().Messages().size());
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_message_caption(int i) {
+    return Session().Messages().at(static_cast<std::size_t>(i)).caption.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_message_text(int i) {
+    return Session().Messages().at(static_cast<std::size_t>(i)).text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int korvane_message_is_notice(int i) {
+    return Session().Messages().at(static_cast<std::size_t>(i)).bNotice ? 1 : 0;
+}
+
+// One of the four label texts (WebLabel), or null while the listing has not set it.
+EMSCRIPTEN_KEEPALIVE const char* korvane_label(int nLabel) {
+    return Session().Label(static_cast<WebLabel>(nLabel));
+}
+
+EMSCRIPTEN_KEEPALIVE int korvane_segment_count() {
+    return Session().SegmentCount();
+}
+EMSCRIPTEN_KEEPALIVE int korvane_line_count() {
+    return static_cast<int>(Session().Lines().Count());
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_line(int i) {
+    return Session().Lines().At(static_cast<std::size_t>(i));
+}
+
+// A decimal integer from 1 to 61, by the Set Elevation dialog's rules: null and the value
+// in *pnValue when the text is one, otherwise the message to show.
+EMSCRIPTEN_KEEPALIVE const char* korvane_check_elevation(const char* pszText, int* pnValue) {
+    return CheckElevation(pszText, *pnValue);
+}
+
+// The export text of the open design (CR LF line ends); korvane_output_size gives its
+// length. Null when the design has nothing to export or the text could not be made.
+EMSCRIPTEN_KEEPALIVE const char* korvane_export_text(int nStartElevation) {
+    return Output(Session().ExportText(nStartElevation));
+}
+
+// The JSON object and the profile picture of the open design, where this build has them.
+EMSCRIPTEN_KEEPALIVE const char* korvane_export_json(int nStartElevation) {
+    return Output(Session().ExportJson(nStartElevation));
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_profile_svg(int nStartElevation) {
+    return Output(Session().ProfileSvg(nStartElevation));
+}
+EMSCRIPTEN_KEEPALIVE std::size_t korvane_output_size() {
+    return g_nOutputSize;
+}
+
+// The program's version, for the page's footer.
+EMSCRIPTEN_KEEPALIVE const char* korvane_version() {
+    return KORVANE_VERSION_TEXT;
+}
+
+// The name the open design was chosen under, as the program shows it.
+EMSCRIPTEN_KEEPALIVE const char* korvane_title() {
+    return Session().Title().c_str();
+}
+
+// Which of the optional outputs this build has: WebFeature bits.
+EMSCRIPTEN_KEEPALIVE int korvane_features() {
+    return CWebSession::Features();
+}
+
+} // extern "C"

@@ -1,0 +1,198 @@
+#include "web/WebSession.h"
+
+#include "document/OpenDocument.h"
+#include "platform/File.h"
+#include "platform/StdioFile.h"
+
+#include <cstdio>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr std::string_view kNonFatalCaption = "Debug Message (non-fatal error)";
+constexpr std::string_view kNoMemoryForListing =
+    "The listing could not be shown: there is not enough memory.";
+
+// The whole of a file written a moment ago, or nothing when it cannot be read back.
+bool ReadWholeFile(const std::string& strPath, std::string& strBytes) {
+    CFile file;
+    if (!file.OpenForReading(strPath))
+        return false;
+    strBytes.resize(static_cast<std::size_t>(file.GetLength()));
+    std::size_t nHave = 0;
+    while (nHave < strBytes.size()) {
+        const std::size_t n = file.Read(strBytes.data() + nHave, strBytes.size() - nHave);
+        if (n == 0)
+            break;
+        nHave += n;
+    }
+    strBytes.resize(nHave);
+    return true;
+}
+
+} // namespace
+
+void CWebMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon) {
+    m_messages.push_back({std::string(caption), std::string(text), caption == kNonFatalCaption});
+}
+
+void CWebTrackList::ResetContent() {
+    m_text.clear();
+    m_starts.clear();
+    m_bOutOfMemory = false;
+}
+
+void CWebTrackList::AddString(std::string_view line) {
+    if (m_bOutOfMemory)
+        return;
+    try {
+        m_starts.push_back(m_text.size());
+        m_text.append(line);
+        m_text.push_back('\0');
+    } catch (const std::bad_alloc&) {
+        std::string().swap(m_text);
+        std::vector<std::size_t>().swap(m_starts);
+        m_bOutOfMemory = true;
+    }
+}
+
+void CWebTrackList::ResetLabels() {
+    for (auto& label : m_labels)
+        label.reset();
+}
+
+const char* CWebTrackList::Label(WebLabel label) const {
+    const auto& text = m_labels[static_cast<int>(label)];
+    return text ? text->c_str() : nullptr;
+}
+
+void CWebTrackList::SetLabel(WebLabel label, std::string_view text) {
+    m_labels[static_cast<int>(label)] = std::string(text);
+}
+
+CWebSession::CWebSession(std::string strFolder)
+    : m_strFolder(std::move(strFolder)), m_doc(m_messages) {}
+
+WebOpenResult CWebSession::Open(std::string_view strName, const std::uint8_t* pData,
+                                std::size_t nSize, int nStartElevation) {
+    m_messages.m_messages.clear();
+    // The reader takes a file: the bytes go into one in the page's own memory for as long
+    // as the open takes. The design keeps the name it was chosen under.
+    const std::string strPath = m_strFolder + "/design.td4";
+    CStdioFile file;
+    bool bStored =
+        file.Open(strPath, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeBinary);
+    if (bStored) {
+        try {
+            file.WriteString(std::string_view(reinterpret_cast<const char*>(pData), nSize));
+            file.Close();
+        } catch (const CFileException&) {
+            bStored = false;
+        }
+    }
+    if (!bStored) {
+        std::remove(strPath.c_str());
+        Report("Failed to open document.");
+        return WebOpenResult::cannotOpen;
+    }
+
+    const OpenResult result = OnOpenDocument(m_doc, strPath);
+    std::remove(strPath.c_str());
+    if (result != OpenResult::opened) {
+        m_list.ResetContent();
+        m_list.ResetLabels();
+        return result == OpenResult::failed ? WebOpenResult::failed : WebOpenResult::cannotOpen;
+    }
+    m_doc.SetPathName(std::string(strName));
+    std::vector<WebMessage> opened = std::move(m_messages.m_messages);
+    List(nStartElevation);
+    opened.insert(opened.end(), m_messages.m_messages.begin(), m_messages.m_messages.end());
+    m_messages.m_messages = std::move(opened);
+    return WebOpenResult::opened;
+}
+
+void CWebSession::List(int nStartElevation) {
+    m_messages.m_messages.clear();
+    CTrackListBuilder(m_doc, &m_list).FillTrackList(nStartElevation, nullptr);
+    if (m_list.m_bOutOfMemory)
+        Report(kNoMemoryForListing);
+}
+
+const std::string* CWebSession::ExportText(int nStartElevation) {
+    m_messages.m_messages.clear();
+    if (m_doc.m_nSegments == 0)
+        return nullptr;
+    const std::string strPath = m_strFolder + "/export.txt";
+    CStdioFile file;
+    if (!file.Open(strPath,
+                   CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive)) {
+        Report("Error creating output file");
+        return nullptr;
+    }
+    CTrackListBuilder(m_doc, nullptr).FillTrackList(nStartElevation, &file);
+    bool bWritten = m_messages.m_messages.empty();
+    try {
+        file.Close();
+    } catch (const CFileException&) {
+        if (bWritten)
+            m_doc.GetMessageBox().Show("Track Korvane", "Error writing output file",
+                                       MessageIcon::information);
+        bWritten = false;
+    }
+    if (bWritten && !ReadWholeFile(strPath, m_output)) {
+        Report("Error creating output file");
+        bWritten = false;
+    }
+    std::remove(strPath.c_str());
+    return bWritten ? &m_output : nullptr;
+}
+
+const std::string* CWebSession::ExportJson(int) {
+    return nullptr;
+}
+
+const std::string* CWebSession::ProfileSvg(int) {
+    return nullptr;
+}
+
+int CWebSession::Features() {
+    return 0;
+}
+
+void CWebSession::Report(std::string_view text) {
+    m_messages.Show(kAppTitle, text, MessageIcon::information);
+}
+
+const char* CheckElevation(std::string_view text, int& nValue) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    bool bNegative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        bNegative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    constexpr const char* kNotAnInteger = "Please enter an integer.";
+    if (text.empty())
+        return kNotAnInteger;
+    // A value too large for an int is no integer to the dialog either.
+    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    long long nMagnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return kNotAnInteger;
+        nMagnitude = nMagnitude * 10 + (c - '0');
+        if (nMagnitude > kLimit)
+            return kNotAnInteger;
+    }
+    if (!bNegative && nMagnitude == kLimit)
+        return kNotAnInteger;
+    const long long nSigned = bNegative ? -nMagnitude : nMagnitude;
+    if (nSigned < kLowestElevation || nSigned > kHighestElevation)
+        return "Please enter an integer between 1 and 61.";
+    nValue = static_cast<int>(nSigned);
+    return nullptr;
+}

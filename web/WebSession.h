@@ -1,0 +1,116 @@
+// The page's one open design and what the page shows of it: the label texts and lines of
+// its listing, the messages of the last step, and its exports. Plain C++ over the core, so
+// that it builds and is tested natively as well as in the browser.
+#pragma once
+
+#include "document/KorvaneDoc.h"
+#include "listing/TrackListing.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class WebOpenResult {
+    opened = 0,     // read to the end, a checksum mismatch included, and listed
+    cannotOpen = 1, // the bytes could not be handed to the reader; the design is as it was
+    failed = 2,     // reading failed; the page shows no design
+};
+
+// The four texts the listing sets, in the order of CTrackListScreen.
+enum class WebLabel { rideType = 0, vehicleType = 1, opMode = 2, segments = 3, count = 4 };
+
+// Outputs that this build may or may not have.
+enum WebFeature : int {
+    kFeatureProfile = 1, // the elevation profile as SVG
+    kFeatureJson = 2,    // the design as one JSON object
+};
+
+struct WebMessage {
+    std::string caption;
+    std::string text;
+    bool bNotice; // the checksum mismatch: the design is still read and shown
+};
+
+class CWebMessageBox : public CMessageBox {
+public:
+    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+
+    std::vector<WebMessage> m_messages;
+};
+
+// The listing's lines, each NUL-terminated, one after another in one block: a million lines
+// cost two allocations rather than a million.
+class CWebTrackList : public CTrackListScreen {
+public:
+    void SetRideTypeText(std::string_view text) override { SetLabel(WebLabel::rideType, text); }
+    void SetVehicleTypeText(std::string_view text) override {
+        SetLabel(WebLabel::vehicleType, text);
+    }
+    void SetOpModeText(std::string_view text) override { SetLabel(WebLabel::opMode, text); }
+    void SetSegmentsLabelText(std::string_view text) override {
+        SetLabel(WebLabel::segments, text);
+    }
+    void ResetContent() override;
+    // Where memory runs out the list is emptied and takes no more lines.
+    void AddString(std::string_view line) override;
+
+    // The labels go back to their texts before any listing.
+    void ResetLabels();
+
+    std::size_t Count() const { return m_starts.size(); }
+    const char* At(std::size_t i) const { return m_text.data() + m_starts.at(i); }
+    const char* Label(WebLabel label) const;
+
+    bool m_bOutOfMemory = false;
+
+private:
+    void SetLabel(WebLabel label, std::string_view text);
+
+    std::optional<std::string> m_labels[static_cast<int>(WebLabel::count)];
+    std::string m_text;
+    std::vector<std::size_t> m_starts;
+};
+
+class CWebSession {
+public:
+    // strFolder: where the design's bytes are put for the reader and the export is written;
+    // the page's own memory file system in the browser.
+    explicit CWebSession(std::string strFolder = "/tmp");
+    CWebSession(const CWebSession&) = delete;
+    CWebSession& operator=(const CWebSession&) = delete;
+
+    // Reads the design from its bytes under the name the listing shows, then lists it.
+    WebOpenResult Open(std::string_view strName, const std::uint8_t* pData, std::size_t nSize,
+                       int nStartElevation);
+    void List(int nStartElevation);
+
+    // The export file's bytes, or null when there is nothing to export (no segments) or it
+    // could not be written; the reason is then among the messages.
+    const std::string* ExportText(int nStartElevation);
+    const std::string* ExportJson(int nStartElevation);
+    const std::string* ProfileSvg(int nStartElevation);
+    static int Features();
+
+    const std::vector<WebMessage>& Messages() const { return m_messages.m_messages; }
+    const char* Label(WebLabel label) const { return m_list.Label(label); }
+    const std::string& Title() const { return m_doc.GetTitle(); }
+    int SegmentCount() const { return m_doc.m_nSegments; }
+    const CWebTrackList& Lines() const { return m_list; }
+
+private:
+    void Report(std::string_view text);
+
+    std::string m_strFolder;
+    CWebMessageBox m_messages;
+    CKorvaneDoc m_doc;
+    CWebTrackList m_list;
+    std::string m_output;
+};
+
+// A decimal integer from 1 to 61 by the Set Elevation dialog's rules: spaces and tabs
+// around it, a sign before the digits, nothing else. Returns null and sets nValue when the
+// text is one; otherwise the dialog's message.
+const char* CheckElevation(std::string_view text, int& nValue);

@@ -1,0 +1,512 @@
+// The page over the core: opens a design chosen or dropped, shows its listing (only the
+// rows in view are drawn, so a million lines scroll as smoothly as ten), follows the
+// starting elevation and offers the exports as downloads. Everything stays in the page.
+'use strict';
+
+(function () {
+  const OPEN_OPENED = 0;
+  const OPEN_FAILED = 2;
+  const LABEL_RIDE_TYPE = 0;
+  const LABEL_VEHICLE_TYPE = 1;
+  const LABEL_OP_MODE = 2;
+  const LABEL_SEGMENTS = 3;
+  const FEATURE_PROFILE = 1;
+  const FEATURE_JSON = 2;
+  const LOWEST_ELEVATION = 1;
+  const HIGHEST_ELEVATION = 61;
+  // Past this height a list of rows is scaled onto the scroll bar: browsers cap the height
+  // of one element somewhere above it.
+  const MAX_SCROLL_HEIGHT = 8000000;
+
+  const $ = (id) => document.getElementById(id);
+  const ui = {
+    file: $('file'),
+    elevationForm: $('elevation-form'),
+    elevation: $('elevation'),
+    exportText: $('export'),
+    exportJson: $('export-json'),
+    exportSvg: $('export-svg'),
+    message: $('message'),
+    fileName: $('file-name'),
+    rideType: $('ride-type'),
+    vehicleType: $('vehicle-type'),
+    opMode: $('op-mode'),
+    segmentsLabel: $('segments-label'),
+    profile: $('profile'),
+    profilePicture: $('profile-picture'),
+    list: $('track-list'),
+    listSpace: $('track-list-space'),
+    listRows: $('track-list-rows'),
+    dropOverlay: $('drop-overlay'),
+    version: $('version'),
+  };
+  const templateTexts = {
+    rideType: ui.rideType.textContent,
+    vehicleType: ui.vehicleType.textContent,
+    opMode: ui.opMode.textContent,
+    segments: ui.segmentsLabel.textContent,
+  };
+
+  let core = null;
+  let features = 0;
+  let startElevation = LOWEST_ELEVATION;
+  // The open design: its name, its segment count and whether it can be exported.
+  let design = null;
+  let designMessages = [];
+  let actionMessages = [];
+  let profileSvg = null;
+
+  // ---- calling the core ----
+
+  function text(ptr) {
+    return ptr ? core.UTF8ToString(ptr) : null;
+  }
+
+  function withString(value, fn) {
+    const size = core.lengthBytesUTF8(value) + 1;
+    const ptr = core._malloc(size);
+    try {
+      core.stringToUTF8(value, ptr, size);
+      return fn(ptr);
+    } finally {
+      core._free(ptr);
+    }
+  }
+
+  function coreMessages() {
+    const list = [];
+    const count = core._korvane_message_count();
+    for (let i = 0; i < count; i++) {
+      list.push({
+        caption: text(core._korvane_message_caption(i)),
+        text: text(core._korvane_message_text(i)),
+        notice: core._korvane_message_is_notice(i) !== 0,
+      });
+    }
+    return list;
+  }
+
+  // The bytes of the core's last output: exact, line ends and all.
+  function outputBytes(ptr) {
+    if (!ptr)
+      return null;
+    return core.HEAPU8.slice(ptr, ptr + core._korvane_output_size());
+  }
+
+  // ---- messages ----
+
+  function showMessages() {
+    ui.message.replaceChildren();
+    for (const m of designMessages.concat(actionMessages)) {
+      const box = document.createElement('div');
+      box.className = m.notice ? 'message notice' : 'message';
+      box.setAttribute('role', m.notice ? 'status' : 'alert');
+      if (m.title) {
+        const title = document.createElement('strong');
+        title.textContent = m.title;
+        box.append(title);
+      }
+      box.append(m.text);
+      ui.message.append(box);
+    }
+  }
+
+  // A notice carries its own caption; a failure names the file it is about.
+  function titled(messages, subject) {
+    return messages.map((m) => ({
+      title: m.notice ? m.caption : subject,
+      text: m.text,
+      notice: m.notice,
+    }));
+  }
+
+  // ---- the listing ----
+
+  const list = {
+    count: 0,
+    rowHeight: 0,
+    selected: -1,
+    rows: [],
+  };
+
+  function measureRowHeight() {
+    const probe = makeRow();
+    probe.style.visibility = 'hidden';
+    ui.listRows.append(probe);
+    const height = probe.getBoundingClientRect().height || 24;
+    probe.remove();
+    return height;
+  }
+
+  function makeRow() {
+    const row = document.createElement('div');
+    row.className = 'row';
+    row.setAttribute('role', 'option');
+    for (const part of ['number', 'count', 'name']) {
+      const cell = document.createElement('span');
+      cell.className = part;
+      row.append(cell);
+    }
+    return row;
+  }
+
+  // "0001\t\t\tName (1)" or "0003 - 0005\t3\tName (1-4)": number, count, name.
+  function fillRow(row, line) {
+    const parts = line.split('\t');
+    const single = parts.length >= 4 && parts[1] === '' && parts[2] === '';
+    row.children[0].textContent = parts[0];
+    row.children[1].textContent = single || parts.length < 3 ? '' : parts[1];
+    row.children[2].textContent = parts.slice(single ? 3 : Math.min(2, parts.length - 1)).join(' ');
+  }
+
+  function scrollHeight() {
+    return Math.min(list.count * list.rowHeight, MAX_SCROLL_HEIGHT);
+  }
+
+  // The fractional row at the top of the view for the list's scroll position.
+  function topRow() {
+    const view = ui.list.clientHeight;
+    const full = list.count * list.rowHeight;
+    if (full <= MAX_SCROLL_HEIGHT)
+      return ui.list.scrollTop / list.rowHeight;
+    const range = scrollHeight() - view;
+    const rows = list.count - view / list.rowHeight;
+    return range > 0 ? (ui.list.scrollTop / range) * rows : 0;
+  }
+
+  function scrollToRow(row) {
+    const view = ui.list.clientHeight;
+    const full = list.count * list.rowHeight;
+    if (full <= MAX_SCROLL_HEIGHT) {
+      ui.list.scrollTop = row * list.rowHeight;
+    } else {
+      const rows = list.count - view / list.rowHeight;
+      ui.list.scrollTop = rows > 0 ? (row / rows) * (scrollHeight() - view) : 0;
+    }
+  }
+
+  function drawList() {
+    if (!list.rowHeight)
+      list.rowHeight = measureRowHeight();
+    ui.listSpace.style.height = scrollHeight() + 'px';
+    const top = topRow();
+    const first = Math.max(0, Math.floor(top));
+    const visible = Math.ceil(ui.list.clientHeight / list.rowHeight) + 1;
+    const last = Math.min(list.count, first + visible);
+    while (list.rows.length < last - first) {
+      const row = makeRow();
+      list.rows.push(row);
+      ui.listRows.append(row);
+    }
+    for (let i = 0; i < list.rows.length; i++) {
+      const row = list.rows[i];
+      const index = first + i;
+      if (index >= last) {
+        row.hidden = true;
+        continue;
+      }
+      row.hidden = false;
+      fillRow(row, text(core._korvane_line(index)));
+      row.id = 'row-' + index;
+      row.setAttribute('aria-selected', index === list.selected ? 'true' : 'false');
+      row.setAttribute('aria-posinset', String(index + 1));
+      row.setAttribute('aria-setsize', String(list.count));
+    }
+    // The rows move with the scroll position; within a row they move by the fraction.
+    const offset = ui.list.scrollTop - (top - first) * list.rowHeight;
+    ui.listRows.style.transform = 'translateY(' + offset + 'px)';
+    if (list.selected >= first && list.selected < last)
+      ui.list.setAttribute('aria-activedescendant', 'row-' + list.selected);
+    else
+      ui.list.removeAttribute('aria-activedescendant');
+  }
+
+  function resetList() {
+    list.count = core ? core._korvane_line_count() : 0;
+    list.selected = -1;
+    ui.list.scrollTop = 0;
+    drawList();
+  }
+
+  function select(index) {
+    if (list.count === 0)
+      return;
+    index = Math.max(0, Math.min(list.count - 1, index));
+    list.selected = index;
+    const top = topRow();
+    const visible = Math.floor(ui.list.clientHeight / list.rowHeight);
+    if (index < top)
+      scrollToRow(index);
+    else if (index >= top + visible)
+      scrollToRow(index - visible + 1);
+    drawList();
+  }
+
+  ui.list.addEventListener('scroll', () => window.requestAnimationFrame(drawList));
+  window.addEventListener('resize', () => window.requestAnimationFrame(drawList));
+
+  ui.list.addEventListener('keydown', (event) => {
+    const page = Math.max(1, Math.floor(ui.list.clientHeight / list.rowHeight) - 1);
+    const from = list.selected < 0 ? Math.floor(topRow()) - 1 : list.selected;
+    const moves = {
+      ArrowDown: from + 1,
+      ArrowUp: from - 1,
+      PageDown: from + page,
+      PageUp: from - page,
+      Home: 0,
+      End: list.count - 1,
+    };
+    if (!(event.key in moves))
+      return;
+    event.preventDefault();
+    select(moves[event.key]);
+  });
+
+  ui.list.addEventListener('click', (event) => {
+    const row = event.target.closest('.row');
+    if (row && row.id)
+      select(Number(row.id.slice(4)));
+  });
+
+  // ---- the design ----
+
+  function showLabels() {
+    const label = (n, fallback) => text(core._korvane_label(n)) ?? fallback;
+    ui.rideType.textContent = label(LABEL_RIDE_TYPE, ui.rideType.textContent);
+    ui.vehicleType.textContent = label(LABEL_VEHICLE_TYPE, ui.vehicleType.textContent);
+    ui.opMode.textContent = label(LABEL_OP_MODE, ui.opMode.textContent);
+    ui.segmentsLabel.textContent = label(LABEL_SEGMENTS, ui.segmentsLabel.textContent);
+  }
+
+  function showNoDesign() {
+    design = null;
+    ui.fileName.textContent = '';
+    ui.rideType.textContent = templateTexts.rideType;
+    ui.vehicleType.textContent = templateTexts.vehicleType;
+    ui.opMode.textContent = templateTexts.opMode;
+    ui.segmentsLabel.textContent = templateTexts.segments;
+    document.title = 'Vyx Track Korvane';
+  }
+
+  function showProfile() {
+    profileSvg = null;
+    if (!(features & FEATURE_PROFILE) || !design) {
+      ui.profile.hidden = true;
+      return;
+    }
+    const svg = text(core._korvane_profile_svg(startElevation));
+    ui.profilePicture.replaceChildren();
+    if (svg) {
+      const doc = new DOMParser().parseFromString(svg, 'image/svg+xml');
+      if (doc.documentElement.localName === 'svg') {
+        ui.profilePicture.append(document.importNode(doc.documentElement, true));
+        profileSvg = svg;
+      }
+    }
+    ui.profile.hidden = profileSvg === null;
+  }
+
+  function updateCommands() {
+    ui.exportText.disabled = !design || design.segments === 0;
+    ui.exportJson.hidden = !(features & FEATURE_JSON);
+    ui.exportJson.disabled = !design;
+    ui.exportSvg.hidden = !(features & FEATURE_PROFILE);
+    ui.exportSvg.disabled = profileSvg === null;
+  }
+
+  // Everything that follows a new listing: labels, rows, profile and commands.
+  function showListing() {
+    showLabels();
+    resetList();
+    showProfile();
+    updateCommands();
+  }
+
+  async function openFile(file) {
+    if (!core || !file)
+      return;
+    actionMessages = [];
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    let result;
+    const data = core._malloc(Math.max(1, bytes.length));
+    try {
+      core.HEAPU8.set(bytes, data);
+      result = withString(file.name, (name) =>
+        core._korvane_open(name, data, bytes.length, startElevation));
+    } finally {
+      core._free(data);
+    }
+    const messages = titled(coreMessages(), file.name);
+    if (result === OPEN_OPENED) {
+      const title = text(core._korvane_title());
+      design = { title: title, segments: core._korvane_segment_count() };
+      designMessages = messages;
+      ui.fileName.textContent = title;
+      document.title = title + ' - Vyx Track Korvane';
+    } else {
+      if (result === OPEN_FAILED) {
+        showNoDesign();
+        designMessages = [];
+      }
+      actionMessages = messages;
+    }
+    showMessages();
+    showListing();
+  }
+
+  ui.file.addEventListener('change', () => {
+    openFile(ui.file.files[0]);
+  });
+
+  // ---- dropping a file on the page ----
+
+  let dragDepth = 0;
+  const carriesFiles = (event) =>
+    event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files');
+  document.addEventListener('dragenter', (event) => {
+    if (!carriesFiles(event))
+      return;
+    event.preventDefault();
+    dragDepth++;
+    ui.dropOverlay.hidden = false;
+  });
+  document.addEventListener('dragleave', () => {
+    dragDepth = Math.max(0, dragDepth - 1);
+    if (dragDepth === 0)
+      ui.dropOverlay.hidden = true;
+  });
+  document.addEventListener('dragover', (event) => {
+    if (carriesFiles(event)) {
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    }
+  });
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    dragDepth = 0;
+    ui.dropOverlay.hidden = true;
+    const files = event.dataTransfer ? event.dataTransfer.files : null;
+    if (files && files.length > 0)
+      openFile(files[0]);
+  });
+
+  // ---- the starting elevation ----
+
+  // The field's value by the dialog's rules, or null after showing why it is refused.
+  function checkedElevation() {
+    const value = ui.elevation.value;
+    return withString(value, (textPtr) => {
+      const valuePtr = core._malloc(4);
+      try {
+        const error = text(core._korvane_check_elevation(textPtr, valuePtr));
+        if (error === null)
+          return core.HEAP32[valuePtr >> 2];
+        actionMessages = [{ title: 'Starting elevation', text: error, notice: false }];
+        showMessages();
+        ui.elevation.focus();
+        ui.elevation.select();
+        return null;
+      } finally {
+        core._free(valuePtr);
+      }
+    });
+  }
+
+  function setElevation(value) {
+    startElevation = value;
+    ui.elevation.value = String(value);
+    actionMessages = [];
+    showMessages();
+    if (design) {
+      core._korvane_relist(startElevation);
+      actionMessages = titled(coreMessages(), design.title);
+      showMessages();
+      showListing();
+    }
+  }
+
+  ui.elevationForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (!core)
+      return;
+    const value = checkedElevation();
+    if (value !== null)
+      setElevation(value);
+  });
+
+  // The arrow keys step the value within 1 to 61 and apply it, as the up-down control did.
+  ui.elevation.addEventListener('keydown', (event) => {
+    if (!core || (event.key !== 'ArrowUp' && event.key !== 'ArrowDown'))
+      return;
+    event.preventDefault();
+    const step = event.key === 'ArrowUp' ? 1 : -1;
+    const next = Math.max(LOWEST_ELEVATION,
+      Math.min(HIGHEST_ELEVATION, startElevation + step));
+    setElevation(next);
+  });
+
+  // ---- exports ----
+
+  // NAME.txt for NAME.td4: the design's name without its ".td4", in any case.
+  function exportName(extension) {
+    const title = design ? design.title : 'track';
+    const base = /.\.td4$/i.test(title) ? title.slice(0, -4) : title;
+    return base + '.' + extension;
+  }
+
+  function download(bytes, type, name) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    window.setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function exportWith(call, type, extension) {
+    if (!design)
+      return;
+    const bytes = outputBytes(call(startElevation));
+    actionMessages = titled(coreMessages(), design.title);
+    showMessages();
+    if (bytes)
+      download(bytes, type, exportName(extension));
+  }
+
+  ui.exportText.addEventListener('click', () =>
+    exportWith(core._korvane_export_text, 'text/plain', 'txt'));
+  ui.exportJson.addEventListener('click', () =>
+    exportWith(core._korvane_export_json, 'application/json', 'json'));
+  ui.exportSvg.addEventListener('click', () =>
+    exportWith(core._korvane_profile_svg, 'image/svg+xml', 'svg'));
+
+  // ---- start ----
+
+  function decodeBase64(encoded) {
+    const binary = atob(encoded);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++)
+      bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  createKorvaneCore({
+    wasmBinary: decodeBase64(KORVANE_CORE_BYTES),
+    print: () => {},
+    printErr: () => {},
+  }).then((module) => {
+    core = module;
+    features = core._korvane_features();
+    ui.version.textContent = text(core._korvane_version());
+    document.documentElement.dataset.ready = 'true';
+    updateCommands();
+    drawList();
+    if (ui.file.files.length > 0)
+      openFile(ui.file.files[0]);
+  }, (error) => {
+    actionMessages = [{ title: 'Vyx Track Korvane', text: 'This browser could not start the page: ' + error, notice: false }];
+    showMessages();
+  });
+})();
