@@ -26,14 +26,16 @@ deps:
 	@sh tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G $(GENERATOR) $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G $(GENERATOR) -DKORVANE_WEB_PAGE=$(abspath $(WEB_BUILD))/korvane.html \
+		$(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Four phases; the first that fails ends the run with a non-zero status.
 test: deps
-	@echo "==> test [1/4]: build in $(BUILD) and run every test"
+	@echo "==> test [1/4]: build in $(BUILD) and the page in $(WEB_BUILD), run every test"
+	@$(MAKE) --no-print-directory web
 	@$(MAKE) --no-print-directory build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
 	@echo "==> test [2/4]: core, korvane-list and hostile-input tests under ASan and UBSan ($(ASAN_BUILD))"

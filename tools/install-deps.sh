@@ -11,6 +11,7 @@ clang-14 libclang-rt-14-dev libfuzzer-14-dev
 xvfb xauth shared-mime-info desktop-file-utils
 dpkg-dev file lintian appstream man-db bash-completion
 libxml2-utils librsvg2-bin jq
+emscripten chromium chromium-driver python3-selenium
 "
 
 missing=""

@@ -105,6 +105,8 @@ WebOpenResult CWebSession::Open(std::string_view strName, const std::uint8_t* pD
         return result == OpenResult::failed ? WebOpenResult::failed : WebOpenResult::cannotOpen;
     }
     m_doc.SetPathName(std::string(strName));
+    // Each design is shown afresh: what the listing does not set shows as at start.
+    m_list.ResetLabels();
     std::vector<WebMessage> opened = std::move(m_messages.m_messages);
     List(nStartElevation);
     opened.insert(opened.end(), m_messages.m_messages.begin(), m_messages.m_messages.end());

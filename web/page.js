@@ -55,6 +55,8 @@
   let designMessages = [];
   let actionMessages = [];
   let profileSvg = null;
+  // Files read so far, for scripts that wait for the page.
+  let opens = 0;
 
   // ---- calling the core ----
 
@@ -152,6 +154,7 @@
 
   // "0001\t\t\tName (1)" or "0003 - 0005\t3\tName (1-4)": number, count, name.
   function fillRow(row, line) {
+    row.title = line;
     const parts = line.split('\t');
     const single = parts.length >= 4 && parts[1] === '' && parts[2] === '';
     row.children[0].textContent = parts[0];
@@ -271,20 +274,17 @@
   // ---- the design ----
 
   function showLabels() {
+    // A design without a header (an empty file) leaves the labels as they are at start.
     const label = (n, fallback) => text(core._korvane_label(n)) ?? fallback;
-    ui.rideType.textContent = label(LABEL_RIDE_TYPE, ui.rideType.textContent);
-    ui.vehicleType.textContent = label(LABEL_VEHICLE_TYPE, ui.vehicleType.textContent);
-    ui.opMode.textContent = label(LABEL_OP_MODE, ui.opMode.textContent);
-    ui.segmentsLabel.textContent = label(LABEL_SEGMENTS, ui.segmentsLabel.textContent);
+    ui.rideType.textContent = label(LABEL_RIDE_TYPE, templateTexts.rideType);
+    ui.vehicleType.textContent = label(LABEL_VEHICLE_TYPE, templateTexts.vehicleType);
+    ui.opMode.textContent = label(LABEL_OP_MODE, templateTexts.opMode);
+    ui.segmentsLabel.textContent = label(LABEL_SEGMENTS, templateTexts.segments);
   }
 
   function showNoDesign() {
     design = null;
     ui.fileName.textContent = '';
-    ui.rideType.textContent = templateTexts.rideType;
-    ui.vehicleType.textContent = templateTexts.vehicleType;
-    ui.opMode.textContent = templateTexts.opMode;
-    ui.segmentsLabel.textContent = templateTexts.segments;
     document.title = 'Vyx Track Korvane';
   }
 
@@ -326,9 +326,24 @@
     if (!core || !file)
       return;
     actionMessages = [];
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    let result;
+    try {
+      readDesign(file, new Uint8Array(await file.arrayBuffer()));
+    } catch (error) {
+      actionMessages = [{ title: file.name, text: 'The file could not be read.\n' + error, notice: false }];
+    }
+    showMessages();
+    showListing();
+    opens++;
+    document.documentElement.dataset.opens = String(opens);
+  }
+
+  function readDesign(file, bytes) {
     const data = core._malloc(Math.max(1, bytes.length));
+    if (!data) {
+      actionMessages = [{ title: file.name, text: 'Failed to open document.', notice: false }];
+      return;
+    }
+    let result;
     try {
       core.HEAPU8.set(bytes, data);
       result = withString(file.name, (name) =>
@@ -350,8 +365,6 @@
       }
       actionMessages = messages;
     }
-    showMessages();
-    showListing();
   }
 
   ui.file.addEventListener('change', () => {

@@ -1,0 +1,59 @@
+// Writes the designs the browser tests open through the page: the broken and hostile files
+// of the hostile-input table that a file picker can choose, and random designs.
+//     korvane-make-web-designs DIR [COUNT]
+// The file names say what each is: hostile-<row>.td4 and random-<n>.td4.
+#include "HostileInputs.h"
+#include "support/RandomDesigns.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool Write(const std::filesystem::path& path, const td4::Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// A file name that a browser hands on unchanged: letters, digits and a few signs.
+bool IsPlainName(const std::string& name) {
+    for (unsigned char c : name)
+        if (c >= 0x80 || c < 0x20)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fputs("Usage: korvane-make-web-designs DIR [COUNT]\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    const int nRandom = argc == 3 ? std::atoi(argv[2]) : 16;
+    std::filesystem::create_directories(dir);
+
+    bool bWritten = true;
+    for (const HostileInput& input : HostileInputs())
+        if (input.kind == InputKind::file && IsPlainName(input.fileName))
+            bWritten = Write(dir / ("hostile-" + input.name + ".td4"), input.bytes) && bWritten;
+
+    td4::RandomDesigns random(20240611);
+    for (int i = 1; i <= nRandom; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "random-%02d.td4", i);
+        bWritten = Write(dir / name, td4::EncodeDesign(random.Design())) && bWritten;
+    }
+    if (!bWritten) {
+        std::fprintf(stderr, "korvane-make-web-designs: cannot write into %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,199 @@
+// The page's session over the core, natively: what a design shows after each kind of open,
+// the export's bytes, what is left behind in the working folder, and the elevation rules.
+#include "web/WebSession.h"
+
+#include "support/ExampleDesigns.h"
+#include "support/Td4Encoder.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using td4::Bytes;
+
+WebOpenResult Open(CWebSession& session, const std::string& name, const Bytes& bytes,
+                   int nStart = 1) {
+    return session.Open(name, bytes.data(), bytes.size(), nStart);
+}
+
+std::vector<std::string> Lines(const CWebSession& session) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < session.Lines().Count(); ++i)
+        lines.emplace_back(session.Lines().At(i));
+    return lines;
+}
+
+std::optional<std::string> LabelOf(const CWebSession& session, WebLabel label) {
+    const char* psz = session.Label(label);
+    return psz ? std::optional<std::string>(psz) : std::nullopt;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    EXPECT_EQ(at, text.size()) << "text after the last CR LF";
+    return lines;
+}
+
+TEST(WebSession, ShowsTheListingAndExportsItUnderTheChosenName) {
+    TempDir dir;
+    CWebSession session(dir.path().string());
+    ASSERT_EQ(Open(session, "Line.td4", td4::EncodeDesign(examples::kStationsAndChainLift)),
+              WebOpenResult::opened);
+    EXPECT_TRUE(session.Messages().empty());
+    EXPECT_EQ(session.Title(), "Line.td4");
+    EXPECT_EQ(session.SegmentCount(), 13);
+    EXPECT_EQ(LabelOf(session, WebLabel::segments), "Track segments (13 total):");
+    const std::vector<std::string> shown = Lines(session);
+    ASSERT_FALSE(shown.empty());
+
+    const std::string* pExport = session.ExportText(1);
+    ASSERT_NE(pExport, nullptr);
+    const std::vector<std::string> lines = SplitCrLf(*pExport);
+    ASSERT_EQ(lines.size(), 5 + shown.size());
+    EXPECT_EQ(lines[0], "Filename:\tLine.td4");
+    EXPECT_EQ(lines[1], "Ride Type:\t" + *LabelOf(session, WebLabel::rideType));
+    EXPECT_EQ(lines[2], "Vehicle Type:\t" + *LabelOf(session, WebLabel::vehicleType));
+    EXPECT_EQ(lines[3], "Operating Mode:\t" + *LabelOf(session, WebLabel::opMode));
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), shown);
+    // Neither the design's bytes nor the export stay behind.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(WebSession, ListsAnewFromEachStartingElevation) {
+    TempDir dir;
+    CWebSession session(dir.path().string());
+    ASSERT_EQ(Open(session, "climb.td4", td4::EncodeDesign(examples::kClimbAndDrop), 40),
+              WebOpenResult::opened);
+    const std::vector<std::string> from40 = Lines(session);
+    ASSERT_FALSE(from40.empty());
+    EXPECT_NE(from40.front().find("(40-"), std::string::npos) << from40.front();
+    session.List(1);
+    EXPECT_NE(Lines(session).front().find("(1-"), std::string::npos) << Lines(session).front();
+    const std::string* pExport = session.ExportText(40);
+    ASSERT_NE(pExport, nullptr);
+    EXPECT_NE(pExport->find(from40.front() + "\r\n"), std::string::npos);
+}
+
+// What each kind of file leaves on show: its outcome, its messages and whether anything of
+// it is listed or exported.
+TEST(WebSession, EachKindOfFileShowsItsOutcome) {
+    const Bytes good = td4::EncodeDesign(examples::kStationsAndChainLift);
+    Bytes cut = good;
+    cut.resize(cut.size() - 3);
+    Bytes pastTheCap;
+    for (int i = 0; i < 512 * 1024; ++i)
+        pastTheCap.insert(pastTheCap.end(), {0x80, 0x55});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        WebOpenResult result;
+        std::vector<std::string> messages; // each message's text, a notice marked by "notice: "
+        bool bListed;                      // header labels and lines on show
+        bool bExports;
+    };
+    const Case cases[] = {
+        {"good", good, WebOpenResult::opened, {}, true, true},
+        {"wrong trailer",
+         td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(examples::kStationsAndChainLift)),
+                          0x12345678),
+         WebOpenResult::opened,
+         {"notice: Checksum calculation failed.\nExpected = 0x12345678\nActual = 0x"},
+         true,
+         true},
+        {"cut short", cut, WebOpenResult::failed, {"Unexpected file format."}, false, false},
+        {"past the cap",
+         td4::WithTrailer(pastTheCap),
+         WebOpenResult::failed,
+         {"Failed to open document."},
+         false,
+         false},
+        {"empty", {}, WebOpenResult::opened, {}, false, false},
+        {"no segments",
+         td4::EncodeDesign({.rideType = 15}),
+         WebOpenResult::opened,
+         {},
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        CWebSession session(dir.path().string());
+        // Every open follows a good one: nothing of that one may stay on show.
+        ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
+                  WebOpenResult::opened);
+        EXPECT_EQ(Open(session, "second.td4", c.bytes), c.result);
+        std::vector<std::string> messages;
+        for (const WebMessage& m : session.Messages()) {
+            const std::string text = (m.bNotice ? "notice: " : "") + m.text;
+            messages.push_back(
+                text.substr(0, c.messages.empty() ? text.size() : c.messages.front().size()));
+        }
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(LabelOf(session, WebLabel::rideType).has_value(), c.bListed);
+        EXPECT_EQ(LabelOf(session, WebLabel::segments).has_value(), c.bListed);
+        EXPECT_EQ(session.Lines().Count() > 0, c.bListed && c.bExports);
+        EXPECT_EQ(session.ExportText(1) != nullptr, c.bExports);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
+}
+
+TEST(WebSession, BytesThatCannotBeStoredLeaveTheDesignOnShow) {
+    TempDir dir;
+    const std::string folder = dir.File("work");
+    std::filesystem::create_directory(folder);
+    CWebSession session(folder);
+    ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
+              WebOpenResult::opened);
+    const std::vector<std::string> shown = Lines(session);
+    std::filesystem::remove(folder);
+
+    EXPECT_EQ(Open(session, "second.td4", td4::EncodeDesign(examples::kStationsAndChainLift)),
+              WebOpenResult::cannotOpen);
+    ASSERT_EQ(session.Messages().size(), 1u);
+    EXPECT_EQ(session.Messages()[0].text, "Failed to open document.");
+    EXPECT_EQ(session.Title(), "first.td4");
+    EXPECT_EQ(Lines(session), shown);
+
+    EXPECT_EQ(session.ExportText(1), nullptr);
+    ASSERT_EQ(session.Messages().size(), 1u);
+    EXPECT_EQ(session.Messages()[0].text, "Error creating output file");
+}
+
+TEST(WebSession, ElevationsByTheDialogsRules) {
+    constexpr const char* kRange = "Please enter an integer between 1 and 61.";
+    constexpr const char* kInteger = "Please enter an integer.";
+    const struct {
+        const char* text;
+        const char* message;
+        int nValue;
+    } cases[] = {
+        {"1", nullptr, 1},         {"61", nullptr, 61},         {" 7\t", nullptr, 7},
+        {"+30", nullptr, 30},      {"007", nullptr, 7},         {"0", kRange, 0},
+        {"62", kRange, 0},         {"-3", kRange, 0},           {"-2147483648", kRange, 0},
+        {"2147483647", kRange, 0}, {"2147483648", kInteger, 0}, {"99999999999", kInteger, 0},
+        {"", kInteger, 0},         {"  ", kInteger, 0},         {"+", kInteger, 0},
+        {"5a", kInteger, 0},       {"1 2", kInteger, 0},        {"twelve", kInteger, 0},
+        {"\xd9\xa3", kInteger, 0}, // a digit of another script
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int nValue = 0;
+        const char* pszMessage = CheckElevation(c.text, nValue);
+        EXPECT_STREQ(pszMessage, c.message);
+        EXPECT_EQ(nValue, c.nValue);
+    }
+}
+
+} // namespace

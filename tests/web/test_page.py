@@ -1,0 +1,296 @@
+"""The page in a real browser, opened from disk: every sample and a set of random designs
+through the file input, starting elevations taken and refused, the export compared byte
+for byte with korvane-list, broken files and a checksum mismatch, keyboard use, dark mode,
+a phone's width, and a network log that stays empty.
+
+    test_page.py --page build-web/korvane.html --lister build/cli/korvane-list \\
+        --designs DIR --samples samples
+"""
+import argparse
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, private_environment  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+ARGS = None
+
+
+def lister(*args):
+    """korvane-list with a private HOME: (status, stdout bytes, stderr text)."""
+    with tempfile.TemporaryDirectory(prefix="korvane-lister-") as scratch:
+        run = subprocess.run([ARGS.lister, *args], capture_output=True,
+                             env=private_environment(scratch), timeout=120)
+    return run.returncode, run.stdout, run.stderr.decode("utf-8", "replace")
+
+
+def export_of(path, elevation):
+    """What `korvane-list -e N -o OUT` writes for the design."""
+    with tempfile.TemporaryDirectory(prefix="korvane-export-") as scratch:
+        out = os.path.join(scratch, "out.txt")
+        status, _, err = lister("-e", str(elevation), "-o", out, path)
+        if status != 0:
+            raise AssertionError(f"korvane-list failed on {path}: {err}")
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def listing_lines(export):
+    """The numbered lines of an export, after the header and its empty line."""
+    lines = export.decode("utf-8").split("\r\n")
+    body = lines[lines.index("") + 1:] if "" in lines else []
+    return [line for line in body if line]
+
+
+def header_values(export):
+    values = {}
+    for line in export.decode("utf-8").split("\r\n"):
+        if ":\t" in line:
+            key, value = line.split(":\t", 1)
+            values.setdefault(key, value)
+    return values
+
+
+def lister_messages(path):
+    """The messages korvane-list gives for the file, without its 'korvane-list: FILE: '."""
+    status, _, err = lister(path)
+    prefix = f"korvane-list: {path}: "
+    return status, [line[len(prefix):] for line in err.splitlines() if line.startswith(prefix)]
+
+
+def words(text):
+    return " ".join(text.split())
+
+
+class PageTest(unittest.TestCase):
+    browser = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser(ARGS.page)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def setUp(self):
+        self.browser.set_elevation("1")
+
+    def assertShowsListing(self, path, elevation):
+        """The page shows the design as korvane-list lists it, and exports the same bytes."""
+        b = self.browser
+        expected = export_of(path, elevation)
+        header = header_values(expected)
+        lines = listing_lines(expected)
+        name = os.path.basename(path)
+        if "Ride Type" in header:
+            self.assertEqual(b.text("file-name"), name)
+            self.assertEqual(b.text("ride-type"), header["Ride Type"])
+            self.assertEqual(b.text("vehicle-type"), header["Vehicle Type"])
+            self.assertEqual(b.text("op-mode"), header["Operating Mode"])
+            self.assertRegex(b.text("segments-label"), r"^Track segments \(\d+ total\):$")
+        else:
+            self.assertEqual(b.text("ride-type"), "<No file loaded>")
+        shown = b.visible_lines()
+        self.assertGreaterEqual(len(shown), min(len(lines), 5))
+        self.assertEqual(shown, lines[:len(shown)])
+        set_size = b.script("""const row = document.querySelector('#track-list-rows .row');
+            return row && !row.hidden ? Number(row.getAttribute('aria-setsize')) : 0;""")
+        self.assertEqual(set_size, len(lines))
+        segments = int(re.search(r"\d+", b.text("segments-label") + " 0").group())
+        if segments == 0:
+            self.assertFalse(b.element("export").is_enabled())
+            return
+        saved, data = b.download("export")
+        self.assertEqual(saved, re.sub(r"\.td4$", "", name, flags=re.I) + ".txt")
+        self.assertEqual(data, expected)
+
+    def test_samples_and_random_designs_show_and_export_as_the_lister_does(self):
+        designs = sorted(glob.glob(os.path.join(ARGS.samples, "*.td4")))
+        designs += sorted(glob.glob(os.path.join(ARGS.designs, "random-*.td4")))
+        self.assertGreater(len(designs), 10)
+        for path in designs:
+            with self.subTest(design=os.path.basename(path)):
+                self.browser.open(path)
+                self.assertEqual(self.browser.messages(), [])
+                self.assertShowsListing(path, 1)
+
+    def test_elevations_taken_relist_and_refused_ones_change_nothing(self):
+        b = self.browser
+        sample = os.path.join(ARGS.samples, "small-coaster.td4")
+        b.open(sample)
+        cases = [
+            ("61", 61, None),
+            ("0", 61, "Please enter an integer between 1 and 61."),
+            ("62", 61, "Please enter an integer between 1 and 61."),
+            ("-3", 61, "Please enter an integer between 1 and 61."),
+            (" 7\t", 7, None),
+            ("", 7, "Please enter an integer."),
+            ("twelve", 7, "Please enter an integer."),
+            ("5a", 7, "Please enter an integer."),
+            ("99999999999", 7, "Please enter an integer."),
+            ("+30", 30, None),
+            ("1", 1, None),
+        ]
+        for typed, in_force, refusal in cases:
+            with self.subTest(typed=typed):
+                b.set_elevation(typed)
+                texts = [m["text"] for m in b.messages()]
+                if refusal:
+                    self.assertEqual(len(texts), 1)
+                    self.assertIn(refusal, texts[0])
+                    self.assertEqual(b.script("return document.activeElement.id"), "elevation")
+                else:
+                    self.assertEqual(texts, [])
+                    self.assertEqual(b.element("elevation").get_attribute("value"),
+                                     str(in_force))
+                self.assertShowsListing(sample, in_force)
+
+    def test_arrow_keys_step_the_elevation_within_its_range(self):
+        b = self.browser
+        sample = os.path.join(ARGS.samples, "small-coaster.td4")
+        b.open(sample)
+        field = b.element("elevation")
+        field.send_keys(Keys.ARROW_UP)
+        self.assertEqual(field.get_attribute("value"), "2")
+        field.send_keys(Keys.ARROW_DOWN * 3)  # stops at 1
+        self.assertEqual(field.get_attribute("value"), "1")
+        b.set_elevation("60")
+        field.send_keys(Keys.ARROW_UP * 3)  # stops at 61
+        self.assertEqual(field.get_attribute("value"), "61")
+        self.assertShowsListing(sample, 61)
+
+    def test_an_elevation_chosen_first_applies_to_the_next_design(self):
+        b = self.browser
+        b.set_elevation("12")
+        path = os.path.join(ARGS.samples, "station-rotated.td4")
+        b.open(path)
+        self.assertShowsListing(path, 12)
+
+    def test_broken_and_hostile_files_show_the_cores_message(self):
+        b = self.browser
+        for path in sorted(glob.glob(os.path.join(ARGS.designs, "hostile-*.td4"))):
+            with self.subTest(design=os.path.basename(path)):
+                sample = os.path.join(ARGS.samples, "small-coaster.td4")
+                b.open(sample)
+                status, expected = lister_messages(path)
+                b.open(path)
+                shown = b.messages()
+                self.assertEqual([words(m["text"]) for m in shown], [words(e) for e in expected])
+                if status != 0:
+                    # A failure names the file, and nothing of the design before stays.
+                    self.assertEqual([(m["notice"], m["title"]) for m in shown],
+                                     [(False, os.path.basename(path))] * len(expected))
+                    self.assertEqual(b.text("file-name"), "")
+                    self.assertEqual(b.text("ride-type"), "<No file loaded>")
+                    self.assertEqual(b.visible_lines(), [])
+                    self.assertFalse(b.element("export").is_enabled())
+                else:
+                    self.assertEqual([(m["notice"], m["title"]) for m in shown],
+                                     [(True, "Debug Message (non-fatal error)")] * len(expected))
+                    self.assertShowsListing(path, 1)
+
+    def test_a_checksum_mismatch_is_a_notice_above_the_listing(self):
+        b = self.browser
+        path = os.path.join(ARGS.designs, "hostile-WrongTrailerStillLists.td4")
+        b.open(path)
+        shown = b.messages()
+        self.assertEqual(len(shown), 1)
+        self.assertTrue(shown[0]["notice"])
+        self.assertIn("Checksum calculation failed.", shown[0]["text"])
+        self.assertIn("Expected = 0x12345678", shown[0]["text"])
+        above = b.script("""const m = document.getElementById('message');
+            const l = document.getElementById('track-list');
+            return m.getBoundingClientRect().bottom <= l.getBoundingClientRect().top;""")
+        self.assertTrue(above)
+        self.assertShowsListing(path, 1)
+
+    def test_keyboard_alone_reaches_every_control_in_order(self):
+        b = self.browser
+        b.open(os.path.join(ARGS.samples, "small-coaster.td4"))
+        b.script("document.getElementById('file').focus()")
+        order = ["file"]
+        for _ in range(7):
+            ActionChains(b.driver).send_keys(Keys.TAB).perform()
+            order.append(b.script("return document.activeElement.id"))
+        expected = [i for i in ("file", "elevation", "set-elevation", "export", "export-json",
+                                "export-svg", "track-list")
+                    if b.script("const e = document.getElementById(arguments[0]);"
+                                "return !e.hidden && !e.disabled;", i)]
+        self.assertEqual(order[:len(expected)], expected)
+        # In the list, End goes to the last line and Home back to the first.
+        listbox = b.element("track-list")
+        listbox.send_keys(Keys.END)
+        last = b.script("""return document.getElementById(
+            document.getElementById('track-list').getAttribute('aria-activedescendant')).title""")
+        expected_lines = listing_lines(export_of(os.path.join(ARGS.samples,
+                                                              "small-coaster.td4"), 1))
+        self.assertEqual(last, expected_lines[-1])
+        self.assertEqual(b.visible_lines()[-1], expected_lines[-1])
+        listbox.send_keys(Keys.HOME)
+        self.assertEqual(b.visible_lines()[0], expected_lines[0])
+
+    def test_follows_dark_mode_and_fits_a_phone(self):
+        b = self.browser
+        b.open(os.path.join(ARGS.samples, "small-coaster.td4"))
+
+        def background():
+            rgb = b.script("return getComputedStyle(document.body).backgroundColor")
+            return [int(v) for v in re.findall(r"\d+", rgb)[:3]]
+        try:
+            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+            self.assertLess(max(background()), 64)
+            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": "light"}]})
+            self.assertGreater(min(background()), 192)
+            b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+            overflow = b.script("return document.documentElement.scrollWidth"
+                                " - document.documentElement.clientWidth")
+            self.assertLessEqual(overflow, 0)
+            self.assertGreater(len(b.visible_lines()), 3)
+        finally:
+            b.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_zz_no_request_leaves_the_page_and_nothing_was_refused(self):
+        # Runs last (tests run in name order), over everything the others did.
+        b = self.browser
+        self.assertEqual(b.requests(), [])
+        problems = [e for e in b.console if e.get("level") in ("SEVERE", "WARNING")]
+        self.assertEqual(problems, [])
+        policy = b.script("""return document.querySelector(
+            'meta[http-equiv="Content-Security-Policy"]').content""")
+        self.assertIn("default-src 'none'", policy)
+        self.assertIn("connect-src 'none'", policy)
+        # A connection that a script in the page tries is stopped by the policy before
+        # anything is sent.
+        refused = b.driver.execute_async_script("""const done = arguments[0];
+            document.addEventListener('securitypolicyviolation',
+                (e) => done(e.effectiveDirective), { once: true });
+            fetch('http://127.0.0.1:9/').catch(() => {});""")
+        self.assertEqual(refused, "connect-src")
+        self.assertEqual(b.requests(), [])
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--lister", required=True)
+    parser.add_argument("--designs", required=True)
+    parser.add_argument("--samples", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
