@@ -4,6 +4,7 @@
 #include "platform/File.h"
 #include "platform/StdioFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -54,6 +55,19 @@ void CWebTrackList::AddString(std::string_view line) {
         std::string().swap(m_text);
         std::vector<std::size_t>().swap(m_starts);
         m_bOutOfMemory = true;
+    }
+}
+
+void CWebTrackList::Reserve(std::int32_t nSegments) {
+    // A design lists at most one line per segment, most of them a few dozen bytes long.
+    // Reserving by the count spares the copies of growing a block of many megabytes; a
+    // count too large to reserve for simply goes without.
+    constexpr std::size_t kMostReserved = 64 * 1024 * 1024;
+    const auto n = static_cast<std::size_t>(nSegments > 0 ? nSegments : 0);
+    try {
+        m_starts.reserve(n);
+        m_text.reserve(std::min(n * 32, kMostReserved));
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -116,6 +130,8 @@ WebOpenResult CWebSession::Open(std::string_view strName, const std::uint8_t* pD
 
 void CWebSession::List(int nStartElevation) {
     m_messages.m_messages.clear();
+    m_list.ResetContent();
+    m_list.Reserve(m_doc.m_nSegments);
     CTrackListBuilder(m_doc, &m_list).FillTrackList(nStartElevation, nullptr);
     if (m_list.m_bOutOfMemory)
         Report(kNoMemoryForListing);

@@ -57,6 +57,8 @@ public:
     // Where memory runs out the list is emptied and takes no more lines.
     void AddString(std::string_view line) override;
 
+    // Room for the lines of a design of nSegments segments, where it can be had.
+    void Reserve(std::int32_t nSegments);
     // The labels go back to their texts before any listing.
     void ResetLabels();
 

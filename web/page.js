@@ -55,6 +55,7 @@
   let designMessages = [];
   let actionMessages = [];
   let profileSvg = null;
+  let profileTimer = 0;
   // Files read so far, for scripts that wait for the page.
   let opens = 0;
 
@@ -315,16 +316,23 @@
   }
 
   // Everything that follows a new listing: labels, rows, profile and commands.
+  // The profile follows once the first rows are drawn.
   function showListing() {
     showLabels();
     resetList();
-    showProfile();
+    profileSvg = null;
     updateCommands();
+    window.clearTimeout(profileTimer);
+    profileTimer = window.setTimeout(() => {
+      showProfile();
+      updateCommands();
+    }, 0);
   }
 
   async function openFile(file) {
     if (!core || !file)
       return;
+    const started = performance.now();
     actionMessages = [];
     try {
       readDesign(file, new Uint8Array(await file.arrayBuffer()));
@@ -333,8 +341,12 @@
     }
     showMessages();
     showListing();
-    opens++;
-    document.documentElement.dataset.opens = String(opens);
+    // How long the design took to show, once its first rows are on the screen.
+    window.requestAnimationFrame(() => {
+      document.documentElement.dataset.openMs = (performance.now() - started).toFixed(1);
+      opens++;
+      document.documentElement.dataset.opens = String(opens);
+    });
   }
 
   function readDesign(file, bytes) {
