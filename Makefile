@@ -83,8 +83,10 @@ run: build
 
 # A Release build of its own with the benchmarks only; each prints its ratio to its reference.
 bench: deps
+	@$(MAKE) --no-print-directory web
 	@cmake -S . -B $(BENCH_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
-		-DKORVANE_BENCH=ON -DKORVANE_GUI=ON -DKORVANE_TESTS=OFF >/dev/null
+		-DKORVANE_BENCH=ON -DKORVANE_GUI=ON -DKORVANE_TESTS=OFF \
+		-DKORVANE_WEB_PAGE=$(abspath $(WEB_BUILD))/korvane.html >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@cmake --build $(BENCH_BUILD) --target run-benchmarks
 

@@ -1,0 +1,160 @@
+// The page beside korvane-list: a 1,000,000-segment design opened in the page in headless
+// Chromium until its first rows are on the screen (the page's own clock, from the file's
+// choice to the frame that shows them), and listed by korvane-list to /dev/null, the
+// native program's whole job on the same file.
+#include "BenchSupport.h"
+#include "ProcessRun.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int32_t kSegments = 1'000'000;
+constexpr double kGoal = 8.0; // the page may take at most this many times korvane-list's time
+
+const bench::DesignFile& TheFixture() {
+    static const bench::DesignFile fixture("web.td4", kSegments);
+    return fixture;
+}
+
+// The page open in a browser of its own, driven through the driver script's pipes.
+class CPageDriver {
+public:
+    CPageDriver() {
+        int toDriver[2], fromDriver[2];
+        if (pipe(toDriver) != 0 || pipe(fromDriver) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toDriver[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromDriver[1], 1);
+        posix_spawn_file_actions_addclose(&actions, toDriver[1]);
+        posix_spawn_file_actions_addclose(&actions, fromDriver[0]);
+        char* argv[] = {const_cast<char*>(KORVANE_WEB_PYTHON),
+                        const_cast<char*>(KORVANE_PAGE_DRIVER), const_cast<char*>(KORVANE_WEB_PAGE),
+                        nullptr};
+        const int rc = posix_spawn(&m_pid, KORVANE_WEB_PYTHON, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(toDriver[0]);
+        close(fromDriver[1]);
+        m_pIn = fdopen(toDriver[1], "w");
+        m_pOut = fdopen(fromDriver[0], "r");
+        if (rc != 0)
+            m_pid = -1;
+        m_bReady = m_pid > 0 && Answer() == "ready";
+    }
+    ~CPageDriver() {
+        if (m_pIn) {
+            std::fputs("quit\n", m_pIn);
+            std::fclose(m_pIn);
+        }
+        if (m_pOut)
+            std::fclose(m_pOut);
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+    }
+
+    bool IsReady() const { return m_bReady; }
+
+    // Milliseconds the page took to show the file, or a negative value when it failed.
+    double Open(const std::string& path) {
+        std::fprintf(m_pIn, "open %s\n", path.c_str());
+        std::fflush(m_pIn);
+        const std::string answer = Answer();
+        char* pEnd = nullptr;
+        const double ms = std::strtod(answer.c_str(), &pEnd);
+        if (answer.empty() || *pEnd != '\0') {
+            std::fprintf(stderr, "web_bench: the page driver said: %s\n", answer.c_str());
+            return -1;
+        }
+        return ms;
+    }
+
+private:
+    std::string Answer() {
+        std::string line;
+        for (int c; m_pOut && (c = std::fgetc(m_pOut)) != EOF && c != '\n';)
+            line += static_cast<char>(c);
+        return line;
+    }
+
+    pid_t m_pid = -1;
+    FILE* m_pIn = nullptr;
+    FILE* m_pOut = nullptr;
+    bool m_bReady = false;
+};
+
+CPageDriver& ThePage() {
+    static CPageDriver page;
+    return page;
+}
+
+double g_dFirstOpenMs = -1;
+
+void BM_PageOpenToFirstLines(benchmark::State& state) {
+    CPageDriver& page = ThePage();
+    if (!page.IsReady()) {
+        state.SkipWithError("the page could not be opened (make web builds it)");
+        return;
+    }
+    for (auto _ : state) {
+        const double ms = page.Open(TheFixture().path);
+        if (ms < 0) {
+            state.SkipWithError("the page could not open the design");
+            break;
+        }
+        state.SetIterationTime(ms / 1e3);
+    }
+}
+
+void BM_KorvaneList(benchmark::State& state) {
+    for (auto _ : state) {
+        if (bench::RunToDevNull(KORVANE_LIST_PATH, TheFixture().path) != 0) {
+            state.SkipWithError("korvane-list failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_PageOpenToFirstLines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_KorvaneList)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TheFixture();
+    // The first open also grows the page's memory and compiles its hot code; it is shown
+    // apart and the benchmark measures the opens after it.
+    if (ThePage().IsReady())
+        g_dFirstOpenMs = ThePage().Open(TheFixture().path);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto page = reporter.Seconds("BM_PageOpenToFirstLines");
+    auto native = reporter.Seconds("BM_KorvaneList");
+    if (!page || !native || *native <= 0) {
+        std::printf("page beside korvane-list: not measured\n");
+        return 1;
+    }
+    const double dRatio = *page / *native;
+    std::printf("page open of %d segments to its first lines: %.1f ms (first open %.1f ms), "
+                "korvane-list %.1f ms, ratio %.2f (goal <= %.0f: %s)\n",
+                kSegments, *page * 1e3, g_dFirstOpenMs, *native * 1e3, dRatio, kGoal,
+                dRatio <= kGoal ? "met" : "NOT MET");
+    return 0;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""Keeps the page open in headless Chromium for the web benchmark and opens designs in it
+on request: for each line "open PATH" on standard input it chooses the file in the page's
+file input and answers with the milliseconds the page took from the choice to its first
+rows on the screen; "quit" ends it.
+
+    page_driver.py PAGE
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "tests", "web"))
+from browser import Browser  # noqa: E402
+
+
+def main():
+    with Browser(sys.argv[1]) as browser:
+        print("ready", flush=True)
+        for line in sys.stdin:
+            command, _, path = line.rstrip("\n").partition(" ")
+            if command == "quit":
+                break
+            try:
+                browser.open(path)
+                ms = browser.script("return document.documentElement.dataset.openMs")
+                print(ms, flush=True)
+            except Exception as error:  # the benchmark reports it and stops
+                print("error " + " ".join(str(error).split()), flush=True)
+
+
+if __name__ == "__main__":
+    main()
