@@ -1,7 +1,8 @@
 // Writes the designs the browser tests open through the page: the broken and hostile files
 // of the hostile-input table that a file picker can choose, and random designs.
 //     korvane-make-web-designs DIR [COUNT]
-// The file names say what each is: hostile-<row>.td4 and random-<n>.td4.
+// The file names say what each is: hostile-<row>.td4, random-<n>.td4, and long.td4, a
+// million segments that list as a million lines.
 #include "HostileInputs.h"
 #include "support/RandomDesigns.h"
 
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "random-%02d.td4", i);
         bWritten = Write(dir / name, td4::EncodeDesign(random.Design())) && bWritten;
     }
+    // Level pieces and right turns in turn: no two neighbours merge into one line.
+    td4::Design longDesign{.rideType = 15, .vehicleType = 0, .operatingMode = 1, .segments = {}};
+    for (int i = 0; i < 1'000'000; ++i)
+        longDesign.segments.push_back({static_cast<std::uint8_t>(i % 2 ? 17 : 0), 0});
+    bWritten = Write(dir / "long.td4", td4::EncodeDesign(longDesign)) && bWritten;
+
     if (!bWritten) {
         std::fprintf(stderr, "korvane-make-web-designs: cannot write into %s\n", argv[1]);
         return 1;

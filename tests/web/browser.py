@@ -167,10 +167,10 @@ class Browser:
         return state[guid], data
 
     def visible_lines(self):
-        """The listing lines in the rows the list has drawn, top to bottom."""
+        """The listing lines in the rows on the screen, top to bottom."""
         return self.script("""
             return Array.from(document.querySelectorAll('#track-list-rows .row'))
-                .filter(row => !row.hidden).map(row => row.title);""")
+                .filter(row => row.getClientRects().length > 0).map(row => row.title);""")
 
     def messages(self):
         return self.script("""

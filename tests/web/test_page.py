@@ -15,6 +15,7 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, private_environment  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -260,6 +261,38 @@ class PageTest(unittest.TestCase):
         finally:
             b.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
             b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_a_million_lines_draw_only_the_rows_in_view(self):
+        b = self.browser
+        path = os.path.join(ARGS.designs, "long.td4")
+        b.open(path)
+        lines = listing_lines(export_of(path, 1))
+        self.assertEqual(len(lines), 1000000)
+        self.assertEqual(b.text("segments-label"), "Track segments (1000000 total):")
+
+        def rows_match():
+            rows = b.script("""return Array.from(document.querySelectorAll(
+                '#track-list-rows .row')).filter(r => r.getClientRects().length > 0).map(r =>
+                [Number(r.getAttribute('aria-posinset')), r.title]);""")
+            self.assertGreater(len(rows), 5)
+            for position, title in rows:
+                self.assertEqual(title, lines[position - 1])
+            return [p for p, _ in rows]
+        self.assertEqual(rows_match()[0], 1)
+        drawn = b.script("return document.querySelectorAll('#track-list-rows .row').length")
+        self.assertLess(drawn, 80)
+        # Anywhere on the scroll bar, the rows drawn are the lines at that place.
+        for fraction in (0.25, 0.5, 0.999):
+            b.script("""const list = document.getElementById('track-list');
+                list.scrollTop = arguments[0] * (list.scrollHeight - list.clientHeight);
+                list.dispatchEvent(new Event('scroll'));""", fraction)
+            b.script("return new Promise(r => requestAnimationFrame(() => r()))")
+            first = rows_match()[0]
+            self.assertAlmostEqual(first / len(lines), fraction, delta=0.01)
+        b.element("track-list").send_keys(Keys.END)
+        self.assertEqual(rows_match()[-1], len(lines))
+        self.assertEqual(b.script("return document.querySelectorAll('#track-list-rows .row')"
+                                  ".length"), drawn)
 
     def test_zz_no_request_leaves_the_page_and_nothing_was_refused(self):
         # Runs last (tests run in name order), over everything the others did.
