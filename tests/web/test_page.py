@@ -7,6 +7,7 @@ a phone's width, and a network log that stays empty.
         --designs DIR --samples samples
 """
 import argparse
+import base64
 import glob
 import os
 import re
@@ -211,6 +212,24 @@ class PageTest(unittest.TestCase):
             const l = document.getElementById('track-list');
             return m.getBoundingClientRect().bottom <= l.getBoundingClientRect().top;""")
         self.assertTrue(above)
+        self.assertShowsListing(path, 1)
+
+    def test_a_design_dropped_on_the_page_opens(self):
+        b = self.browser
+        path = os.path.join(ARGS.samples, "station-rotated.td4")
+        with open(path, "rb") as f:
+            data = base64.b64encode(f.read()).decode("ascii")
+        before = b.opens()
+        b.script("""const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([bytes], arguments[1]));
+            const target = document.getElementById('track-list');
+            for (const type of ['dragenter', 'dragover', 'drop'])
+                target.dispatchEvent(new DragEvent(type, {
+                    dataTransfer: transfer, bubbles: true, cancelable: true}));""",
+                 data, os.path.basename(path))
+        b.wait_for(lambda: b.opens() > before, "the dropped design")
+        self.assertTrue(b.script("return document.getElementById('drop-overlay').hidden"))
         self.assertShowsListing(path, 1)
 
     def test_keyboard_alone_reaches_every_control_in_order(self):
