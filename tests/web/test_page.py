@@ -9,12 +9,14 @@ a phone's width, and a network log that stays empty.
 import argparse
 import base64
 import glob
+import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -231,6 +233,47 @@ class PageTest(unittest.TestCase):
         b.wait_for(lambda: b.opens() > before, "the dropped design")
         self.assertTrue(b.script("return document.getElementById('drop-overlay').hidden"))
         self.assertShowsListing(path, 1)
+
+    def test_the_profile_follows_the_design_and_downloads_as_svg(self):
+        b = self.browser
+        if b.script("return document.getElementById('export-svg').hidden"):
+            self.assertTrue(b.script("return document.getElementById('profile').hidden"))
+            self.skipTest("this build of the page has no profile")
+        path = os.path.join(ARGS.samples, "small-coaster.td4")
+        pictures = []
+        for elevation in ("1", "50"):
+            b.open(path)
+            b.set_elevation(elevation)
+            b.wait_for(lambda: b.element("export-svg").is_enabled(), "the profile")
+            self.assertFalse(b.script("return document.getElementById('profile').hidden"))
+            self.assertEqual(b.script(
+                "return document.querySelectorAll('#profile-picture > svg').length"), 1)
+            name, data = b.download("export-svg")
+            self.assertEqual(name, "small-coaster.svg")
+            root = ElementTree.fromstring(data)
+            self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
+            self.assertIn("small-coaster.td4", "".join(root.itertext()))
+            pictures.append(data)
+        self.assertNotEqual(pictures[0], pictures[1])
+        # A design without segment lines has no picture.
+        b.open(os.path.join(ARGS.samples, "hedge-maze.td4"))
+        b.script("return new Promise(r => setTimeout(r, 50))")
+        self.assertTrue(b.script("return document.getElementById('profile').hidden"))
+        self.assertFalse(b.element("export-svg").is_enabled())
+
+    def test_the_json_download_holds_the_listing(self):
+        b = self.browser
+        if b.script("return document.getElementById('export-json').hidden"):
+            self.skipTest("this build of the page has no JSON")
+        path = os.path.join(ARGS.samples, "small-coaster.td4")
+        b.open(path)
+        b.set_elevation("9")
+        name, data = b.download("export-json")
+        self.assertEqual(name, "small-coaster.json")
+        design = json.loads(data.decode("utf-8"))
+        self.assertEqual(design["start_elevation"], 9)
+        self.assertEqual([line["text"] for line in design["lines"]],
+                         listing_lines(export_of(path, 9)))
 
     def test_keyboard_alone_reaches_every_control_in_order(self):
         b = self.browser
