@@ -38,6 +38,11 @@ EMSCRIPTEN_KEEPALIVE int korvane_open(const char* pszName, const std::uint8_t* p
     return static_cast<int>(Session().Open(pszName, pData, nSize, nStartElevation));
 }
 
+// How much of a file the page hands over at most; see CWebSession::LongestDesignFile.
+EMSCRIPTEN_KEEPALIVE double korvane_longest_file() {
+    return static_cast<double>(CWebSession::LongestDesignFile());
+}
+
 // Lists the open design anew from another starting elevation.
 EMSCRIPTEN_KEEPALIVE void korvane_relist(int nStartElevation) {
     Session().List(nStartElevation);

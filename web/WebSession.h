@@ -96,6 +96,13 @@ public:
     const std::string* ProfileSvg(int nStartElevation);
     static int Features();
 
+    // No file longer than this expands within the image cap, since each group's bytes give
+    // at least half as many bytes of image. Of a longer file the page reads only this much
+    // and one byte more, which the reader refuses as it would the whole file.
+    static constexpr std::size_t LongestDesignFile() {
+        return 2 * static_cast<std::size_t>(CKorvaneDoc::kMaxDataAlloc) + 256;
+    }
+
     const std::vector<WebMessage>& Messages() const { return m_messages.m_messages; }
     const char* Label(WebLabel label) const { return m_list.Label(label); }
     const std::string& Title() const { return m_doc.GetTitle(); }

@@ -40,7 +40,7 @@
     dropOverlay: $('drop-overlay'),
     version: $('version'),
   };
-  const templateTexts = {
+  const startTexts = {
     rideType: ui.rideType.textContent,
     vehicleType: ui.vehicleType.textContent,
     opMode: ui.opMode.textContent,
@@ -277,10 +277,10 @@
   function showLabels() {
     // A design without a header (an empty file) leaves the labels as they are at start.
     const label = (n, fallback) => text(core._korvane_label(n)) ?? fallback;
-    ui.rideType.textContent = label(LABEL_RIDE_TYPE, templateTexts.rideType);
-    ui.vehicleType.textContent = label(LABEL_VEHICLE_TYPE, templateTexts.vehicleType);
-    ui.opMode.textContent = label(LABEL_OP_MODE, templateTexts.opMode);
-    ui.segmentsLabel.textContent = label(LABEL_SEGMENTS, templateTexts.segments);
+    ui.rideType.textContent = label(LABEL_RIDE_TYPE, startTexts.rideType);
+    ui.vehicleType.textContent = label(LABEL_VEHICLE_TYPE, startTexts.vehicleType);
+    ui.opMode.textContent = label(LABEL_OP_MODE, startTexts.opMode);
+    ui.segmentsLabel.textContent = label(LABEL_SEGMENTS, startTexts.segments);
   }
 
   function showNoDesign() {
@@ -335,7 +335,10 @@
     const started = performance.now();
     actionMessages = [];
     try {
-      readDesign(file, new Uint8Array(await file.arrayBuffer()));
+      // A file too long to be a design is read only as far as the reader needs to say so.
+      const longest = core._korvane_longest_file();
+      const part = file.size > longest ? file.slice(0, longest + 1) : file;
+      readDesign(file, new Uint8Array(await part.arrayBuffer()));
     } catch (error) {
       actionMessages = [{ title: file.name, text: 'The file could not be read.\n' + error, notice: false }];
     }

@@ -171,6 +171,17 @@ TEST(WebSession, BytesThatCannotBeStoredLeaveTheDesignOnShow) {
     EXPECT_EQ(session.Messages()[0].text, "Error creating output file");
 }
 
+// Zero bytes are groups of one literal byte: two bytes of file for one of image, the least
+// image a file can give. Even so, the longest file the page hands over passes the cap.
+TEST(WebSession, TheLongestFileThePageReadsIsRefusedByTheReader) {
+    TempDir dir;
+    CWebSession session(dir.path().string());
+    const Bytes zeros(CWebSession::LongestDesignFile() + 1, 0);
+    EXPECT_EQ(Open(session, "long.bin", zeros), WebOpenResult::failed);
+    ASSERT_EQ(session.Messages().size(), 1u);
+    EXPECT_EQ(session.Messages()[0].text, "Failed to open document.");
+}
+
 TEST(WebSession, ElevationsByTheDialogsRules) {
     constexpr const char* kRange = "Please enter an integer between 1 and 61.";
     constexpr const char* kInteger = "Please enter an integer.";
