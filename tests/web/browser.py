@@ -49,11 +49,12 @@ def private_environment(scratch):
 class Browser:
     """One headless Chromium with the page open."""
 
-    def __init__(self, page, width=1100, height=900, scratch_parent=None):
+    def __init__(self, page, width=1100, height=900, scratch_parent=None, url=None):
+        """page: the built page; url: where to open it, when not straight from disk."""
         self.page_path = os.path.abspath(page)
         if not os.path.isfile(self.page_path):
             raise RuntimeError(f"{self.page_path} is missing: build it with 'make web'")
-        self.page_url = "file://" + self.page_path
+        self.page_url = url or "file://" + self.page_path
         self.scratch = tempfile.mkdtemp(prefix="korvane-browser-", dir=scratch_parent)
         self.downloads = os.path.join(self.scratch, "downloads")
         os.makedirs(self.downloads)
@@ -203,7 +204,7 @@ class Browser:
             if message["method"] != "Network.requestWillBeSent":
                 continue
             params = message["params"]
-            if not params.get("documentURL", "").startswith("file:"):
+            if params.get("documentURL") != self.page_url:
                 continue  # the browser's own start page, before the page was opened
             if params["request"]["url"] == self.page_url and params.get("type") == "Document":
                 continue

@@ -9,12 +9,14 @@ a phone's width, and a network log that stays empty.
 import argparse
 import base64
 import glob
+import http.server
 import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 from xml.etree import ElementTree
 
@@ -374,6 +376,35 @@ class PageTest(unittest.TestCase):
             fetch('http://127.0.0.1:9/').catch(() => {});""")
         self.assertEqual(refused, "connect-src")
         self.assertEqual(b.requests(), [])
+
+
+class ServedPageTest(unittest.TestCase):
+    """The same file served by a static web server on this machine's loopback address."""
+
+    def test_served_from_a_static_host_it_asks_for_nothing_more(self):
+        folder = os.path.dirname(os.path.abspath(ARGS.page))
+
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=folder, **kwargs)
+
+            def log_message(self, *args):
+                pass
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Quiet)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            url = f"http://127.0.0.1:{server.server_address[1]}/" + os.path.basename(ARGS.page)
+            with Browser(ARGS.page, url=url) as b:
+                path = os.path.join(ARGS.samples, "small-coaster.td4")
+                b.open(path)
+                self.assertEqual(b.visible_lines()[:3], listing_lines(export_of(path, 1))[:3])
+                _, data = b.download("export")
+                self.assertEqual(data, export_of(path, 1))
+                self.assertEqual(b.requests(), [])
+        finally:
+            server.shutdown()
+            server.server_close()
 
 
 def main():
