@@ -91,9 +91,6 @@ TEST(WebSession, EachKindOfFileShowsItsOutcome) {
     const Bytes good = td4::EncodeDesign(examples::kStationsAndChainLift);
     Bytes cut = good;
     cut.resize(cut.size() - 3);
-    Bytes pastTheCap;
-    for (int i = 0; i < 512 * 1024; ++i)
-        pastTheCap.insert(pastTheCap.end(), {0x80, 0x55});
     struct Case {
         const char* name;
         Bytes bytes;
@@ -112,15 +109,9 @@ TEST(WebSession, EachKindOfFileShowsItsOutcome) {
          true,
          true},
         {"cut short", cut, WebOpenResult::failed, {"Unexpected file format."}, false, false},
-        {"past the cap",
-         td4::WithTrailer(pastTheCap),
-         WebOpenResult::failed,
-         {"Failed to open document."},
-         false,
-         false},
         {"empty", {}, WebOpenResult::opened, {}, false, false},
         {"no segments",
-         td4::EncodeDesign({.rideType = 15}),
+         td4::EncodeDesign({.rideType = 15, .segments = {}}),
          WebOpenResult::opened,
          {},
          true,
@@ -171,15 +162,27 @@ TEST(WebSession, BytesThatCannotBeStoredLeaveTheDesignOnShow) {
     EXPECT_EQ(session.Messages()[0].text, "Error creating output file");
 }
 
-// Zero bytes are groups of one literal byte: two bytes of file for one of image, the least
-// image a file can give. Even so, the longest file the page hands over passes the cap.
-TEST(WebSession, TheLongestFileThePageReadsIsRefusedByTheReader) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
-    const Bytes zeros(CWebSession::LongestDesignFile() + 1, 0);
-    EXPECT_EQ(Open(session, "long.bin", zeros), WebOpenResult::failed);
-    ASSERT_EQ(session.Messages().size(), 1u);
-    EXPECT_EQ(session.Messages()[0].text, "Failed to open document.");
+// A small file whose runs expand past the image cap, and the longest file the page hands
+// over: zero bytes, groups of one literal byte each, two bytes of file for one of image, the
+// least image a file can give. Both pass the cap and are refused.
+TEST(WebSession, FilesPastTheImageCapAreRefused) {
+    Bytes runs;
+    for (int i = 0; i < 512 * 1024; ++i)
+        runs.insert(runs.end(), {0x80, 0x55});
+    const Bytes files[] = {td4::WithTrailer(runs), Bytes(CWebSession::LongestDesignFile() + 1, 0)};
+    for (const Bytes& bytes : files) {
+        SCOPED_TRACE(bytes.size());
+        TempDir dir;
+        CWebSession session(dir.path().string());
+        ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
+                  WebOpenResult::opened);
+        EXPECT_EQ(Open(session, "long.td4", bytes), WebOpenResult::failed);
+        ASSERT_EQ(session.Messages().size(), 1u);
+        EXPECT_EQ(session.Messages()[0].text, "Failed to open document.");
+        EXPECT_EQ(session.Label(WebLabel::rideType), nullptr);
+        EXPECT_EQ(session.Lines().Count(), 0u);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
 }
 
 TEST(WebSession, ElevationsByTheDialogsRules) {
