@@ -1,8 +1,8 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Makes docs/web-page.png, the page's picture in the README: the page built by
 `make web`, opened from disk in headless Chromium, with the first sample open.
 
-    python3 docs/make_web_screenshot.py [build-web/korvane.html] [docs/web-page.png]
+    docs/make_web_screenshot.py [build-web/korvane.html] [docs/web-page.png]
 """
 import os
 import sys

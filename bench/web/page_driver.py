@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Keeps the page open in headless Chromium for the web benchmark and opens designs in it
 on request: for each line "open PATH" on standard input it chooses the file in the page's
 file input and answers with the milliseconds the page took from the choice to its first
