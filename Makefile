@@ -14,7 +14,6 @@ FUZZ_SECONDS ?= 60
 DEB_BUILD  ?= build-deb
 WEB_BUILD  ?= build-web
 # Under AddressSanitizer every reallocation copies, so the tests that grow the image to its
-# Under AddressSanitizer every reallocation copies, so the tests that grow the image to its
 # 8 MiB cap one 1024-byte step at a time copy some 32 GB each: 80 s and 40 s there (a fifth
 # of a second in the plain build). They are left to the plain build.
 ASAN_EXCLUDE ?= ReaderTest\.(ImagePastTheCapFails|FailedGrowthChangesNothing)|WebSession\.FilesPastTheImageCapAreRefused
