@@ -3,7 +3,10 @@
 #include "platform/Utf8.h"
 #include "profile/ProfileChart.h"
 
+#include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cstdio>
 
 namespace {
 
@@ -34,11 +37,23 @@ const char* Colour(ChartInk ink) {
     return "#000000";
 }
 
-// Decimal numbers the same in every locale, with at most two places.
+// Decimal numbers the same in every locale, with at most two places. A standard library
+// that cannot write a double by to_chars yet (the page's WebAssembly build) has printf write
+// it, rounded the same way, and the locale's decimal point becomes ".".
 void AppendNumber(std::string& s, double d) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 2);
-    char* pEnd = res.ptr;
+    char buf[64];
+#if defined(__cpp_lib_to_chars)
+    char* pEnd = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 2).ptr;
+#else
+    const int nWritten = std::snprintf(buf, sizeof buf, "%.2f", d);
+    char* pEnd = buf + (nWritten > 0 && nWritten < static_cast<int>(sizeof buf) ? nWritten : 0);
+    const std::string_view point = std::localeconv()->decimal_point;
+    if (char* pPoint = std::search(buf, pEnd, point.begin(), point.end());
+        point != "." && pPoint != pEnd) {
+        *pPoint = '.';
+        pEnd = std::copy(pPoint + point.size(), pEnd, pPoint + 1);
+    }
+#endif
     while (pEnd > buf && pEnd[-1] == '0')
         --pEnd;
     if (pEnd > buf && pEnd[-1] == '.')
