@@ -6,11 +6,13 @@
 // as NUL-terminated UTF-8 in memory that stays valid until the next call that opens,
 // lists or exports; the page copies what it keeps.
 #include "KorvaneVersion.h"
+#include "listing/StartElevation.h"
 #include "web/WebSession.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -78,10 +80,15 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_line(int i) {
     return Session().Lines().At(static_cast<std::size_t>(i));
 }
 
-// A decimal integer from 1 to 61, by the Set Elevation dialog's rules: null and the value
-// in *pnValue when the text is one, otherwise the message to show.
+// A starting elevation as typed, checked as the Set Elevation dialog checks it: null and the
+// value in *pnValue when the text is one, otherwise the message to show.
 EMSCRIPTEN_KEEPALIVE const char* korvane_check_elevation(const char* pszText, int* pnValue) {
-    return CheckElevation(pszText, *pnValue);
+    static std::string strMessage;
+    const ElevationInput input = CheckStartElevation(pszText, *pnValue);
+    if (input == ElevationInput::valid)
+        return nullptr;
+    strMessage = ElevationInputMessage(input);
+    return strMessage.c_str();
 }
 
 // The export text of the open design (CR LF line ends); korvane_output_size gives its

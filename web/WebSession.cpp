@@ -1,19 +1,17 @@
 #include "web/WebSession.h"
 
 #include "document/OpenDocument.h"
+#include "listing/ExportTrackList.h"
 #include "platform/File.h"
+#include "platform/Messages.h"
 #include "platform/StdioFile.h"
+#include "profile/ProfileSvg.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <new>
 
 namespace {
-
-constexpr std::string_view kNonFatalCaption = "Debug Message (non-fatal error)";
-constexpr std::string_view kNoMemoryForListing =
-    "The listing could not be shown: there is not enough memory.";
 
 // The whole of a file written a moment ago, or nothing when it cannot be read back.
 bool ReadWholeFile(const std::string& strPath, std::string& strBytes) {
@@ -35,27 +33,19 @@ bool ReadWholeFile(const std::string& strPath, std::string& strBytes) {
 } // namespace
 
 void CWebMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon) {
-    m_messages.push_back({std::string(caption), std::string(text), caption == kNonFatalCaption});
+    m_messages.push_back({std::string(caption), std::string(text), caption == kChecksumCaption});
 }
 
 void CWebTrackList::ResetContent() {
     m_text.clear();
     m_starts.clear();
-    m_bOutOfMemory = false;
 }
 
+// Where memory runs out the listing builder empties the list and says so.
 void CWebTrackList::AddString(std::string_view line) {
-    if (m_bOutOfMemory)
-        return;
-    try {
-        m_starts.push_back(m_text.size());
-        m_text.append(line);
-        m_text.push_back('\0');
-    } catch (const std::bad_alloc&) {
-        std::string().swap(m_text);
-        std::vector<std::size_t>().swap(m_starts);
-        m_bOutOfMemory = true;
-    }
+    m_starts.push_back(m_text.size());
+    m_text.append(line);
+    m_text.push_back('\0');
 }
 
 void CWebTrackList::Reserve(std::int32_t nSegments) {
@@ -107,7 +97,7 @@ WebOpenResult CWebSession::Open(std::string_view strName, const std::uint8_t* pD
     }
     if (!bStored) {
         std::remove(strPath.c_str());
-        Report("Failed to open document.");
+        Report(kFailedToOpenDocument);
         return WebOpenResult::cannotOpen;
     }
 
@@ -133,33 +123,19 @@ void CWebSession::List(int nStartElevation) {
     m_list.ResetContent();
     m_list.Reserve(m_doc.m_nSegments);
     CTrackListBuilder(m_doc, &m_list).FillTrackList(nStartElevation, nullptr);
-    if (m_list.m_bOutOfMemory)
-        Report(kNoMemoryForListing);
 }
 
 const std::string* CWebSession::ExportText(int nStartElevation) {
     m_messages.m_messages.clear();
     if (m_doc.m_nSegments == 0)
         return nullptr;
+    // The export file of the other programs, written in the page's own memory and handed
+    // to the page as bytes.
     const std::string strPath = m_strFolder + "/export.txt";
-    CStdioFile file;
-    if (!file.Open(strPath,
-                   CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::shareExclusive)) {
-        Report("Error creating output file");
-        return nullptr;
-    }
-    CTrackListBuilder(m_doc, nullptr).FillTrackList(nStartElevation, &file);
-    bool bWritten = m_messages.m_messages.empty();
-    try {
-        file.Close();
-    } catch (const CFileException&) {
-        if (bWritten)
-            m_doc.GetMessageBox().Show("Track Korvane", "Error writing output file",
-                                       MessageIcon::information);
-        bWritten = false;
-    }
+    bool bWritten = ExportTrackList(m_doc, nStartElevation, strPath, &m_messages).outcome ==
+                    ExportOutcome::exported;
     if (bWritten && !ReadWholeFile(strPath, m_output)) {
-        Report("Error creating output file");
+        Report(kErrorCreatingOutputFile);
         bWritten = false;
     }
     std::remove(strPath.c_str());
@@ -170,47 +146,24 @@ const std::string* CWebSession::ExportJson(int) {
     return nullptr;
 }
 
-const std::string* CWebSession::ProfileSvg(int) {
-    return nullptr;
+const std::string* CWebSession::ProfileSvg(int nStartElevation) {
+    m_messages.m_messages.clear();
+    try {
+        const CElevationProfile profile(m_doc, nStartElevation);
+        if (!profile.HasSegments())
+            return nullptr;
+        m_output = ::ProfileSvg(profile, m_doc.GetTitle());
+        return &m_output;
+    } catch (const std::bad_alloc&) {
+        // The listing above it still shows the design; the page goes without the picture.
+        return nullptr;
+    }
 }
 
 int CWebSession::Features() {
-    return 0;
+    return kFeatureProfile;
 }
 
 void CWebSession::Report(std::string_view text) {
     m_messages.Show(kAppTitle, text, MessageIcon::information);
-}
-
-const char* CheckElevation(std::string_view text, int& nValue) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    bool bNegative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        bNegative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    constexpr const char* kNotAnInteger = "Please enter an integer.";
-    if (text.empty())
-        return kNotAnInteger;
-    // A value too large for an int is no integer to the dialog either.
-    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
-    long long nMagnitude = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return kNotAnInteger;
-        nMagnitude = nMagnitude * 10 + (c - '0');
-        if (nMagnitude > kLimit)
-            return kNotAnInteger;
-    }
-    if (!bNegative && nMagnitude == kLimit)
-        return kNotAnInteger;
-    const long long nSigned = bNegative ? -nMagnitude : nMagnitude;
-    if (nSigned < kLowestElevation || nSigned > kHighestElevation)
-        return "Please enter an integer between 1 and 61.";
-    nValue = static_cast<int>(nSigned);
-    return nullptr;
 }

@@ -54,7 +54,6 @@ public:
         SetLabel(WebLabel::segments, text);
     }
     void ResetContent() override;
-    // Where memory runs out the list is emptied and takes no more lines.
     void AddString(std::string_view line) override;
 
     // Room for the lines of a design of nSegments segments, where it can be had.
@@ -65,8 +64,6 @@ public:
     std::size_t Count() const { return m_starts.size(); }
     const char* At(std::size_t i) const { return m_text.data() + m_starts.at(i); }
     const char* Label(WebLabel label) const;
-
-    bool m_bOutOfMemory = false;
 
 private:
     void SetLabel(WebLabel label, std::string_view text);
@@ -118,8 +115,3 @@ private:
     CWebTrackList m_list;
     std::string m_output;
 };
-
-// A decimal integer from 1 to 61 by the Set Elevation dialog's rules: spaces and tabs
-// around it, a sign before the digits, nothing else. Returns null and sets nValue when the
-// text is one; otherwise the dialog's message.
-const char* CheckElevation(std::string_view text, int& nValue);

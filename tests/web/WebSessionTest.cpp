@@ -1,5 +1,5 @@
 // The page's session over the core, natively: what a design shows after each kind of open,
-// the export's bytes, what is left behind in the working folder, and the elevation rules.
+// the export's bytes and the profile picture, and what is left behind in the working folder.
 #include "web/WebSession.h"
 
 #include "support/ExampleDesigns.h"
@@ -83,6 +83,29 @@ TEST(WebSession, ListsAnewFromEachStartingElevation) {
     const std::string* pExport = session.ExportText(40);
     ASSERT_NE(pExport, nullptr);
     EXPECT_NE(pExport->find(from40.front() + "\r\n"), std::string::npos);
+}
+
+TEST(WebSession, DrawsTheProfileOfADesignWithSegmentLines) {
+    TempDir dir;
+    CWebSession session(dir.path().string());
+    ASSERT_NE(CWebSession::Features() & kFeatureProfile, 0);
+    ASSERT_EQ(Open(session, "Line.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
+              WebOpenResult::opened);
+    const std::string* pLow = session.ProfileSvg(1);
+    ASSERT_NE(pLow, nullptr);
+    const std::string low = *pLow;
+    EXPECT_NE(low.find("<svg"), std::string::npos);
+    EXPECT_NE(low.find("Line.td4"), std::string::npos);
+    const std::string* pHigh = session.ProfileSvg(60);
+    ASSERT_NE(pHigh, nullptr);
+    EXPECT_NE(*pHigh, low);
+
+    // A hedge maze lists no segment lines: there is nothing to draw.
+    ASSERT_EQ(Open(session, "maze.td4",
+                   td4::EncodeDesign({.rideType = 20, .segments = {{0, 0}, {0, 0}}})),
+              WebOpenResult::opened);
+    EXPECT_EQ(session.ProfileSvg(1), nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // What each kind of file leaves on show: its outcome, its messages and whether anything of
@@ -182,31 +205,6 @@ TEST(WebSession, FilesPastTheImageCapAreRefused) {
         EXPECT_EQ(session.Label(WebLabel::rideType), nullptr);
         EXPECT_EQ(session.Lines().Count(), 0u);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-    }
-}
-
-TEST(WebSession, ElevationsByTheDialogsRules) {
-    constexpr const char* kRange = "Please enter an integer between 1 and 61.";
-    constexpr const char* kInteger = "Please enter an integer.";
-    const struct {
-        const char* text;
-        const char* message;
-        int nValue;
-    } cases[] = {
-        {"1", nullptr, 1},         {"61", nullptr, 61},         {" 7\t", nullptr, 7},
-        {"+30", nullptr, 30},      {"007", nullptr, 7},         {"0", kRange, 0},
-        {"62", kRange, 0},         {"-3", kRange, 0},           {"-2147483648", kRange, 0},
-        {"2147483647", kRange, 0}, {"2147483648", kInteger, 0}, {"99999999999", kInteger, 0},
-        {"", kInteger, 0},         {"  ", kInteger, 0},         {"+", kInteger, 0},
-        {"5a", kInteger, 0},       {"1 2", kInteger, 0},        {"twelve", kInteger, 0},
-        {"\xd9\xa3", kInteger, 0}, // a digit of another script
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        int nValue = 0;
-        const char* pszMessage = CheckElevation(c.text, nValue);
-        EXPECT_STREQ(pszMessage, c.message);
-        EXPECT_EQ(nValue, c.nValue);
     }
 }
 

@@ -141,7 +141,7 @@ class PageTest(unittest.TestCase):
             ("", 7, "Please enter an integer."),
             ("twelve", 7, "Please enter an integer."),
             ("5a", 7, "Please enter an integer."),
-            ("99999999999", 7, "Please enter an integer."),
+            ("99999999999", 7, "Please enter an integer between 1 and 61."),
             ("+30", 30, None),
             ("1", 1, None),
         ]
