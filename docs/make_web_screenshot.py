@@ -16,7 +16,7 @@ from browser import Browser  # noqa: E402
 def main():
     page = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web", "korvane.html")
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "docs", "web-page.png")
-    with Browser(page, width=1000, height=760) as browser:
+    with Browser(page, width=1000, height=1180) as browser:
         browser.open(os.path.join(ROOT, "samples", "small-coaster.td4"))
         browser.set_elevation("3")
         browser.script("document.activeElement.blur()")
