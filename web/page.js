@@ -55,7 +55,7 @@
   let designMessages = [];
   let actionMessages = [];
   let profileSvg = null;
-  let profileTimer = 0;
+  let profileGeneration = 0;
   // Files read so far, for scripts that wait for the page.
   let opens = 0;
 
@@ -322,11 +322,14 @@
     resetList();
     profileSvg = null;
     updateCommands();
-    window.clearTimeout(profileTimer);
-    profileTimer = window.setTimeout(() => {
+    // After the frame that shows the rows, so that the picture never holds them back.
+    const generation = ++profileGeneration;
+    window.requestAnimationFrame(() => window.setTimeout(() => {
+      if (generation !== profileGeneration)
+        return;
       showProfile();
       updateCommands();
-    }, 0);
+    }, 0));
   }
 
   async function openFile(file) {
