@@ -5,6 +5,7 @@
 #include "platform/File.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
+#include "profile/DesignJson.h"
 #include "profile/ProfileSvg.h"
 
 #include <algorithm>
@@ -142,8 +143,20 @@ const std::string* CWebSession::ExportText(int nStartElevation) {
     return bWritten ? &m_output : nullptr;
 }
 
-const std::string* CWebSession::ExportJson(int) {
-    return nullptr;
+// The object korvane-list --format=json writes for the design under its file name, with the
+// same line end.
+const std::string* CWebSession::ExportJson(int nStartElevation) {
+    m_messages.m_messages.clear();
+    if (m_doc.GetPathName().empty())
+        return nullptr;
+    try {
+        m_output = DesignJson(m_doc, nStartElevation, m_doc.GetTitle());
+        m_output += '\n';
+        return &m_output;
+    } catch (const std::bad_alloc&) {
+        Report(kErrorWritingOutputFile);
+        return nullptr;
+    }
 }
 
 const std::string* CWebSession::ProfileSvg(int nStartElevation) {
@@ -161,7 +174,7 @@ const std::string* CWebSession::ProfileSvg(int nStartElevation) {
 }
 
 int CWebSession::Features() {
-    return kFeatureProfile;
+    return kFeatureProfile | kFeatureJson;
 }
 
 void CWebSession::Report(std::string_view text) {

@@ -3,13 +3,16 @@
 // choice to the frame that shows them), and listed by korvane-list to /dev/null, the
 // native program's whole job on the same file.
 #include "BenchSupport.h"
-#include "ProcessRun.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -113,7 +116,9 @@ void BM_PageOpenToFirstLines(benchmark::State& state) {
 
 void BM_KorvaneList(benchmark::State& state) {
     for (auto _ : state) {
-        if (bench::RunToDevNull(KORVANE_LIST_PATH, TheFixture().path) != 0) {
+        const ChildResult r =
+            bench::RunQuietly(KORVANE_LIST_PATH, {TheFixture().path}, TheFixture().folder);
+        if (!r.bExited || r.nExitStatus != 0) {
             state.SkipWithError("korvane-list failed");
             break;
         }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -46,11 +47,11 @@ int main(int argc, char** argv) {
         if (input.kind == InputKind::file && IsPlainName(input.fileName))
             bWritten = Write(dir / ("hostile-" + input.name + ".td4"), input.bytes) && bWritten;
 
-    td4::RandomDesigns random(20240611);
+    std::mt19937 rng(20240611);
     for (int i = 1; i <= nRandom; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "random-%02d.td4", i);
-        bWritten = Write(dir / name, td4::EncodeDesign(random.Design())) && bWritten;
+        bWritten = Write(dir / name, td4::EncodeDesign(td4::RandomDesign(rng))) && bWritten;
     }
     // Level pieces and right turns in turn: no two neighbours merge into one line.
     td4::Design longDesign{.rideType = 15, .vehicleType = 0, .operatingMode = 1, .segments = {}};

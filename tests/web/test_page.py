@@ -29,12 +29,25 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 ARGS = None
 
 
-def lister(*args):
+def lister(*args, cwd=None):
     """korvane-list with a private HOME: (status, stdout bytes, stderr text)."""
     with tempfile.TemporaryDirectory(prefix="korvane-lister-") as scratch:
-        run = subprocess.run([ARGS.lister, *args], capture_output=True,
-                             env=private_environment(scratch), timeout=120)
+        run = subprocess.run([os.path.abspath(ARGS.lister), *args], capture_output=True,
+                             env=private_environment(scratch), timeout=120, cwd=cwd)
     return run.returncode, run.stdout, run.stderr.decode("utf-8", "replace")
+
+
+def output_of(path, elevation, form):
+    """What `korvane-list --format=FORM -e N -o OUT NAME` writes, run in the design's folder
+    so that the name it gives the design is the file name, as the page's is."""
+    with tempfile.TemporaryDirectory(prefix="korvane-export-") as scratch:
+        out = os.path.join(scratch, "out")
+        status, _, err = lister("--format=" + form, "-e", str(elevation), "-o", out,
+                                os.path.basename(path), cwd=os.path.dirname(path))
+        if status != 0:
+            raise AssertionError(f"korvane-list --format={form} failed on {path}: {err}")
+        with open(out, "rb") as f:
+            return f.read()
 
 
 def export_of(path, elevation):
@@ -236,15 +249,14 @@ class PageTest(unittest.TestCase):
         self.assertTrue(b.script("return document.getElementById('drop-overlay').hidden"))
         self.assertShowsListing(path, 1)
 
-    def test_the_profile_follows_the_design_and_downloads_as_svg(self):
+    def test_the_profile_follows_the_design_and_downloads_as_the_listers_svg(self):
         b = self.browser
         if b.script("return document.getElementById('export-svg').hidden"):
             self.assertTrue(b.script("return document.getElementById('profile').hidden"))
             self.skipTest("this build of the page has no profile")
         path = os.path.join(ARGS.samples, "small-coaster.td4")
-        pictures = []
+        b.open(path)
         for elevation in ("1", "50"):
-            b.open(path)
             b.set_elevation(elevation)
             b.wait_for(lambda: b.element("export-svg").is_enabled(), "the profile")
             self.assertFalse(b.script("return document.getElementById('profile').hidden"))
@@ -252,30 +264,32 @@ class PageTest(unittest.TestCase):
                 "return document.querySelectorAll('#profile-picture > svg').length"), 1)
             name, data = b.download("export-svg")
             self.assertEqual(name, "small-coaster.svg")
+            self.assertEqual(data, output_of(path, elevation, "svg"))
             root = ElementTree.fromstring(data)
             self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
-            self.assertIn("small-coaster.td4", "".join(root.itertext()))
-            pictures.append(data)
-        self.assertNotEqual(pictures[0], pictures[1])
         # A design without segment lines has no picture.
         b.open(os.path.join(ARGS.samples, "hedge-maze.td4"))
-        b.script("return new Promise(r => setTimeout(r, 50))")
+        b.script("return new Promise(r => setTimeout(r, 100))")
         self.assertTrue(b.script("return document.getElementById('profile').hidden"))
         self.assertFalse(b.element("export-svg").is_enabled())
 
-    def test_the_json_download_holds_the_listing(self):
+    def test_the_json_download_is_the_listers_json(self):
         b = self.browser
         if b.script("return document.getElementById('export-json').hidden"):
             self.skipTest("this build of the page has no JSON")
-        path = os.path.join(ARGS.samples, "small-coaster.td4")
-        b.open(path)
-        b.set_elevation("9")
-        name, data = b.download("export-json")
-        self.assertEqual(name, "small-coaster.json")
-        design = json.loads(data.decode("utf-8"))
-        self.assertEqual(design["start_elevation"], 9)
-        self.assertEqual([line["text"] for line in design["lines"]],
-                         listing_lines(export_of(path, 9)))
+        designs = [os.path.join(ARGS.samples, "small-coaster.td4"),
+                   os.path.join(ARGS.samples, "hedge-maze.td4"),
+                   os.path.join(ARGS.designs, "hostile-WrongTrailerStillLists.td4"),
+                   os.path.join(ARGS.designs, "hostile-EmptyFile.td4")]
+        for path in designs:
+            with self.subTest(design=os.path.basename(path)):
+                b.open(path)
+                b.set_elevation("9")
+                name, data = b.download("export-json")
+                self.assertEqual(name, os.path.basename(path)[:-4] + ".json")
+                self.assertEqual(data, output_of(path, 9, "json"))
+                design = json.loads(data.decode("utf-8"))
+                self.assertEqual(design["start_elevation"], 9)
 
     def test_keyboard_alone_reaches_every_control_in_order(self):
         b = self.browser
