@@ -42,7 +42,8 @@ void BM_KorvaneListSvg(benchmark::State& state) {
     RunEach(state, KORVANE_LIST_PATH, "svg");
 }
 
-RunEach(state, "cat");
+void BM_ReferenceCat(benchmark::State& state) {
+    RunEach(state, "cat");
 }
 
 BENCHMARK(BM_KorvaneList)
@@ -87,8 +88,6 @@ void PrintWorstCase(const TempDir& folder) {
                   static_cast<double>(nBytes) / 1e6);
     bench::PrintPeak(szWhat, "cat of the file", ours, reference);
 }
-
-} // namespace
 
 // The size of the picture the lister writes of the fixture.
 std::size_t SvgSize() {
