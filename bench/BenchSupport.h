@@ -137,6 +137,18 @@ struct DesignFile {
     std::string path;
 };
 
+// Each iteration runs the program on the design's file, its output to /dev/null.
+inline void RunEachOnDesign(benchmark::State& state, const char* pszProgram,
+                            const DesignFile& design) {
+    for (auto _ : state) {
+        const ChildResult r = RunQuietly(pszProgram, {design.path}, design.folder);
+        if (!r.bExited || r.nExitStatus != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+}
+
 // The console report, keeping each benchmark's result (the median when repeated) so that
 // the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -73,14 +73,7 @@ long ResidentBytes() {
 }
 
 void BM_KorvaneListToDevNull(benchmark::State& state) {
-    for (auto _ : state) {
-        const ChildResult r =
-            bench::RunQuietly(KORVANE_LIST_PATH, {TheFixture().path}, TheFixture().folder);
-        if (!r.bExited || r.nExitStatus != 0) {
-            state.SkipWithError("korvane-list failed");
-            break;
-        }
-    }
+    bench::RunEachOnDesign(state, KORVANE_LIST_PATH, TheFixture());
 }
 
 void BM_ViewOpenAndShow(benchmark::State& state) {

@@ -115,14 +115,7 @@ void BM_PageOpenToFirstLines(benchmark::State& state) {
 }
 
 void BM_KorvaneList(benchmark::State& state) {
-    for (auto _ : state) {
-        const ChildResult r =
-            bench::RunQuietly(KORVANE_LIST_PATH, {TheFixture().path}, TheFixture().folder);
-        if (!r.bExited || r.nExitStatus != 0) {
-            state.SkipWithError("korvane-list failed");
-            break;
-        }
-    }
+    bench::RunEachOnDesign(state, KORVANE_LIST_PATH, TheFixture());
 }
 
 BENCHMARK(BM_PageOpenToFirstLines)
