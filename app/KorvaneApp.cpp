@@ -181,8 +181,9 @@ bool CKorvaneApp::OpenDocumentFile(const std::string& strPathName) {
         OnDocumentChanged(true);
         return true;
     case OpenResult::failed:
-        // The document is empty and untitled now; the form keeps what it showed. A file that
-        // failed as it changed is still the one the form shows: it is watched on.
+        // The document is empty and untitled now, and so is the form: nothing of the design
+        // shown before stays on the screen as if it were this file's. A file that failed as
+        // it changed is watched on, so that it shows again once it is whole.
         if (m_bReopening)
             m_watcher.Watch(strWatched, stamp);
         else
@@ -210,13 +211,14 @@ void CKorvaneApp::OnDocumentFileChanged(const QString& strPathName) {
     m_bReopening = false;
 }
 
-void CKorvaneApp::OnDocumentChanged(bool bRefillView) {
+void CKorvaneApp::OnDocumentChanged(bool bInitialUpdate) {
     m_pMainWnd->OnUpdateFrameTitle(QStringFromPath(m_doc.GetTitle()));
-    // The form's refill brings the commands up to date; without one the frame does it.
-    if (bRefillView)
+    // The form's refill brings the commands up to date. Only a design that opened lets the
+    // form fit the frame to itself.
+    if (bInitialUpdate)
         m_pView->OnInitialUpdate();
     else
-        m_pMainWnd->UpdateCommandUI();
+        m_pView->OnUpdate();
 }
 
 void CKorvaneApp::OnFileNew() {

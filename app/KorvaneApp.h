@@ -65,8 +65,9 @@ public:
 private:
     void LoadStdProfileSettings();
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
-    // The caption follows the document; bRefillView refills the form from it.
-    void OnDocumentChanged(bool bRefillView);
+    // The caption and the form follow the document; bInitialUpdate also lets the form
+    // shrink the frame to its size, as after an open.
+    void OnDocumentChanged(bool bInitialUpdate);
     // The open file has changed on disk: read it again as File Open would, once no modal
     // window is in the way.
     void OnDocumentFileChanged(const QString& strPathName);

@@ -156,6 +156,12 @@ void CKorvaneView::FillTrackList(int nStartElevation, CStdioFile* pFile) {
         builder.FillTrackList(nStartElevation, pFile);
         return;
     }
+    // The builder writes the labels only for a design with a header: an empty document
+    // shows the form as it stands before any open.
+    m_ctlRideType->setText(LoadString(IDS_NO_FILE_LOADED));
+    m_ctlVehicleType->clear();
+    m_ctlOpMode->clear();
+    m_ctlSegmentsLabel->setText(LoadString(IDS_TRACK_SEGMENTS_CAPTION));
     {
         CFillGuard guard(*m_pTrackListModel);
         builder.FillTrackList(nStartElevation, nullptr);

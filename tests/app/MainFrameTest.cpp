@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "app/Resource.h"
+#include "ui/ProfileDock.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -135,7 +136,8 @@ class MainFrameTest : public QObject {
     Q_OBJECT
 private slots:
     void captionNamesTheDocument();
-    void failedOpenLeavesUntitledAndTheFormAsItWas();
+    void failedOrEmptyOpenShowsTheEmptyDocument_data();
+    void failedOrEmptyOpenShowsTheEmptyDocument();
     void checksumMessageComesBeforeTheFileShows();
     void menusItemByItem();
     void toolbarItemsInOrder();
@@ -187,27 +189,64 @@ void MainFrameTest::captionNamesTheDocument() {
     QVERIFY(g.messages.shown.empty());
 }
 
-void MainFrameTest::failedOpenLeavesUntitledAndTheFormAsItWas() {
+void MainFrameTest::failedOrEmptyOpenShowsTheEmptyDocument_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("File Open") << "open" << true;
+    QTest::newRow("recent file") << "recent" << true;
+    QTest::newRow("hand-over") << "hand-over" << true;
+    QTest::newRow("file of length 0") << "empty" << false;
+}
+
+void MainFrameTest::failedOrEmptyOpenShowsTheEmptyDocument() {
+    QFETCH(QString, way);
+    QFETCH(bool, fails);
     AppFixture f;
     const std::string good = f.Write("Good.td4", Straight(3));
     QVERIFY(f.pApp->OpenDocumentFile(good));
     QVERIFY(f.Action(ID_FILE_EXPORT)->isEnabled());
+    QVERIFY(f.Frame()->GetProfileDock()->GetPanel()->GetProfile().HasSegments());
 
     // A file that cannot be opened at all changes nothing.
     QVERIFY(!f.pApp->OpenDocumentFile(f.dir.File("missing.td4")));
     QCOMPARE(f.Frame()->windowTitle(), Caption(good));
     QCOMPARE(f.pApp->GetDocument().m_nSegments, 3);
-
-    // A file whose data run out leaves an empty, untitled document; the form keeps its lines.
-    f.messages.shown.clear();
-    QVERIFY(!f.pApp->OpenDocumentFile(f.WriteBytes("Short.td4", {1, 2, 3})));
-    QCOMPARE(f.Frame()->windowTitle(), kUntitled);
-    QCOMPARE(f.pApp->GetDocument().m_nSegments, 0);
     QCOMPARE(f.ListCount(), 3);
+
+    f.messages.shown.clear();
+    std::string path;
+    if (way == "empty") {
+        path = f.WriteBytes("Empty.td4", {});
+        QVERIFY(f.pApp->OpenDocumentFile(path));
+    } else {
+        path = f.WriteBytes("Short.td4", {1, 2, 3});
+        if (way == "recent") {
+            f.pApp->m_recentFileList.Add(QString::fromStdString(path));
+            f.pApp->OnOpenRecentFile(0);
+        } else if (way == "hand-over") {
+            f.pApp->OnShellOpen(path);
+        } else {
+            QVERIFY(!f.pApp->OpenDocumentFile(path));
+        }
+    }
+    // The caption, the labels, the list, the commands and the profile all show the
+    // document as it now is.
+    QCOMPARE(f.Frame()->windowTitle(), fails ? kUntitled : Caption(path));
+    QCOMPARE(f.pApp->GetDocument().m_nSegments, 0);
+    QCOMPARE(f.ListCount(), 0);
+    QCOMPARE(f.View()->m_ctlRideType->text(), QString("<No file loaded>"));
+    QCOMPARE(f.View()->m_ctlVehicleType->text(), QString());
+    QCOMPARE(f.View()->m_ctlOpMode->text(), QString());
+    QCOMPARE(f.View()->m_ctlSegmentsLabel->text(), QString("Track Segments:"));
     QVERIFY(!f.Action(ID_FILE_EXPORT)->isEnabled());
-    QCOMPARE(f.messages.shown.size(), std::size_t(1));
-    QCOMPARE(f.messages.shown[0].caption, std::string("Vyx Track Korvane"));
-    QCOMPARE(f.messages.shown[0].text, std::string("Unexpected file format."));
+    QVERIFY(!f.Frame()->GetProfileDock()->GetPanel()->GetProfile().HasSegments());
+    if (fails) {
+        QCOMPARE(f.messages.shown.size(), std::size_t(1));
+        QCOMPARE(f.messages.shown[0].caption, std::string("Vyx Track Korvane"));
+        QCOMPARE(f.messages.shown[0].text, std::string("Unexpected file format."));
+    } else {
+        QVERIFY(f.messages.shown.empty());
+    }
 }
 
 void MainFrameTest::checksumMessageComesBeforeTheFileShows() {
