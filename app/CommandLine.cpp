@@ -80,6 +80,7 @@ bool CCommandLineInfo::RunsWithoutWindow() const {
     case FileDDE:
     case AppUnregister:
     case ShowHelp:
+    case ShowHelpAll:
     case ShowVersion:
     case BadCommandLine:
         return true;
@@ -104,6 +105,10 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
     if (!parser.parse(decoded)) {
         info.m_nShellCommand = CCommandLineInfo::BadCommandLine;
         info.m_strError = parser.errorText();
+        return info;
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        info.m_nShellCommand = CCommandLineInfo::ShowHelpAll;
         return info;
     }
     if (parser.isSet(QStringLiteral("help"))) {
@@ -157,8 +162,11 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
     return info;
 }
 
-QString CommandLineHelpText() {
+QString CommandLineHelpText(bool bWithToolkitOptions) {
     QCommandLineParser parser;
     AddOptions(parser);
-    return parser.helpText();
+    QString strText = parser.helpText();
+    if (bWithToolkitOptions)
+        strText += QLatin1Char('\n') + LoadString(IDS_CMDLINE_QT_OPTIONS);
+    return strText;
 }

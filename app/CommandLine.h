@@ -19,6 +19,7 @@ struct CCommandLineInfo {
         FileDDE,        // -dde: started by the shell to take open requests
         AppUnregister,  // -unregister (or -unregserver), in any letter case
         ShowHelp,       // --help
+        ShowHelpAll,    // --help-all: the same with the toolkit's options
         ShowVersion,    // --version
         BadCommandLine, // m_strError says why
     };
@@ -43,5 +44,6 @@ struct CCommandLineInfo {
 // Reads the arguments, the program's own name first.
 CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
 
-// The usage text of --help.
-QString CommandLineHelpText();
+// The usage text of --help; bWithToolkitOptions adds the options that Qt takes, as
+// --help-all shows them.
+QString CommandLineHelpText(bool bWithToolkitOptions = false);

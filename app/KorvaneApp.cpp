@@ -20,6 +20,8 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -30,7 +32,11 @@ constexpr char kProgramName[] = "korvane";
 int RunWithoutWindow(const CCommandLineInfo& cmdInfo) {
     switch (cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::ShowHelp:
-        std::fputs(CommandLineHelpText().toLocal8Bit().constData(), stdout);
+    case CCommandLineInfo::ShowHelpAll:
+        std::fputs(CommandLineHelpText(cmdInfo.m_nShellCommand == CCommandLineInfo::ShowHelpAll)
+                       .toLocal8Bit()
+                       .constData(),
+                   stdout);
         return 0;
     case CCommandLineInfo::ShowVersion:
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
@@ -51,6 +57,34 @@ int RunWithoutWindow(const CCommandLineInfo& cmdInfo) {
     default:
         return 0;
     }
+}
+
+// While the window system starts: its complaints wait, and the fatal one, which Qt ends with
+// an abort, becomes the one line that says there is no display and ends with status 1.
+QStringList* g_pHeldMessages = nullptr;
+
+void WindowSystemStartMessage(QtMsgType type, const QMessageLogContext&, const QString& strText) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, StringText(IDS_NO_DISPLAY).data(), kProgramName);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (g_pHeldMessages != nullptr)
+        g_pHeldMessages->append(strText);
+}
+
+// Constructs the application inside app, which must outlive it; a start without any display
+// to show a window on ends the program here.
+void StartWindowSystem(std::optional<QApplication>& app, int& argc, char* argv[]) {
+    QStringList held;
+    g_pHeldMessages = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(WindowSystemStartMessage);
+    app.emplace(argc, argv);
+    qInstallMessageHandler(previous);
+    g_pHeldMessages = nullptr;
+    // The window system started after all: what it had to say is still worth saying.
+    for (const QString& strText : held)
+        std::fprintf(stderr, "%s\n", strText.toLocal8Bit().constData());
 }
 
 } // namespace
@@ -272,7 +306,8 @@ int KorvaneMain(int argc, char* argv[]) {
         QCoreApplication app(argc, argv);
         return RunWithoutWindow(cmdInfo);
     }
-    QApplication app(argc, argv);
+    std::optional<QApplication> app;
+    StartWindowSystem(app, argc, argv);
     // The desktop entry that names this program, for the desktop's task list and icons.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));
 

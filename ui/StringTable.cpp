@@ -66,6 +66,27 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_NOTHING_SENT, "%s: %s: nothing was sent to %s: this program has no printing.\n"},
     {IDS_TAKES_NO_HANDOVER, "%s: %s; this window takes no files from later starts.\n"},
     {IDS_NO_LATER_STARTS, "%s: %s; later starts open windows of their own.\n"},
+    {IDS_CMDLINE_QT_OPTIONS,
+     "Qt options:\n"
+     "  -platform NAME            The window system to use: xcb, wayland or offscreen.\n"
+     "  -platformpluginpath PATH  A folder of further window system plugins.\n"
+     "  -platformtheme NAME       The desktop theme to follow.\n"
+     "  -plugin NAME              An input plugin to load.\n"
+     "  -display DISPLAY          The X display to show the window on.\n"
+     "  -geometry GEOMETRY        The window's first size and place (WxH+X+Y).\n"
+     "  -qwindowgeometry GEOMETRY The same on any window system.\n"
+     "  -qwindowicon FILE         The window's icon.\n"
+     "  -qwindowtitle TITLE       The first window's title.\n"
+     "  -session NAME             The desktop session to restore.\n"
+     "  -style NAME               The widget style (Fusion, Windows).\n"
+     "  -stylesheet FILE          A style sheet for the widgets.\n"
+     "  -reverse                  Lay the window out right to left.\n"
+     "  -widgetcount              Say at the end how many widgets were left.\n"
+     "  -nograb, -dograb          Whether menus may grab the mouse and keyboard.\n"
+     "  -sync                     Talk to the X server synchronously, for debugging.\n"},
+    {IDS_NO_DISPLAY, "%s: cannot open a display to show the window on (DISPLAY and "
+                     "WAYLAND_DISPLAY name none that answers); korvane-list FILE lists a "
+                     "design on the terminal.\n"},
 
     {IDS_FOLDER_OTHERS_CAN_CHANGE, "%1: other users can change this folder"},
     {IDS_FOLDER_NOT_PRIVATE, "%1: not a folder private to this user"},

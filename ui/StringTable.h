@@ -67,6 +67,8 @@ enum : int {
     IDS_NOTHING_SENT,      // program, file, printer
     IDS_TAKES_NO_HANDOVER, // program, reason
     IDS_NO_LATER_STARTS,   // program, reason
+    IDS_CMDLINE_QT_OPTIONS,
+    IDS_NO_DISPLAY, // program
 
     // Why the one window of a session cannot be shared (%1: a folder or socket).
     IDS_FOLDER_OTHERS_CAN_CHANGE,

@@ -24,9 +24,16 @@ struct RUN_RESULT {
 
 // Runs a program with a home and XDG folders of its own under root; every run ends within a
 // second, so one that has not ended after 10 s is killed.
-RUN_RESULT Run(const QString& program, const QStringList& args, const QString& root) {
+// Names in unset leave the environment; "NAME=value" in set is added.
+RUN_RESULT Run(const QString& program, const QStringList& args, const QString& root,
+               const QStringList& unset = {}, const QStringList& set = {}) {
     QProcess process;
-    process.setProcessEnvironment(PrivateEnvironment(root));
+    QProcessEnvironment env = PrivateEnvironment(root);
+    for (const QString& strName : unset)
+        env.remove(strName);
+    for (const QString& strPair : set)
+        env.insert(strPair.section('=', 0, 0), strPair.section('=', 1));
+    process.setProcessEnvironment(env);
     process.start(program, args);
     RUN_RESULT result;
     if (!process.waitForFinished(10000)) {
@@ -50,6 +57,9 @@ private slots:
     void parse();
     void asAProcess_data();
     void asAProcess();
+    void withoutADisplay_data();
+    void withoutADisplay();
+    void helpAllAddsTheToolkitOptions();
     void aDesignOpensAndJoinsTheRecentFiles();
     void ddeRegistersAndUnregisterRemoves();
     void ddeAndUnregisterLeaveOtherKindsOfFileAlone();
@@ -86,6 +96,8 @@ void CommandLineTest::parse_data() {
     QTest::newRow("an unknown switch")
         << Args{"-x", "/t/a.td4"} << int(C::BadCommandLine) << QByteArray() << QString();
     QTest::newRow("--help") << Args{"--help"} << int(C::ShowHelp) << QByteArray() << QString();
+    QTest::newRow("--help-all") << Args{"--help-all"} << int(C::ShowHelpAll) << QByteArray()
+                                << QString();
     QTest::newRow("--version") << Args{"--version"} << int(C::ShowVersion) << QByteArray()
                                << QString();
 }
@@ -164,6 +176,59 @@ void CommandLineTest::asAProcess() {
     if (!err.isEmpty())
         QVERIFY2(result.strErr.contains(err), qPrintable(result.strErr));
     QCOMPARE(result.strErr.contains("window: "), window);
+}
+
+void CommandLineTest::withoutADisplay_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    const QString none;
+    const QString dead = ":99999"; // a display number that no server has
+    QTest::newRow("no display at all") << QStringList() << none << 1 << QString();
+    QTest::newRow("no display, a file") << QStringList({"Loop.td4"}) << none << 1 << QString();
+    QTest::newRow("a display that does not answer") << QStringList() << dead << 1 << QString();
+    QTest::newRow("--help") << QStringList({"--help"}) << none << 0 << "Usage:";
+    QTest::newRow("--help-all") << QStringList({"--help-all"}) << dead << 0 << "Usage:";
+    QTest::newRow("--version") << QStringList({"--version"}) << none << 0
+                               << "Vyx Track Korvane 0.4 beta\n";
+}
+
+void CommandLineTest::withoutADisplay() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, display);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QTemporaryDir root;
+    QStringList set;
+    if (!display.isEmpty())
+        set << "DISPLAY=" + display;
+    const RUN_RESULT result =
+        Run(kKorvane, args, root.path(), {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, set);
+    QVERIFY2(result.nExitCode == exitCode,
+             qPrintable(QString("exit %1, stderr: %2").arg(result.nExitCode).arg(result.strErr)));
+    if (exitCode == 0) {
+        QVERIFY2(result.strOut.startsWith(out), qPrintable(result.strOut));
+        QCOMPARE(result.strErr, QString());
+        return;
+    }
+    // One line, none of the window system's own, with the way to a listing all the same.
+    QCOMPARE(result.strOut, QString());
+    QCOMPARE(result.strErr.count('\n'), 1);
+    QVERIFY2(result.strErr.startsWith("korvane: cannot open a display"), qPrintable(result.strErr));
+    QVERIFY2(result.strErr.contains("korvane-list"), qPrintable(result.strErr));
+}
+
+void CommandLineTest::helpAllAddsTheToolkitOptions() {
+    QTemporaryDir root;
+    const RUN_RESULT help = Run(kKorvane, {"--help"}, root.path());
+    const RUN_RESULT all = Run(kKorvane, {"--help-all"}, root.path());
+    QCOMPARE(all.nExitCode, 0);
+    QVERIFY2(all.strOut.startsWith(help.strOut), qPrintable(all.strOut));
+    QVERIFY(!help.strOut.contains("-platform NAME"));
+    for (const char* pszOption : {"-platform NAME", "-display DISPLAY", "-style NAME"})
+        QVERIFY2(all.strOut.contains(pszOption), pszOption);
+    QVERIFY(!all.strErr.contains("window: "));
 }
 
 void CommandLineTest::aDesignOpensAndJoinsTheRecentFiles() {
