@@ -1,6 +1,7 @@
 #include "ui/KorvaneView.h"
 
 #include "listing/ExportTrackList.h"
+#include "ui/DesktopLaunch.h"
 #include "ui/DialogMetrics.h"
 #include "ui/ElevationDlg.h"
 #include "ui/ExportDlg.h"
@@ -9,7 +10,7 @@
 #include "ui/TabStopDelegate.h"
 #include "ui/TrackListModel.h"
 
-#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLayout>
 #include <QResizeEvent>
@@ -87,7 +88,7 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
     : QWidget(pParent), m_doc(doc), m_messages(messages),
       m_pTrackListModel(new CTrackListModel(this)) {
     setObjectName("IDD_KORVANE_FORM");
-    m_fnLaunch = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_fnLaunch = [this](const QUrl& url) { OnLaunchFile(url); };
 
     const CDialogMetrics du(font());
     // In the order of the tab key.
@@ -226,6 +227,21 @@ void CKorvaneView::OnFileExport() {
     // Only a complete listing is launched: after a failure the file holds what it held.
     if (result.outcome == ExportOutcome::exported && bLaunch && m_fnLaunch)
         m_fnLaunch(QUrl::fromLocalFile(strChosen));
+}
+
+void CKorvaneView::OnLaunchFile(const QUrl& url) {
+    const QString strFile = url.toLocalFile();
+    OpenWithDesktop(url, this, [this, strFile](const QString& strReason) {
+        if (strReason.isEmpty()) {
+            emit launchEnded();
+            return;
+        }
+        const QString strText =
+            LoadString(IDS_EXPORT_LAUNCH_FAILED).arg(QDir::toNativeSeparators(strFile), strReason);
+        ShowOwnedMessage(m_messages, this, kAppTitle, strText.toLocal8Bit().toStdString(),
+                         MessageIcon::information);
+        emit launchEnded();
+    });
 }
 
 void CKorvaneView::SetRideTypeText(std::string_view text) {

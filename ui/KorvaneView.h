@@ -51,11 +51,17 @@ public:
     QLabel* m_ctlRideType;
     int m_nStartElevation = 1; // the first segment's elevation; survives every document
 
-    // Opens an exported file with the desktop's open service; its result is not examined.
+    // Opens an exported file: OnLaunchFile, unless a test puts something else here.
     std::function<void(const QUrl&)> m_fnLaunch;
+    // Opens the file with the desktop's program for it; where none takes it, a message
+    // box says why.
+    void OnLaunchFile(const QUrl& url);
 
 signals:
     void documentChanged();
+    // A launch of OnLaunchFile is over: a program took the file, or the person was told why
+    // none did.
+    void launchEnded();
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;

@@ -88,6 +88,11 @@ constexpr STRING_ENTRY kStrings[] = {
                      "WAYLAND_DISPLAY name none that answers); korvane-list FILE lists a "
                      "design on the terminal.\n"},
 
+    {IDS_EXPORT_LAUNCH_FAILED, "The track list was written to %1, but it could not be shown: %2."},
+    {IDS_LAUNCH_NO_PROGRAM, "no program on this system is set to open it"},
+    {IDS_LAUNCH_OPENER_STATUS, "the desktop's opener (xdg-open) ended with status %1"},
+    {IDS_LAUNCH_NOT_STARTED, "the desktop's opener (xdg-open) could not be started (%1)"},
+
     {IDS_FOLDER_OTHERS_CAN_CHANGE, "%1: other users can change this folder"},
     {IDS_FOLDER_NOT_PRIVATE, "%1: not a folder private to this user"},
     {IDS_SOCKET_NAME_TOO_LONG, "%1: the name is too long for a local socket"},

@@ -70,6 +70,12 @@ enum : int {
     IDS_CMDLINE_QT_OPTIONS,
     IDS_NO_DISPLAY, // program
 
+    // Opening a file or page with the desktop's program for it.
+    IDS_EXPORT_LAUNCH_FAILED, // %1: the file, %2: the reason
+    IDS_LAUNCH_NO_PROGRAM,
+    IDS_LAUNCH_OPENER_STATUS, // %1: the exit status
+    IDS_LAUNCH_NOT_STARTED,   // %1: the system's reason
+
     // Why the one window of a session cannot be shared (%1: a folder or socket).
     IDS_FOLDER_OTHERS_CAN_CHANGE,
     IDS_FOLDER_NOT_PRIVATE,

@@ -13,9 +13,13 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <sys/stat.h>
 
@@ -109,6 +113,8 @@ private slots:
     void fullDisk();
     void launchOnlyWhenTicked_data();
     void launchOnlyWhenTicked();
+    void launchThatFailsSaysWhy_data();
+    void launchThatFailsSaysWhy();
     void permissions_data();
     void permissions();
     void cancelWritesNothing();
@@ -294,6 +300,57 @@ void ExportTest::launchOnlyWhenTicked() {
     QCOMPARE(f.launched.size(), bLaunch ? 1u : 0u);
     if (bLaunch)
         QCOMPARE(f.launched[0], QUrl::fromLocalFile(Q(strOut)));
+}
+
+void ExportTest::launchThatFailsSaysWhy_data() {
+    QTest::addColumn<int>("nOpenerStatus"); // -1: there is no xdg-open
+    QTest::addColumn<QString>("reason");    // empty: no message
+    QTest::newRow("a program takes it") << 0 << QString();
+    QTest::newRow("no program for text files")
+        << 3 << "no program on this system is set to open it.";
+    QTest::newRow("the program fails") << 4 << "no program on this system is set to open it.";
+    QTest::newRow("the opener fails otherwise")
+        << 1 << "the desktop's opener (xdg-open) ended with status 1.";
+    QTest::newRow("no opener at all") << -1 << "no program on this system is set to open it.";
+}
+
+void ExportTest::launchThatFailsSaysWhy() {
+    QFETCH(int, nOpenerStatus);
+    QFETCH(QString, reason);
+    ViewFixture f;
+    f.Open(examples::kUnnamedHeaderBytes);
+    const std::string strOut = f.dir.File("out.txt");
+    // A stand-in for the desktop's opener, first and alone on the search path.
+    const std::string strBin = f.dir.File("bin");
+    std::filesystem::create_directory(strBin);
+    if (nOpenerStatus >= 0) {
+        const std::string strScript = strBin + "/xdg-open";
+        std::ofstream(strScript) << "#!/bin/sh\nprintf '%s' \"$1\" >\"$0.arg\"\nexit "
+                                 << nOpenerStatus << "\n";
+        std::filesystem::permissions(strScript, std::filesystem::perms::owner_all);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(strBin));
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+    f.pView->m_fnLaunch = [&f](const QUrl& url) { f.pView->OnLaunchFile(url); };
+    QSignalSpy ended(f.pView, &CKorvaneView::launchEnded);
+    Seen seen;
+    AnswerExport({.strPath = Q(strOut), .bTick = true}, seen);
+    f.pView->OnFileExport();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+    if (nOpenerStatus >= 0) {
+        std::ifstream arg(strBin + "/xdg-open.arg");
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(arg), {}), strOut);
+    }
+    if (reason.isEmpty()) {
+        QVERIFY(f.viewMessages.shown.empty());
+        return;
+    }
+    QCOMPARE(f.viewMessages.shown.size(), std::size_t(1));
+    QCOMPARE(f.viewMessages.shown[0].caption, std::string("Vyx Track Korvane"));
+    QCOMPARE(Q(f.viewMessages.shown[0].text), "The track list was written to " + Q(strOut) +
+                                                  ", but it could not be shown: " + reason);
 }
 
 void ExportTest::permissions_data() {
