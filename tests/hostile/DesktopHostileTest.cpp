@@ -211,9 +211,9 @@ void DesktopHostileTest::opensOrFailsWithItsMessageBox() {
         QCOMPARE(m_pApp->m_pMainWnd->windowTitle(), TitleOf(input.fileName));
         QCOMPARE(Lines(), lines);
         break;
-    case failed: // an empty, untitled document; the form keeps what it showed
+    case failed: // an empty, untitled document, and the form shows it so
         QCOMPARE(m_pApp->m_pMainWnd->windowTitle(), TitleOf("Untitled"));
-        QCOMPARE(Lines(), kGoodLines);
+        QCOMPARE(Lines(), 0);
         break;
     case cannotOpen: // the document as it was
         QCOMPARE(m_pApp->m_pMainWnd->windowTitle(), TitleOf("good.td4"));
