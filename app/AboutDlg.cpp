@@ -36,6 +36,11 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     pNotice->setTextFormat(Qt::PlainText);
     pNotice->setGeometry(du.Rect(40, 25, 146, 8));
 
+    auto* pLicence = new QLabel(LoadString(IDS_ABOUT_LICENCE), this);
+    pLicence->setObjectName(QStringLiteral("IDC_LICENCE"));
+    pLicence->setTextFormat(Qt::PlainText);
+    pLicence->setGeometry(du.Rect(40, 37, 146, 8));
+
     auto* pOk = new QPushButton(LoadString(IDS_OK), this);
     pOk->setObjectName(QStringLiteral("IDOK"));
     pOk->setDefault(true);
@@ -46,8 +51,10 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     // a label wider, the label takes the room it needs.
     pVersion->resize(pVersion->sizeHint().expandedTo(QSize(du.X(119), du.Y(8))));
     pNotice->resize(pNotice->sizeHint().expandedTo(QSize(du.X(146), du.Y(8))));
+    pLicence->resize(pLicence->sizeHint().expandedTo(QSize(du.X(146), du.Y(8))));
     int nRight = du.X(235);
-    const int nTextRight = std::max(pVersion->geometry().right(), pNotice->geometry().right());
+    const int nTextRight = std::max(
+        {pVersion->geometry().right(), pNotice->geometry().right(), pLicence->geometry().right()});
     if (nTextRight + du.X(6) > pOk->x()) {
         pOk->move(nTextRight + du.X(6), pOk->y());
         nRight = pOk->geometry().right() + du.X(7);

@@ -53,7 +53,7 @@ constexpr COMMAND_ENTRY kCommands[] = {
      {}, noPicture, -1, false, false,
      "Open this document", nullptr},
     {ID_APP_EXIT, "ID_APP_EXIT", file, kSeparator, "E&xit",
-     {}, noPicture, -1, false, false,
+     {Qt::CTRL | Qt::Key_Q}, noPicture, -1, false, false,
      "Quit the application; prompts to save documents", "Exit"},
 
     {ID_EDIT_SETELEVATION, "ID_EDIT_SETELEVATION", edit, false, "Set starting &elevation....",
@@ -67,7 +67,10 @@ constexpr COMMAND_ENTRY kCommands[] = {
      {}, noPicture, -1, false, kCheckable,
      "Show or hide the status bar", "Toggle StatusBar"},
 
-    {ID_APP_ABOUT, "ID_APP_ABOUT", help, false, "&About Vyx Track Korvane...",
+    {ID_HELP_MANUAL, "ID_HELP_MANUAL", help, false, "Korvane &Manual",
+     {Qt::Key_F1}, noPicture, -1, false, false,
+     "Open the manual of the program in the web browser", "Manual"},
+    {ID_APP_ABOUT, "ID_APP_ABOUT", help, kSeparator, "&About Vyx Track Korvane...",
      {}, question, 10, false, false,
      "Display program information, version number and copyright", "About"},
 

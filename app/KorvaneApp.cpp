@@ -10,14 +10,18 @@
 #include "app/UserFile.h"
 #include "app/View.h"
 #include "document/OpenDocument.h"
+#include "ui/DesktopLaunch.h"
 #include "ui/FileFilters.h"
 #include "ui/StringTable.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +107,8 @@ CKorvaneApp::CKorvaneApp(CMessageBox* pMessages)
       m_messages(pMessages ? *pMessages : *m_pOwnMessages), m_docMessages(m_messages),
       m_doc(m_docMessages) {
     SetApplicationNames();
+    m_strDocFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                     QStringLiteral(KORVANE_DOC_FROM_BIN));
 }
 
 CKorvaneApp::~CKorvaneApp() {
@@ -131,6 +137,8 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
             &CKorvaneApp::OnFileOpen);
     connect(m_pMainWnd->GetAction(ID_APP_ABOUT), &QAction::triggered, this,
             &CKorvaneApp::OnAppAbout);
+    connect(m_pMainWnd->GetAction(ID_HELP_MANUAL), &QAction::triggered, this,
+            &CKorvaneApp::OnHelpManual);
     for (int i = 0; i < kMaxRecentFiles; ++i) {
         connect(m_pMainWnd->GetAction(ID_FILE_MRU_FILE1 + i), &QAction::triggered, this,
                 [this, i] { OnOpenRecentFile(i); });
@@ -276,6 +284,25 @@ void CKorvaneApp::OnFileOpen() {
 void CKorvaneApp::OnAppAbout() {
     CAboutDlg dlg(m_pMainWnd);
     dlg.exec();
+}
+
+void CKorvaneApp::OnHelpManual() {
+    const QString strManual = m_strDocFolder + QStringLiteral("/korvane.html");
+    const auto tell = [this](const QString& strText) {
+        m_messages.Show(kAppTitle, strText.toLocal8Bit().toStdString(), MessageIcon::information);
+    };
+    if (!QFileInfo(strManual).isFile()) {
+        tell(LoadString(IDS_MANUAL_MISSING).arg(QDir::toNativeSeparators(strManual)));
+        emit manualEnded();
+        return;
+    }
+    OpenWithDesktop(QUrl::fromLocalFile(strManual), this,
+                    [this, tell, strManual](const QString& strReason) {
+                        if (!strReason.isEmpty())
+                            tell(LoadString(IDS_MANUAL_LAUNCH_FAILED)
+                                     .arg(QDir::toNativeSeparators(strManual), strReason));
+                        emit manualEnded();
+                    });
 }
 
 void CKorvaneApp::OnOpenRecentFile(int nIndex) {

@@ -48,6 +48,8 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnAppAbout();
+    // Help > Manual: the HTML manual in the person's browser, or a message that says why not.
+    void OnHelpManual();
     void OnOpenRecentFile(int nIndex);
     void OnDropFiles(const QStringList& paths);
     // A later start's file, or none: the window comes to the front and opens it as File
@@ -56,11 +58,18 @@ public:
 
     CKorvaneDoc& GetDocument() { return m_doc; }
 
+signals:
+    // Help > Manual is over: the browser took the manual, or the person was told why not.
+    void manualEnded();
+
+public:
     CMainFrame* m_pMainWnd = nullptr; // owned by m_pFrame
     CKorvaneView* m_pView = nullptr;  // a child of the frame
     CRecentFileList m_recentFileList;
     int m_nNumPreviewPages = 0;
     int m_nExitCode = 0;
+    // The package's documentation folder: the manual and the example designs.
+    QString m_strDocFolder;
 
 private:
     void LoadStdProfileSettings();

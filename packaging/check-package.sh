@@ -51,6 +51,7 @@ for f in usr/bin/korvane usr/bin/korvane-list \
     usr/share/metainfo/org.vyxtrack.korvane.metainfo.xml \
     usr/share/bash-completion/completions/korvane-list \
     usr/share/doc/korvane/copyright usr/share/doc/korvane/changelog.gz \
+    usr/share/doc/korvane/korvane.html \
     usr/share/icons/hicolor/scalable/apps/korvane.svg \
     usr/share/icons/hicolor/scalable/mimetypes/application-x-vyxtrack-td4.svg; do
     [ -f "$root/$f" ]
@@ -83,6 +84,13 @@ for page in korvane korvane-list; do
     check $? "man -l $page.1.gz"
     [ -z "$out" ] && grep -q '^EXIT STATUS' "$scratch/$page.txt"
     check $? "$page(1) renders without warnings and has its exit statuses: $out"
+done
+
+# The HTML manual is the manual page's: the same sections, and an option of each.
+html=$doc/korvane.html
+for text in '<title>KORVANE</title>' 'EXIT STATUS' 'new-window' 'help-all'; do
+    grep -q -- "$text" "$html"
+    check $? "korvane.html holds $text"
 done
 
 # The manual page and the completion name every option that --help lists.

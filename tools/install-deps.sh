@@ -9,7 +9,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
 clang-14 libclang-rt-14-dev libfuzzer-14-dev
 xvfb xauth shared-mime-info desktop-file-utils
-dpkg-dev file lintian appstream man-db bash-completion
+dpkg-dev file lintian appstream man-db groff bash-completion
 libxml2-utils librsvg2-bin jq
 emscripten chromium chromium-driver python3-selenium
 "

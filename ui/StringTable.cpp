@@ -19,6 +19,7 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_ABOUT_CAPTION, "About Vyx Track Korvane"},
     {IDS_ABOUT_VERSION, "Vyx Track Korvane Version %1"},
     {IDS_ABOUT_COPYRIGHT, "Copyright (C) the Vyx Track Korvane developers"},
+    {IDS_ABOUT_LICENCE, "Free software under the MIT licence."},
     {IDS_OK, "OK"},
     {IDS_CANCEL, "Cancel"},
 
@@ -91,6 +92,8 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_EXPORT_LAUNCH_FAILED, "The track list was written to %1, but it could not be shown: %2."},
     {IDS_LAUNCH_NO_PROGRAM, "no program on this system is set to open it"},
     {IDS_LAUNCH_OPENER_STATUS, "the desktop's opener (xdg-open) ended with status %1"},
+    {IDS_MANUAL_MISSING, "The manual is not installed: %1 is missing."},
+    {IDS_MANUAL_LAUNCH_FAILED, "The manual %1 could not be shown: %2."},
     {IDS_LAUNCH_NOT_STARTED, "the desktop's opener (xdg-open) could not be started (%1)"},
 
     {IDS_FOLDER_OTHERS_CAN_CHANGE, "%1: other users can change this folder"},

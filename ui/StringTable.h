@@ -17,6 +17,7 @@ enum : int {
     IDS_ABOUT_CAPTION = 200,
     IDS_ABOUT_VERSION, // %1: the version text
     IDS_ABOUT_COPYRIGHT,
+    IDS_ABOUT_LICENCE,
     IDS_OK,
     IDS_CANCEL,
 
@@ -75,6 +76,8 @@ enum : int {
     IDS_LAUNCH_NO_PROGRAM,
     IDS_LAUNCH_OPENER_STATUS, // %1: the exit status
     IDS_LAUNCH_NOT_STARTED,   // %1: the system's reason
+    IDS_MANUAL_MISSING,       // %1: the manual's file
+    IDS_MANUAL_LAUNCH_FAILED, // %1: the manual's file, %2: the reason
 
     // Why the one window of a session cannot be shared (%1: a folder or socket).
     IDS_FOLDER_OTHERS_CAN_CHANGE,

@@ -153,6 +153,8 @@ private slots:
     void deadKeysDoNothing_data();
     void deadKeysDoNothing();
     void enabledKeysRunTheirCommands();
+    void manualOpensInTheBrowserOrSaysWhyNot_data();
+    void manualOpensInTheBrowserOrSaysWhyNot();
     void openListsEveryFileUnderAllFiles();
     void aboutBoxClosesWithOkOrEscape_data();
     void aboutBoxClosesWithOkOrEscape();
@@ -290,13 +292,13 @@ void MainFrameTest::menusItemByItem() {
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuFile")),
              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...",
                           "&Export ....", "-", "&Print...\tCtrl+P", "Print Pre&view",
-                          "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
+                          "P&rint Setup...", "-", "Recent File", "-", "E&xit\tCtrl+Q"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuEdit")),
              QStringList({"Set starting &elevation....\tCtrl+E"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuView")),
              QStringList({"&Toolbar", "&Status Bar", "Elevation &Profile"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuHelp")),
-             QStringList({"&About Vyx Track Korvane..."}));
+             QStringList({"Korvane &Manual\tF1", "-", "&About Vyx Track Korvane..."}));
     // The recent-file placeholder is grayed while the list is empty.
     QVERIFY(!f.Action(ID_FILE_MRU_FILE1)->isEnabled());
 }
@@ -583,6 +585,49 @@ void MainFrameTest::enabledKeysRunTheirCommands() {
     listed.sort(Qt::CaseInsensitive);
     QCOMPARE(listed, QStringList({"lower.td4", "UPPER.TD4"}));
     QCOMPARE(f.Frame()->windowTitle(), Caption(upper));
+
+    // Ctrl+Q ends the program as Exit does.
+    QTest::keyClick(pList, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!f.Frame()->isVisible());
+}
+
+void MainFrameTest::manualOpensInTheBrowserOrSaysWhyNot_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<int>("nOpenerStatus");
+    QTest::addColumn<QString>("message"); // @MANUAL@ for its path; empty for none
+    QTest::newRow("the browser takes it") << true << 0 << QString();
+    QTest::newRow("no browser")
+        << true << 3
+        << "The manual @MANUAL@ could not be shown: no program on this system is set to open it.";
+    QTest::newRow("not installed")
+        << false << 0 << "The manual is not installed: @MANUAL@ is missing.";
+}
+
+void MainFrameTest::manualOpensInTheBrowserOrSaysWhyNot() {
+    QFETCH(bool, installed);
+    QFETCH(int, nOpenerStatus);
+    QFETCH(QString, message);
+    AppFixture f;
+    const std::string strManual = f.dir.File("doc/korvane.html");
+    std::filesystem::create_directories(f.dir.File("doc"));
+    if (installed)
+        f.WriteBytes("doc/korvane.html", {'<', 'p', '>'});
+    f.pApp->m_strDocFolder = QString::fromStdString(f.dir.File("doc"));
+    const FakeOpener opener(f.dir.File("bin"), nOpenerStatus);
+    ShowAndActivate(f.Frame());
+
+    QSignalSpy ended(f.pApp.get(), &CKorvaneApp::manualEnded);
+    QTest::keyClick(f.Frame()->findChild<QListView*>("IDC_TRACKLIST"), Qt::Key_F1);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+    QCOMPARE(opener.Argument(), installed ? strManual : std::string());
+    if (message.isEmpty()) {
+        QVERIFY(f.messages.shown.empty());
+        return;
+    }
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].caption, std::string("Vyx Track Korvane"));
+    QCOMPARE(QString::fromStdString(f.messages.shown[0].text),
+             message.replace("@MANUAL@", QString::fromStdString(strManual)));
 }
 
 void MainFrameTest::openListsEveryFileUnderAllFiles() {
@@ -616,7 +661,7 @@ void MainFrameTest::aboutBoxClosesWithOkOrEscape() {
     bool bClosed = false;
     WhenShown<QDialog>([&](QDialog* pDlg) {
         title = pDlg->windowTitle();
-        for (const char* name : {"IDC_VERSION", "IDC_NOTICE"})
+        for (const char* name : {"IDC_VERSION", "IDC_NOTICE", "IDC_LICENCE"})
             texts << pDlg->findChild<QLabel*>(name)->text();
         QVERIFY(!pDlg->findChild<QLabel*>("IDR_MAINFRAME")->pixmap().isNull());
         if (escape)
@@ -629,6 +674,7 @@ void MainFrameTest::aboutBoxClosesWithOkOrEscape() {
     QCOMPARE(title, QString("About Vyx Track Korvane"));
     QCOMPARE(texts.value(0), QString("Vyx Track Korvane Version 0.4 beta"));
     QVERIFY(!texts.value(1).isEmpty());
+    QCOMPARE(texts.value(2), QString("Free software under the MIT licence."));
     QVERIFY(bClosed);
 }
 

@@ -14,7 +14,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QByteArray>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 // The environment of a program that a test starts: the offscreen platform, and home and
 // XDG folders of its own in root.
@@ -62,11 +68,41 @@ inline QStringList ListedFiles(QFileDialog* pDlg, int nCount) {
     if (pFiles == nullptr)
         return {};
     // Fewer is an answer too: the caller compares the names.
-    (void)QTest::qWaitFor(
-        [&] { return pFiles->model()->rowCount(pFiles->rootIndex()) >= nCount; }, 15000);
+    (void)QTest::qWaitFor([&] { return pFiles->model()->rowCount(pFiles->rootIndex()) >= nCount; },
+                          15000);
     QStringList names;
     for (int i = 0; i < pFiles->model()->rowCount(pFiles->rootIndex()); ++i)
         names << pFiles->model()->index(i, 0, pFiles->rootIndex()).data().toString();
     names.sort(Qt::CaseInsensitive);
     return names;
 }
+
+// The desktop's opener, xdg-open, stood in for by a script in folder that notes its argument
+// and ends with nStatus; nStatus -1 for no opener at all. While it lives the folder is the
+// whole search path, so no program of the person's starts.
+class FakeOpener {
+public:
+    FakeOpener(const std::filesystem::path& folder, int nStatus)
+        : m_script(folder / "xdg-open"), m_path(qgetenv("PATH")) {
+        std::filesystem::create_directories(folder);
+        if (nStatus >= 0) {
+            std::ofstream(m_script)
+                << "#!/bin/sh\nprintf '%s' \"$1\" >\"$0.arg\"\nexit " << nStatus << "\n";
+            std::filesystem::permissions(m_script, std::filesystem::perms::owner_all);
+        }
+        qputenv("PATH", QByteArray::fromStdString(folder.string()));
+    }
+    FakeOpener(const FakeOpener&) = delete;
+    FakeOpener& operator=(const FakeOpener&) = delete;
+    ~FakeOpener() { qputenv("PATH", m_path); }
+
+    // What the opener was given, or empty.
+    std::string Argument() const {
+        std::ifstream arg(m_script.string() + ".arg");
+        return std::string(std::istreambuf_iterator<char>(arg), {});
+    }
+
+private:
+    std::filesystem::path m_script;
+    QByteArray m_path;
+};

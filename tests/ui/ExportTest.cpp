@@ -13,13 +13,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <sys/stat.h>
 
@@ -320,29 +317,15 @@ void ExportTest::launchThatFailsSaysWhy() {
     ViewFixture f;
     f.Open(examples::kUnnamedHeaderBytes);
     const std::string strOut = f.dir.File("out.txt");
-    // A stand-in for the desktop's opener, first and alone on the search path.
-    const std::string strBin = f.dir.File("bin");
-    std::filesystem::create_directory(strBin);
-    if (nOpenerStatus >= 0) {
-        const std::string strScript = strBin + "/xdg-open";
-        std::ofstream(strScript) << "#!/bin/sh\nprintf '%s' \"$1\" >\"$0.arg\"\nexit "
-                                 << nOpenerStatus << "\n";
-        std::filesystem::permissions(strScript, std::filesystem::perms::owner_all);
-    }
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QByteArray::fromStdString(strBin));
-    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
-
+    const FakeOpener opener(f.dir.File("bin"), nOpenerStatus);
     f.pView->m_fnLaunch = [&f](const QUrl& url) { f.pView->OnLaunchFile(url); };
     QSignalSpy ended(f.pView, &CKorvaneView::launchEnded);
     Seen seen;
     AnswerExport({.strPath = Q(strOut), .bTick = true}, seen);
     f.pView->OnFileExport();
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
-    if (nOpenerStatus >= 0) {
-        std::ifstream arg(strBin + "/xdg-open.arg");
-        QCOMPARE(std::string(std::istreambuf_iterator<char>(arg), {}), strOut);
-    }
+    if (nOpenerStatus >= 0)
+        QCOMPARE(opener.Argument(), strOut);
     if (reason.isEmpty()) {
         QVERIFY(f.viewMessages.shown.empty());
         return;
