@@ -57,8 +57,9 @@ TEST(Utf8Test, DecodesExactlyTheWellFormedSequences) {
             const std::size_t i = text.size() - c.bytes.size();
             std::uint32_t cp = 0xDEADBEEF;
             EXPECT_EQ(DecodeUtf8(text, i, cp), c.nLength);
-            if (c.nLength != 0)
+            if (c.nLength != 0) {
                 EXPECT_EQ(cp, c.nCodePoint);
+            }
         }
         // Followed by more text, a well-formed sequence still ends where it should.
         const std::string followed = c.bytes + "z";
