@@ -69,12 +69,23 @@ void CDocumentWatcher::OnSettled() {
         emit fileChanged(m_strPath);
 }
 
+bool CReopenMessages::IsRepeated(std::string_view caption, std::string_view text) {
+    if (!m_bReopening)
+        return false;
+    const std::pair<std::string, std::string> message(caption, text);
+    if (std::find(m_shown.begin(), m_shown.end(), message) != m_shown.end())
+        return true;
+    m_shown.push_back(message);
+    return false;
+}
+
 void CReopenMessages::Show(std::string_view caption, std::string_view text, MessageIcon icon) {
-    if (m_bReopening) {
-        const std::pair<std::string, std::string> message(caption, text);
-        if (std::find(m_shown.begin(), m_shown.end(), message) != m_shown.end())
-            return;
-        m_shown.push_back(message);
-    }
-    m_target.Show(caption, text, icon);
+    if (!IsRepeated(caption, text))
+        m_target.Show(caption, text, icon);
+}
+
+void CReopenMessages::ShowAboutFile(std::string_view caption, std::string_view text,
+                                    MessageIcon icon, std::string_view strPath, int nOsError) {
+    if (!IsRepeated(caption, text))
+        m_target.ShowAboutFile(caption, text, icon, strPath, nOsError);
 }

@@ -68,11 +68,16 @@ public:
     explicit CReopenMessages(CMessageBox& target) : m_target(target) {}
 
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                       std::string_view strPath, int nOsError) override;
     void SetReopening(bool bReopening) { m_bReopening = bReopening; }
     // The file opened, or another one did: its next failure is news again.
     void Forget() { m_shown.clear(); }
 
 private:
+    // Whether the message is one already shown while the file is read again.
+    bool IsRepeated(std::string_view caption, std::string_view text);
+
     CMessageBox& m_target;
     bool m_bReopening = false;
     std::vector<std::pair<std::string, std::string>> m_shown; // caption and text

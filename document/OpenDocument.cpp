@@ -2,12 +2,15 @@
 
 #include "platform/File.h"
 
+#include <cerrno>
 #include <new>
 
 namespace {
 
-void Report(CKorvaneDoc& doc, const std::string& strText) {
-    doc.GetMessageBox().Show(kAppTitle, strText, MessageIcon::exclamation);
+void Report(CKorvaneDoc& doc, const std::string& strText, const std::string& strPathName,
+            int nOsError) {
+    doc.GetMessageBox().ShowAboutFile(kAppTitle, strText, MessageIcon::exclamation, strPathName,
+                                      nOsError);
 }
 
 // Every group gives at least one byte of image for two bytes of file, so a longer input
@@ -18,6 +21,7 @@ constexpr std::uint64_t kMaxInputLength = 2 * std::uint64_t{CKorvaneDoc::kMaxDat
 OpenResult ReadOpened(CKorvaneDoc& doc, CFile& file, const std::string& strPathName) {
     doc.DeleteContents();
     std::string strFailure;
+    int nOsError = 0;
     try {
         if (file.GetLength() != 0) {
             CArchive ar(&file, CArchive::load);
@@ -29,16 +33,19 @@ OpenResult ReadOpened(CKorvaneDoc& doc, CFile& file, const std::string& strPathN
     } catch (const CArchiveException&) {
         strFailure = kUnexpectedFileFormat;
     } catch (const CFileException& e) {
+        nOsError = e.m_lOsError;
         strFailure = CannotReadText(doc.GetMessageBox().FileNameInText(strPathName),
                                     SystemErrorText(e.m_lOsError));
     } catch (const CMemoryException&) {
+        nOsError = ENOMEM;
         strFailure = kFailedToOpenDocument;
     } catch (const std::bad_alloc&) {
+        nOsError = ENOMEM;
         strFailure = kFailedToOpenDocument;
     }
     file.Close();
     doc.OnNewDocument();
-    Report(doc, strFailure);
+    Report(doc, strFailure, strPathName, nOsError);
     return OpenResult::failed;
 }
 
@@ -47,8 +54,10 @@ OpenResult ReadOpened(CKorvaneDoc& doc, CFile& file, const std::string& strPathN
 OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
     CFile file;
     if (!file.OpenForReading(strPathName)) {
-        Report(doc, CannotOpenText(doc.GetMessageBox().FileNameInText(strPathName),
-                                   SystemErrorText(file.m_nOsError)));
+        Report(doc,
+               CannotOpenText(doc.GetMessageBox().FileNameInText(strPathName),
+                              SystemErrorText(file.m_nOsError)),
+               strPathName, file.m_nOsError);
         return OpenResult::cannotOpen;
     }
     return ReadOpened(doc, file, strPathName);
@@ -67,10 +76,11 @@ OpenResult OnOpenStandardInput(CKorvaneDoc& doc) {
         // Too long, it is a file too long; not read, it was never opened.
         if (file.m_nOsError == kTooLong) {
             doc.OnNewDocument();
-            Report(doc, std::string(kFailedToOpenDocument));
+            Report(doc, std::string(kFailedToOpenDocument), strName, EFBIG);
             return OpenResult::failed;
         }
-        Report(doc, CannotReadText(strName, SystemErrorText(file.m_nOsError)));
+        Report(doc, CannotReadText(strName, SystemErrorText(file.m_nOsError)), strName,
+               file.m_nOsError);
         return OpenResult::cannotOpen;
     }
     return ReadOpened(doc, file, strName);

@@ -14,6 +14,13 @@ public:
     virtual ~CMessageBox() = default;
     // Modal where the front end has windows: returns once the person has seen it.
     virtual void Show(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+    // A message about one file: a front end may name the file (strPath, as given) and the
+    // system's reason (nOsError, an errno value; 0 for none) beside the text. By default
+    // the text alone.
+    virtual void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                               std::string_view /*strPath*/, int /*nOsError*/) {
+        Show(caption, text, icon);
+    }
     // A file's name as this front end shows it inside a message: as it is, unless the
     // front end must keep control characters in a name from acting on its output.
     virtual std::string FileNameInText(std::string_view strPath) const {

@@ -1,6 +1,12 @@
 #include "ui/QtMessageBox.h"
 
+#include "platform/File.h"
+#include "ui/StringTable.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -28,11 +34,43 @@ void CQtMessageBox::SetOwner(QWidget* pOwner) {
     m_pOwner = pOwner;
 }
 
-void CQtMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon icon) {
+int CQtMessageBox::CaptionWidth(const QString& strCaption, const QFont& font) {
+    // Window managers set captions in a bold face, often a little larger than the dialog's,
+    // and put an icon and up to three buttons of about the bar's height beside it.
+    QFont title(font);
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    const int cyBar = metrics.height() + 10;
+    return metrics.horizontalAdvance(strCaption) * 6 / 5 + 4 * cyBar + 24;
+}
+
+void CQtMessageBox::ShowBox(std::string_view caption, std::string_view text, MessageIcon icon,
+                            const QString& strInformative) {
     QMessageBox box(IconOf(icon), FromLocal(caption), FromLocal(text), QMessageBox::Ok,
                     m_pOwner.data());
     box.setObjectName("CQtMessageBox");
+    if (!strInformative.isEmpty())
+        box.setInformativeText(strInformative);
+    // A box sizes itself to its text, which can be shorter than its caption: a strut across
+    // its grid keeps it wide enough for the whole caption.
+    if (auto* pGrid = qobject_cast<QGridLayout*>(box.layout()))
+        pGrid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle(), box.font()), 0,
+                                       QSizePolicy::Minimum, QSizePolicy::Fixed),
+                       pGrid->rowCount(), 0, 1, pGrid->columnCount());
     box.exec();
+}
+
+void CQtMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon icon) {
+    ShowBox(caption, text, icon, QString());
+}
+
+void CQtMessageBox::ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                                  std::string_view strPath, int nOsError) {
+    QString strInformative = LoadString(IDS_MESSAGE_FILE).arg(FromLocal(strPath));
+    if (nOsError != 0)
+        strInformative += QLatin1Char('\n') +
+                          LoadString(IDS_MESSAGE_REASON).arg(FromLocal(SystemErrorText(nOsError)));
+    ShowBox(caption, text, icon, strInformative);
 }
 
 void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,

@@ -12,8 +12,18 @@ public:
     void SetOwner(QWidget* pOwner);
     // The texts are bytes of the system's encoding (a path may be any bytes).
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    // The same, with the file's name and the system's reason as the box's informative text.
+    void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                       std::string_view strPath, int nOsError) override;
+
+    // The width a box needs for the whole of its caption in the title bar, with the window
+    // buttons beside it.
+    static int CaptionWidth(const QString& strCaption, const QFont& font);
 
 private:
+    void ShowBox(std::string_view caption, std::string_view text, MessageIcon icon,
+                 const QString& strInformative);
+
     QPointer<QWidget> m_pOwner;
 };
 

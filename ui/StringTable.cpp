@@ -94,6 +94,8 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_LAUNCH_OPENER_STATUS, "the desktop's opener (xdg-open) ended with status %1"},
     {IDS_MANUAL_MISSING, "The manual is not installed: %1 is missing."},
     {IDS_MANUAL_LAUNCH_FAILED, "The manual %1 could not be shown: %2."},
+    {IDS_MESSAGE_FILE, "File: %1"},
+    {IDS_MESSAGE_REASON, "Reason: %1."},
     {IDS_LAUNCH_NOT_STARTED, "the desktop's opener (xdg-open) could not be started (%1)"},
 
     {IDS_FOLDER_OTHERS_CAN_CHANGE, "%1: other users can change this folder"},

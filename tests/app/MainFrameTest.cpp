@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -209,11 +210,16 @@ void MainFrameTest::failedOrEmptyOpenShowsTheEmptyDocument() {
     QVERIFY(f.Action(ID_FILE_EXPORT)->isEnabled());
     QVERIFY(f.Frame()->GetProfileDock()->GetPanel()->GetProfile().HasSegments());
 
-    // A file that cannot be opened at all changes nothing.
+    // A file that cannot be opened at all changes nothing. Its message names the file and
+    // the system's reason for the box's details.
+    f.messages.shown.clear();
     QVERIFY(!f.pApp->OpenDocumentFile(f.dir.File("missing.td4")));
     QCOMPARE(f.Frame()->windowTitle(), Caption(good));
     QCOMPARE(f.pApp->GetDocument().m_nSegments, 3);
     QCOMPARE(f.ListCount(), 3);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].strFile, f.dir.File("missing.td4"));
+    QCOMPARE(f.messages.shown[0].nOsError, ENOENT);
 
     f.messages.shown.clear();
     std::string path;
@@ -246,6 +252,8 @@ void MainFrameTest::failedOrEmptyOpenShowsTheEmptyDocument() {
         QCOMPARE(f.messages.shown.size(), std::size_t(1));
         QCOMPARE(f.messages.shown[0].caption, std::string("Vyx Track Korvane"));
         QCOMPARE(f.messages.shown[0].text, std::string("Unexpected file format."));
+        QCOMPARE(f.messages.shown[0].strFile, path);
+        QCOMPARE(f.messages.shown[0].nOsError, 0);
     } else {
         QVERIFY(f.messages.shown.empty());
     }

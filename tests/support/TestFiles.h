@@ -37,9 +37,16 @@ public:
         std::string caption;
         std::string text;
         MessageIcon icon;
+        std::string strFile; // for a message about a file
+        int nOsError = 0;
     };
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
-        shown.push_back({std::string(caption), std::string(text), icon});
+        shown.push_back({std::string(caption), std::string(text), icon, {}, 0});
+    }
+    void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                       std::string_view strPath, int nOsError) override {
+        shown.push_back(
+            {std::string(caption), std::string(text), icon, std::string(strPath), nOsError});
     }
     std::vector<Message> shown;
 };
