@@ -71,6 +71,11 @@ public:
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
     CMessageBox& GetMessageBox() const { return m_messages; }
+    // The file's trailer disagrees with the checksum of what was read: the design is shown,
+    // but may be damaged.
+    bool HasChecksumMismatch() const {
+        return m_bHasStoredChecksum && m_dwStoredChecksum != m_dwChecksum;
+    }
 
     std::uint32_t m_dwChecksum;           // checksum of the last read, after the final subtraction
     std::uint32_t m_dwStoredChecksum = 0; // the trailer the file holds after its groups

@@ -114,6 +114,12 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
 
     m_ctlSegmentsLabel = MakeLabel(this, "IDC_SEGMENTS_LABEL",
                                    LoadString(IDS_TRACK_SEGMENTS_CAPTION), du.Rect(7, 40, 232, 8));
+
+    m_ctlChecksumNote =
+        MakeLabel(this, "IDC_CHECKSUM_NOTE", LoadString(IDS_CHECKSUM_NOTE), du.Rect(7, 40, 232, 8));
+    m_ctlChecksumNote->setAccessibleName(LoadString(IDS_CHECKSUM_NOTE_NAME));
+    m_ctlChecksumNote->setToolTip(LoadString(IDS_CHECKSUM_NOTE_NAME));
+    m_ctlChecksumNote->hide();
 }
 
 CKorvaneView::~CKorvaneView() = default;
@@ -167,6 +173,8 @@ void CKorvaneView::FillTrackList(int nStartElevation, CStdioFile* pFile) {
         CFillGuard guard(*m_pTrackListModel);
         builder.FillTrackList(nStartElevation, nullptr);
     }
+    m_ctlChecksumNote->setVisible(m_doc.HasChecksumMismatch());
+    PlaceChecksumNote();
     emit documentChanged();
 }
 
@@ -192,6 +200,18 @@ void CKorvaneView::OnSize(int cx, int cy) {
         const QRect rc = pLabel->geometry();
         pLabel->setGeometry(rc.left(), rc.top(), cx - 4 - rc.left(), rc.height());
     }
+    PlaceChecksumNote();
+}
+
+// Right after the count's text, to the form's right edge.
+void CKorvaneView::PlaceChecksumNote() {
+    const QRect rcCount = m_ctlSegmentsLabel->geometry();
+    const int cxGap = m_ctlSegmentsLabel->fontMetrics().horizontalAdvance(QStringLiteral("  "));
+    const int x = rcCount.left() +
+                  m_ctlSegmentsLabel->fontMetrics().horizontalAdvance(m_ctlSegmentsLabel->text()) +
+                  cxGap;
+    m_ctlChecksumNote->setGeometry(x, rcCount.top(), std::max(0, width() - 4 - x),
+                                   rcCount.height());
 }
 
 void CKorvaneView::OnSetElevation() {

@@ -45,6 +45,7 @@ public:
     CTrackListModel& GetTrackListModel() const { return *m_pTrackListModel; }
 
     QLabel* m_ctlSegmentsLabel;
+    QLabel* m_ctlChecksumNote; // beside the count while the design's checksum disagrees
     QListView* m_ctlTrackList;
     QLabel* m_ctlOpMode;
     QLabel* m_ctlVehicleType;
@@ -68,6 +69,7 @@ protected:
 
 private:
     void OnSize(int cx, int cy);
+    void PlaceChecksumNote();
 
     void SetRideTypeText(std::string_view text) override;
     void SetVehicleTypeText(std::string_view text) override;

@@ -94,6 +94,8 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_LAUNCH_OPENER_STATUS, "the desktop's opener (xdg-open) ended with status %1"},
     {IDS_MANUAL_MISSING, "The manual is not installed: %1 is missing."},
     {IDS_MANUAL_LAUNCH_FAILED, "The manual %1 could not be shown: %2."},
+    {IDS_CHECKSUM_NOTE, "\u26a0 Checksum mismatch"},
+    {IDS_CHECKSUM_NOTE_NAME, "The checksum does not match: this design may be damaged."},
     {IDS_MESSAGE_FILE, "File: %1"},
     {IDS_MESSAGE_REASON, "Reason: %1."},
     {IDS_LAUNCH_NOT_STARTED, "the desktop's opener (xdg-open) could not be started (%1)"},

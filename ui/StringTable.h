@@ -78,8 +78,10 @@ enum : int {
     IDS_LAUNCH_NOT_STARTED,   // %1: the system's reason
     IDS_MANUAL_MISSING,       // %1: the manual's file
     IDS_MANUAL_LAUNCH_FAILED, // %1: the manual's file, %2: the reason
-    IDS_MESSAGE_FILE,         // %1: the file a message is about
-    IDS_MESSAGE_REASON,       // %1: the system's reason
+    IDS_CHECKSUM_NOTE,
+    IDS_CHECKSUM_NOTE_NAME,
+    IDS_MESSAGE_FILE,   // %1: the file a message is about
+    IDS_MESSAGE_REASON, // %1: the system's reason
 
     // Why the one window of a session cannot be shared (%1: a folder or socket).
     IDS_FOLDER_OTHERS_CAN_CHANGE,

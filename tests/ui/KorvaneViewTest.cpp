@@ -30,6 +30,7 @@ private slots:
     void textsAfterOpeningExamples();
     void startElevationSurvivesANewDocument();
     void failedOpenKeepsTheTexts();
+    void checksumNoteWhileADoubtfulDesignShows();
     void exportEnabledState_data();
     void exportEnabledState();
     void nothingMovesBeforeTheFirstInitialUpdate();
@@ -119,6 +120,38 @@ void KorvaneViewTest::failedOpenKeepsTheTexts() {
     QCOMPARE(f.Lines(), lines);
     QCOMPARE(f.pView->m_ctlRideType->text(), QString("Wooden Roller Coaster"));
     QVERIFY(!f.pView->OnUpdateFileExport());
+}
+
+void KorvaneViewTest::checksumNoteWhileADoubtfulDesignShows() {
+    ViewFixture f;
+    f.frame.show();
+    QLabel* pNote = f.pView->m_ctlChecksumNote;
+    QVERIFY(pNote->isHidden());
+
+    const td4::Bytes doubtful =
+        td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(examples::kStationsAndChainLift)), 12345);
+    QCOMPARE(OnOpenDocument(f.doc, f.dir.Write("Doubtful.td4", doubtful)), OpenResult::opened);
+    f.pView->OnInitialUpdate();
+    QVERIFY(pNote->isVisible());
+    QVERIFY(pNote->accessibleName().contains("checksum"));
+    QVERIFY(pNote->text().contains("Checksum"));
+    // Beside the count, on its line, with the whole of its text in view.
+    QLabel* pCount = f.pView->m_ctlSegmentsLabel;
+    QCOMPARE(pNote->y(), pCount->y());
+    QVERIFY(pNote->x() >= pCount->x() + pCount->fontMetrics().horizontalAdvance(pCount->text()));
+    QVERIFY(pNote->width() >= pNote->fontMetrics().horizontalAdvance(pNote->text()));
+    // The elevation changes nothing about the file: the note stays.
+    f.pView->FillTrackList(5, nullptr);
+    QVERIFY(pNote->isVisible());
+
+    // A sound design, and the empty document, have none.
+    f.Open(examples::kStationsAndChainLift);
+    QVERIFY(pNote->isHidden());
+    QCOMPARE(OnOpenDocument(f.doc, f.dir.Write("Doubtful.td4", doubtful)), OpenResult::opened);
+    f.pView->OnInitialUpdate();
+    f.doc.OnNewDocument();
+    f.pView->OnUpdate();
+    QVERIFY(pNote->isHidden());
 }
 
 void KorvaneViewTest::exportEnabledState_data() {
