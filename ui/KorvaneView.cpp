@@ -10,9 +10,14 @@
 #include "ui/TabStopDelegate.h"
 #include "ui/TrackListModel.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -111,6 +116,18 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
     m_ctlTrackList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_ctlTrackList->setFocusPolicy(Qt::StrongFocus);
     m_ctlTrackList->setGeometry(du.Rect(7, 50, 232, 91));
+    m_ctlTrackList->setAccessibleName(LoadString(IDS_TRACK_LIST_NAME));
+
+    m_pListMenu = new QMenu(this);
+    m_pListMenu->setObjectName(QStringLiteral("IDR_TRACKLIST_MENU"));
+    m_pCopyLine =
+        m_pListMenu->addAction(LoadString(IDS_COPY_LINE), this, &CKorvaneView::OnCopyLine);
+    m_pCopyLine->setObjectName(QStringLiteral("ID_COPY_LINE"));
+    m_pCopyAllLines =
+        m_pListMenu->addAction(LoadString(IDS_COPY_ALL_LINES), this, &CKorvaneView::OnCopyAllLines);
+    m_pCopyAllLines->setObjectName(QStringLiteral("ID_COPY_ALL_LINES"));
+    m_ctlTrackList->installEventFilter(this);
+    m_ctlTrackList->viewport()->installEventFilter(this);
 
     m_ctlSegmentsLabel = MakeLabel(this, "IDC_SEGMENTS_LABEL",
                                    LoadString(IDS_TRACK_SEGMENTS_CAPTION), du.Rect(7, 40, 232, 8));
@@ -212,6 +229,55 @@ void CKorvaneView::PlaceChecksumNote() {
                   cxGap;
     m_ctlChecksumNote->setGeometry(x, rcCount.top(), std::max(0, width() - 4 - x),
                                    rcCount.height());
+}
+
+bool CKorvaneView::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched != m_ctlTrackList && pWatched != m_ctlTrackList->viewport())
+        return QWidget::eventFilter(pWatched, pEvent);
+    if (pEvent->type() == QEvent::ContextMenu) {
+        auto* pMenuEvent = static_cast<QContextMenuEvent*>(pEvent);
+        ShowListMenu(pMenuEvent->reason() == QContextMenuEvent::Mouse ? pMenuEvent->globalPos()
+                                                                      : KeyboardMenuPoint());
+        return true;
+    }
+    // Shift+F10 opens a context menu on every desktop, and so does the Menu key, also where
+    // the window system does not turn that key into a context menu event of its own.
+    if (pEvent->type() == QEvent::KeyPress && pWatched == m_ctlTrackList) {
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        const bool bMenuKey = pKey->key() == Qt::Key_Menu && pKey->modifiers() == Qt::NoModifier;
+        if (bMenuKey || (pKey->key() == Qt::Key_F10 && pKey->modifiers() == Qt::ShiftModifier)) {
+            if (!m_pListMenu->isVisible())
+                ShowListMenu(KeyboardMenuPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+QPoint CKorvaneView::KeyboardMenuPoint() const {
+    QWidget* pViewport = m_ctlTrackList->viewport();
+    const QRect rcLine = m_ctlTrackList->visualRect(m_ctlTrackList->currentIndex());
+    if (!rcLine.isValid() || !pViewport->rect().intersects(rcLine))
+        return pViewport->mapToGlobal(QPoint(0, 0));
+    return pViewport->mapToGlobal(rcLine.bottomLeft() + QPoint(rcLine.height() / 2, 0));
+}
+
+void CKorvaneView::ShowListMenu(const QPoint& pt) {
+    m_pCopyLine->setEnabled(m_ctlTrackList->selectionModel()->hasSelection());
+    m_pCopyAllLines->setEnabled(m_pTrackListModel->GetCount() > 0);
+    m_pListMenu->popup(pt);
+}
+
+void CKorvaneView::OnCopyLine() {
+    const QModelIndexList rows = m_ctlTrackList->selectionModel()->selectedIndexes();
+    if (rows.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(rows.constFirst().data(Qt::DisplayRole).toString());
+}
+
+void CKorvaneView::OnCopyAllLines() {
+    if (m_pTrackListModel->GetCount() > 0)
+        QGuiApplication::clipboard()->setText(m_pTrackListModel->AllLinesText());
 }
 
 void CKorvaneView::OnSetElevation() {

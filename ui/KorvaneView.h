@@ -17,6 +17,8 @@
 #include <string_view>
 
 class CTrackListModel;
+class QAction;
+class QMenu;
 
 class CKorvaneView : public QWidget, private CTrackListScreen {
     Q_OBJECT
@@ -44,6 +46,12 @@ public:
 
     CTrackListModel& GetTrackListModel() const { return *m_pTrackListModel; }
 
+    // The list's context menu, which the right button, the Menu key and Shift+F10 open:
+    // the chosen line, or every line, onto the clipboard as the list shows them.
+    void OnCopyLine();
+    void OnCopyAllLines();
+    QMenu* GetListMenu() const { return m_pListMenu; }
+
     QLabel* m_ctlSegmentsLabel;
     QLabel* m_ctlChecksumNote; // beside the count while the design's checksum disagrees
     QListView* m_ctlTrackList;
@@ -66,10 +74,14 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void OnSize(int cx, int cy);
     void PlaceChecksumNote();
+    // Opens the list's menu at pt (global); from the keyboard, below the chosen line.
+    void ShowListMenu(const QPoint& pt);
+    QPoint KeyboardMenuPoint() const;
 
     void SetRideTypeText(std::string_view text) override;
     void SetVehicleTypeText(std::string_view text) override;
@@ -81,5 +93,8 @@ private:
     CKorvaneDoc& m_doc;
     CMessageBox& m_messages;
     CTrackListModel* m_pTrackListModel;
+    QMenu* m_pListMenu;
+    QAction* m_pCopyLine;
+    QAction* m_pCopyAllLines;
     bool m_bControlsBound = false; // set by the first initial update
 };

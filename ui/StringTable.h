@@ -79,6 +79,17 @@ enum : int {
     IDS_MANUAL_MISSING,       // %1: the manual's file
     IDS_MANUAL_LAUNCH_FAILED, // %1: the manual's file, %2: the reason
     IDS_CHECKSUM_NOTE,
+    // The track list: its context menu, and its lines as a screen reader reads them.
+    IDS_COPY_LINE,
+    IDS_COPY_ALL_LINES,
+    IDS_TRACK_LIST_NAME,
+    IDS_SPOKEN_SEGMENT,    // %1
+    IDS_SPOKEN_SEGMENTS,   // %1 to %2
+    IDS_SPOKEN_RUN,        // %1: how many
+    IDS_SPOKEN_ELEVATION,  // %1
+    IDS_SPOKEN_ELEVATIONS, // %1 to %2
+    IDS_SPOKEN_TOO_HIGH,
+    IDS_SPOKEN_TOO_LOW,
     IDS_CHECKSUM_NOTE_NAME,
     IDS_MESSAGE_FILE,   // %1: the file a message is about
     IDS_MESSAGE_REASON, // %1: the system's reason

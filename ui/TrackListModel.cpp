@@ -1,5 +1,9 @@
 #include "ui/TrackListModel.h"
 
+#include "ui/StringTable.h"
+
+#include <QStringList>
+
 #include <algorithm>
 
 CTrackListModel::CTrackListModel(QObject* pParent) : QAbstractListModel(pParent) {}
@@ -67,8 +71,66 @@ int CTrackListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant CTrackListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.column() != 0)
+    if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || !index.isValid() ||
+        index.column() != 0)
         return {};
     const std::string_view line = GetText(index.row());
-    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    const QString strLine =
+        QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    return role == Qt::AccessibleTextRole ? SpokenText(strLine) : strLine;
+}
+
+QString CTrackListModel::AllLinesText() const {
+    QString strAll;
+    for (int i = 0; i < GetCount(); ++i) {
+        const std::string_view line = GetText(i);
+        strAll += QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+        strAll += QLatin1Char('\n');
+    }
+    return strAll;
+}
+
+// A line is its numbers, a tab, the run's length (empty for one segment), a tab, and the
+// name with its markers in brackets and the elevations in parentheses at the end.
+QString CTrackListModel::SpokenText(const QString& strLine) {
+    const QStringList fields = strLine.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+    if (fields.size() < 2)
+        return strLine;
+    const auto number = [](const QString& strDigits) {
+        bool bOk = false;
+        const qulonglong n = strDigits.trimmed().toULongLong(&bOk);
+        return bOk ? QString::number(n) : strDigits.trimmed();
+    };
+    QStringList words;
+    const QStringList range = fields.constFirst().split(QStringLiteral(" - "));
+    if (range.size() == 2)
+        words << LoadString(IDS_SPOKEN_SEGMENTS).arg(number(range[0]), number(range[1]));
+    else
+        words << LoadString(IDS_SPOKEN_SEGMENT).arg(number(range[0]));
+    if (fields.size() >= 3)
+        words << LoadString(IDS_SPOKEN_RUN).arg(number(fields[1]));
+
+    QString strName = fields.constLast();
+    QString strElevation;
+    const qsizetype nOpen = strName.lastIndexOf(QStringLiteral(" ("));
+    if (nOpen >= 0 && strName.endsWith(QLatin1Char(')'))) {
+        const QString strInside = strName.mid(nOpen + 2, strName.size() - nOpen - 3);
+        strName.truncate(nOpen);
+        if (strInside == QLatin1String("TOO HIGH!"))
+            strElevation = LoadString(IDS_SPOKEN_TOO_HIGH);
+        else if (strInside == QLatin1String("TOO LOW!"))
+            strElevation = LoadString(IDS_SPOKEN_TOO_LOW);
+        else if (const QStringList ends = strInside.split(QLatin1Char('-')); ends.size() == 2)
+            strElevation = LoadString(IDS_SPOKEN_ELEVATIONS).arg(ends[0], ends[1]);
+        else
+            strElevation = LoadString(IDS_SPOKEN_ELEVATION).arg(strInside);
+    }
+    // Markers read as words of their own: "Level [chain lift]" is "Level, chain lift".
+    strName.replace(QStringLiteral(" ["), QStringLiteral(", ")).remove(QLatin1Char(']'));
+    strName = strName.trimmed();
+    if (!strName.isEmpty())
+        words << strName;
+    if (!strElevation.isEmpty())
+        words << strElevation;
+    return words.join(QStringLiteral(", "));
 }

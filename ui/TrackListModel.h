@@ -31,7 +31,14 @@ public:
     QModelIndex index(int nRow, int nColumn,
                       const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // The line's text; for assistive technology, the line read as words.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // A listing line as words, for a screen reader: "0002 - 0003\t2\tMiddle station (1)"
+    // reads "Segments 2 to 3, 2 segments, Middle station, elevation 1".
+    static QString SpokenText(const QString& strLine);
+    // Every line as the list shows it, each ended by a line feed.
+    QString AllLinesText() const;
 
 private:
     static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;

@@ -4,11 +4,14 @@
 
 #include "support/ExampleDesigns.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 namespace {
 
@@ -31,6 +34,9 @@ private slots:
     void startElevationSurvivesANewDocument();
     void failedOpenKeepsTheTexts();
     void checksumNoteWhileADoubtfulDesignShows();
+    void listMenuCopiesLines_data();
+    void listMenuCopiesLines();
+    void listMenuCopiesLinesOnlyWhereThereAreAny();
     void exportEnabledState_data();
     void exportEnabledState();
     void nothingMovesBeforeTheFirstInitialUpdate();
@@ -152,6 +158,84 @@ void KorvaneViewTest::checksumNoteWhileADoubtfulDesignShows() {
     f.doc.OnNewDocument();
     f.pView->OnUpdate();
     QVERIFY(pNote->isHidden());
+}
+
+void KorvaneViewTest::listMenuCopiesLines_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("right button") << "mouse";
+    QTest::newRow("Menu key") << "menu key";
+    QTest::newRow("Shift+F10") << "shift+f10";
+}
+
+void KorvaneViewTest::listMenuCopiesLines() {
+    QFETCH(QString, how);
+    ViewFixture f;
+    f.frame.show();
+    f.frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+    f.Open(examples::kStationsAndChainLift);
+    QListView* pList = f.pView->m_ctlTrackList;
+    pList->setFocus();
+    const QModelIndex second = pList->model()->index(1, 0);
+    const auto open = [&] {
+        // Through the window, as the window system delivers them.
+        QWindow* pWindow = f.frame.windowHandle();
+        if (how == "mouse") {
+            const QPoint pt =
+                pList->viewport()->mapTo(&f.frame, pList->visualRect(second).center());
+            QTest::mouseClick(pWindow, Qt::RightButton, {}, pt);
+        } else {
+            pList->setCurrentIndex(second);
+            if (how == "menu key")
+                QTest::keyClick(pWindow, Qt::Key_Menu);
+            else
+                QTest::keyClick(pWindow, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QTRY_COMPARE(QApplication::activePopupWidget(), f.pView->GetListMenu());
+    };
+
+    open();
+    QMenu* pMenu = f.pView->GetListMenu();
+    QStringList texts;
+    for (const QAction* pAction : pMenu->actions())
+        texts << pAction->text();
+    QCOMPARE(texts, QStringList({"Copy &Line", "Copy &All Lines"}));
+    // From the keyboard it opens below the chosen line, not wherever the pointer is.
+    if (how != "mouse")
+        QVERIFY(pMenu->geometry().top() >=
+                pList->viewport()->mapToGlobal(pList->visualRect(second).bottomLeft()).y());
+    pMenu->findChild<QAction*>("ID_COPY_LINE")->trigger();
+    pMenu->hide();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("0002 - 0003\t2\tMiddle station (1)"));
+
+    open();
+    pMenu->findChild<QAction*>("ID_COPY_ALL_LINES")->trigger();
+    pMenu->hide();
+    QCOMPARE(QGuiApplication::clipboard()->text(), f.Lines().join('\n') + '\n');
+}
+
+void KorvaneViewTest::listMenuCopiesLinesOnlyWhereThereAreAny() {
+    ViewFixture f;
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    QGuiApplication::clipboard()->setText("kept");
+    QListView* pList = f.pView->m_ctlTrackList;
+    pList->setFocus();
+    QTest::keyClick(f.frame.windowHandle(), Qt::Key_Menu);
+    QTRY_COMPARE(QApplication::activePopupWidget(), f.pView->GetListMenu());
+    QMenu* pMenu = f.pView->GetListMenu();
+    QVERIFY(!pMenu->findChild<QAction*>("ID_COPY_LINE")->isEnabled());
+    QVERIFY(!pMenu->findChild<QAction*>("ID_COPY_ALL_LINES")->isEnabled());
+    pMenu->hide();
+    // Lines but none chosen: every line, but no one line.
+    f.Open(examples::kStationsAndChainLift);
+    pList->clearSelection();
+    QTest::keyClick(f.frame.windowHandle(), Qt::Key_Menu);
+    QTRY_COMPARE(QApplication::activePopupWidget(), pMenu);
+    QVERIFY(!pMenu->findChild<QAction*>("ID_COPY_LINE")->isEnabled());
+    QVERIFY(pMenu->findChild<QAction*>("ID_COPY_ALL_LINES")->isEnabled());
+    pMenu->hide();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
 }
 
 void KorvaneViewTest::exportEnabledState_data() {
