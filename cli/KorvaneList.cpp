@@ -215,10 +215,6 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
     return Command::list;
 }
 
-bool HasListing(const CKorvaneDoc& doc) {
-    return doc.m_pTrackData != nullptr && doc.m_nDataSize >= CKorvaneDoc::kHeaderSize;
-}
-
 OpenResult Open(CKorvaneDoc& doc, const std::string& strFile) {
     return strFile == kStandardInputName ? OnOpenStandardInput(doc) : OnOpenDocument(doc, strFile);
 }
@@ -326,7 +322,7 @@ int ListToStandardOutput(const Options& options) {
         }
         // The separator and the flush are ours.
         try {
-            if (options.format == Format::text && HasListing(doc)) {
+            if (options.format == Format::text && doc.HasHeader()) {
                 if (bSeparate)
                     out.WriteString("\n");
                 bSeparate = true;
@@ -430,12 +426,6 @@ std::string OutputName(const std::string& strFile) {
                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; }))
         strName.resize(strName.size() - n);
     return strName;
-}
-
-std::string JoinPath(const std::string& strFolder, const std::string& strName) {
-    if (strFolder.ends_with('/') || strFolder.ends_with('\\'))
-        return strFolder + strName;
-    return strFolder + "/" + strName;
 }
 
 // Each FILE into DIR/NAME.ext. Two FILEs of one NAME would write one file: the second is

@@ -37,9 +37,13 @@ public:
     // segments, and bounds what any file can make either program hold (the image, 12 bytes
     // of record per 2 bytes of it, and the window's lines). A reservation past it fails.
     static constexpr std::int32_t kMaxDataAlloc = 8 * 1024 * 1024;
-    // The image bytes the header fields need (ride type 0, vehicle 1, mode 6). A shorter
-    // image is kept as read but has nothing to show: it lists like no image at all.
-    static constexpr std::int32_t kHeaderSize = 7;
+    // The bytes of the image that hold the header fields' codes.
+    static constexpr std::int32_t kRideTypeByte = 0;
+    static constexpr std::int32_t kVehicleTypeByte = 1;
+    static constexpr std::int32_t kOperatingModeByte = 6;
+    // The image bytes the header fields need. A shorter image is kept as read but has
+    // nothing to show: it lists like no image at all.
+    static constexpr std::int32_t kHeaderSize = kOperatingModeByte + 1;
 
     explicit CKorvaneDoc(CMessageBox& messages);
     CKorvaneDoc(const CKorvaneDoc&) = delete;
@@ -60,6 +64,9 @@ public:
     bool ReserveData(std::int32_t n);
     static void UpdateChecksum(std::uint32_t* pdwChecksum, std::uint8_t b);
     void BuildSegmentList();
+
+    // Whether the image holds the header fields, and so has anything to show.
+    bool HasHeader() const { return m_pTrackData != nullptr && m_nDataSize >= kHeaderSize; }
 
     const std::string& GetPathName() const { return m_strPathName; }
     // Sets the full path and takes the title from its file name.
