@@ -7,8 +7,10 @@
 #include "platform/MessageBox.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One working record per track segment.
 struct TRACK_SEGMENT {
@@ -30,7 +32,9 @@ constexpr std::uint8_t SEGMENT_END_OF_TRACK = 255; // ends the list; never a rec
 
 class CKorvaneDoc {
 public:
-    // Growth step of the image block; the block always keeps one spare byte.
+    // Growth step of the image block; the block always keeps one spare byte. This is the
+    // block's size as the document counts it (m_nDataAlloc); the memory under it grows by
+    // more at a time, so that a large image is not copied once per step.
     static constexpr std::int32_t kDataGrowth = 1024;
     // A run group turns 2 bytes of file into 129 bytes of image, so a small file could ask
     // for gigabytes. Real designs are a few KiB; 8 MiB still holds over four million
@@ -89,6 +93,11 @@ public:
     std::uint8_t* m_pTrackData;           // the track design image; null when there is none
 
 private:
+    // What m_pTrackData and m_pSegments point into: the document owns both through these,
+    // and readers only ever see the two pointers.
+    std::vector<std::uint8_t> m_image; // m_nDataAlloc bytes
+    std::unique_ptr<TRACK_SEGMENT[]> m_segments;
+
     CMessageBox& m_messages;
     std::string m_strPathName;
     std::string m_strTitle;
