@@ -54,24 +54,42 @@ OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
     return ReadOpened(doc, file, strPathName);
 }
 
+OpenResult OnOpenMemory(CKorvaneDoc& doc, const std::string& strPathName, const std::uint8_t* pData,
+                        std::size_t nSize) {
+    // Too long, it is a file too long, refused before a byte of it is decoded.
+    if (nSize > kMaxInputLength) {
+        doc.OnNewDocument();
+        Report(doc, std::string(kFailedToOpenDocument));
+        return OpenResult::failed;
+    }
+    CFile file;
+    file.OpenMemory(pData, nSize, strPathName);
+    return ReadOpened(doc, file, strPathName);
+}
+
 OpenResult OnOpenStandardInput(CKorvaneDoc& doc) {
     const std::string strName(kStandardInputName);
-    CFile file;
-    bool bRead = false;
+    std::string bytes;
+    int nError = 0;
     try {
-        bRead = file.ReadAllOf(0, strName, kMaxInputLength);
+        nError = ReadAllOfDescriptor(0, kMaxInputLength, bytes);
     } catch (const std::bad_alloc&) {
-        file.m_nOsError = kTooLong;
+        nError = kTooLong;
     }
-    if (!bRead) {
-        // Too long, it is a file too long; not read, it was never opened.
-        if (file.m_nOsError == kTooLong) {
-            doc.OnNewDocument();
-            Report(doc, std::string(kFailedToOpenDocument));
-            return OpenResult::failed;
-        }
-        Report(doc, CannotReadText(strName, SystemErrorText(file.m_nOsError)));
+    if (nError == kTooLong) {
+        doc.OnNewDocument();
+        Report(doc, std::string(kFailedToOpenDocument));
+        return OpenResult::failed;
+    }
+    if (nError != 0) {
+        // Not read, it was never opened.
+        Report(doc, CannotReadText(strName, SystemErrorText(nError)));
         return OpenResult::cannotOpen;
     }
-    return ReadOpened(doc, file, strName);
+    const OpenResult result = OnOpenMemory(
+        doc, strName, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    // An output that leads to standard input's file is that file, as for a named one.
+    if (result == OpenResult::opened)
+        doc.SetFileIdentity(IdentityOfDescriptor(0));
+    return result;
 }

@@ -3,6 +3,8 @@
 
 #include "document/KorvaneDoc.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,12 @@ enum class OpenResult {
 // Opens the file for reading only, empties the document and, unless the file is empty,
 // reads it. Every failure is reported through the document's message box.
 OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName);
+
+// The same for a design held in memory, as a file of those nSize bytes would read; its path
+// name is strPathName. The bytes are read during the call only. A design longer than any
+// whose image fits under the cap fails as such a file does, without being decoded.
+OpenResult OnOpenMemory(CKorvaneDoc& doc, const std::string& strPathName, const std::uint8_t* pData,
+                        std::size_t nSize);
 
 // The same for a design on standard input, held in memory under the cap a file's image has;
 // its path name is "-". Input longer than any design whose image fits under the cap fails
