@@ -357,11 +357,14 @@ std::string DesignJson(CKorvaneDoc& doc, int nStartElevation, std::string_view s
     return strJson;
 }
 
-std::string DesignErrorJson(std::string_view strFile, std::string_view strMessage) {
+std::string DesignErrorJson(std::string_view strFile, std::string_view strMessage,
+                            std::string_view strCode) {
     std::string strJson = "{\"file\":";
     AppendJsonString(strJson, strFile);
     strJson += ",\"error\":";
     AppendJsonString(strJson, strMessage);
+    strJson += ",\"code\":";
+    AppendJsonString(strJson, strCode);
     strJson += '}';
     return strJson;
 }
