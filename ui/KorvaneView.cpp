@@ -171,15 +171,11 @@ void CKorvaneView::OnInitialUpdate() {
 }
 
 void CKorvaneView::OnUpdate() {
-    FillTrackList(m_nStartElevation, nullptr);
+    FillTrackList(m_nStartElevation);
 }
 
-void CKorvaneView::FillTrackList(int nStartElevation, CStdioFile* pFile) {
+void CKorvaneView::FillTrackList(int nStartElevation) {
     CTrackListBuilder builder(m_doc, this);
-    if (pFile != nullptr) {
-        builder.FillTrackList(nStartElevation, pFile);
-        return;
-    }
     // The builder writes the labels only for a design with a header: an empty document
     // shows the form as it stands before any open.
     m_ctlRideType->setText(LoadString(IDS_NO_FILE_LOADED));
@@ -285,7 +281,7 @@ void CKorvaneView::OnSetElevation() {
     dlg.m_nElevation = m_nStartElevation;
     if (dlg.DoModal() == QDialog::Accepted) {
         m_nStartElevation = dlg.m_nElevation;
-        FillTrackList(m_nStartElevation, nullptr);
+        FillTrackList(m_nStartElevation);
     }
 }
 

@@ -147,7 +147,7 @@ void KorvaneViewTest::checksumNoteWhileADoubtfulDesignShows() {
     QVERIFY(pNote->x() >= pCount->x() + pCount->fontMetrics().horizontalAdvance(pCount->text()));
     QVERIFY(pNote->width() >= pNote->fontMetrics().horizontalAdvance(pNote->text()));
     // The elevation changes nothing about the file: the note stays.
-    f.pView->FillTrackList(5, nullptr);
+    f.pView->FillTrackList(5);
     QVERIFY(pNote->isVisible());
 
     // A sound design, and the empty document, have none.
