@@ -57,6 +57,9 @@ inline constexpr std::string_view kProfileNoSegmentLines =
 // The names in the profile's legend, each shown with its count of segments in brackets.
 inline constexpr std::string_view kProfileStationLegend = "Station";
 inline constexpr std::string_view kProfileChainLiftLegend = "Chain lift";
+// The titles of the profile's two axes, where a picture shows them.
+inline constexpr std::string_view kProfileElevationAxis = "Elevation";
+inline constexpr std::string_view kProfileSegmentAxis = "Segment";
 
 // A design's figures in words, as the window and the page label them.
 inline constexpr std::string_view kFigureLinesLabel = "Lines";

@@ -41,7 +41,8 @@ std::string ProfileNote(const CElevationProfile& profile) {
 }
 
 CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& canvas, double cx,
-                             double cy, std::string_view strHeading, double dColumnScale)
+                             double cy, std::string_view strHeading, double dColumnScale,
+                             const CHART_OPTIONS& options)
     : m_profile(profile), m_cx(cx), m_cy(cy), m_strHeading(strHeading) {
     m_dLineHeight = canvas.FontHeight();
     m_dAscent = canvas.FontAscent();
@@ -91,17 +92,28 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
         xLegend += dSwatch + dGap + canvas.TextWidth(item.strText) + 2 * dGap;
     }
 
-    // Below the plot: the two strips, then the segment numbers.
+    // The elevation axis's title stands above its numbers, on a line of its own.
+    if (options.bAxisTitles) {
+        m_yElevationTitle = y + m_dAscent;
+        y += m_dLineHeight;
+    }
+
+    // Below the plot: the two strips, then the segment numbers and their title.
     const double cyStrip = std::max(3.0, std::round(m_dLineHeight * 0.3));
     const double cyStripGap = 2;
+    const double cyBelowNumbers = options.bAxisTitles ? m_dLineHeight : 0;
     const double yPlotTop = y + std::round(dPad * 0.5) + kTrackWidth;
-    const double yPlotBottom =
-        std::max(yPlotTop + 1, cy - dPad - m_dLineHeight - 2 * cyStrip - 3 * cyStripGap);
+    const double yPlotBottom = std::max(yPlotTop + 1, cy - dPad - m_dLineHeight - cyBelowNumbers -
+                                                          2 * cyStrip - 3 * cyStripGap);
 
-    // The band is always in view, with a little room above and below the track.
-    const double dLowest = std::min<double>(summary.nLowest, kLowestElevation);
-    const double dHighest = std::max<double>(summary.nHighest, kHighestElevation);
-    const double dMargin = std::max(1.0, (dHighest - dLowest) * 0.05);
+    // The band is in view with a little room above and below the track; fitted to the
+    // design, the scale spans only its elevations and their room.
+    const double dLowest = options.bFitDesign ? static_cast<double>(summary.nLowest)
+                                              : std::min<double>(summary.nLowest, kLowestElevation);
+    const double dHighest = options.bFitDesign
+                                ? static_cast<double>(summary.nHighest)
+                                : std::max<double>(summary.nHighest, kHighestElevation);
+    const double dMargin = std::max(1.0, (dHighest - dLowest) * (options.bFitDesign ? 0.08 : 0.05));
     m_dLow = dLowest - dMargin;
     m_dHigh = dHighest + dMargin;
     m_rcPlot.y = yPlotTop;
@@ -128,6 +140,8 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
     m_rcStations = {m_rcPlot.x, yPlotBottom + cyStripGap, m_rcPlot.cx, cyStrip};
     m_rcChainLifts = {m_rcPlot.x, m_rcStations.Bottom() + cyStripGap, m_rcPlot.cx, cyStrip};
     m_yTickLabels = m_rcChainLifts.Bottom() + cyStripGap + m_dAscent;
+    if (options.bAxisTitles)
+        m_ySegmentTitle = m_yTickLabels + m_dLineHeight;
 
     // Segment numbers, centred below their segments.
     const std::int32_t nSegments = profile.GetSegmentCount();
@@ -234,6 +248,12 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
     }
     for (const TICK& tick : m_xTicks)
         canvas.DrawText({tick.dAt, m_yTickLabels}, tick.strLabel, ChartInk::text,
+                        TextAlign::center);
+    if (m_yElevationTitle > 0)
+        canvas.DrawText({dPad, m_yElevationTitle}, kProfileElevationAxis, ChartInk::text,
+                        TextAlign::left);
+    if (m_ySegmentTitle > 0)
+        canvas.DrawText({rc.x + rc.cx / 2, m_ySegmentTitle}, kProfileSegmentAxis, ChartInk::text,
                         TextAlign::center);
 
     const auto drawTrack = [&](ChartInk ink, double dWidth, const std::vector<CHART_RECT>& clip) {

@@ -73,6 +73,15 @@ public:
                           TextAlign align) = 0;
 };
 
+// How a chart is laid out beyond its size. The window asks for both; a picture on its own,
+// always of one size, shows the whole band and lets its numbers speak for themselves.
+struct CHART_OPTIONS {
+    bool bFitDesign = false;  // the scale spans the design's elevations, with a little room;
+                              // the band is drawn as far as it falls within them
+    bool bAxisTitles = false; // "Elevation" above the elevation numbers, "Segment" below
+                              // the segment numbers
+};
+
 // What a picture says when there is no track to draw.
 std::string ProfileNote(const CElevationProfile& profile);
 
@@ -83,13 +92,16 @@ public:
     // screen's pixel ratio), so that a reduction has one column per real pixel. The profile
     // must outlive the chart.
     CProfileChart(const CElevationProfile& profile, CProfileCanvas& canvas, double cx, double cy,
-                  std::string_view strHeading = {}, double dColumnScale = 1.0);
+                  std::string_view strHeading = {}, double dColumnScale = 1.0,
+                  const CHART_OPTIONS& options = {});
 
     // nMarkedLine, an index in the profile's lines, gets its span shaded; -1 for none.
     void Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine = -1) const;
 
     // The segment (0-based) under a point of the plot or of its strips, or -1.
     std::int32_t SegmentAt(CHART_POINT at) const;
+    // The rectangle the track is drawn in.
+    const CHART_RECT& PlotRect() const { return m_rcPlot; }
     // Where a boundary (0 to the segment count) and an elevation lie on the canvas.
     double X(double dBoundary) const;
     double Y(double dElevation) const;
@@ -120,6 +132,8 @@ private:
     double m_yHeading = 0; // baselines
     double m_ySummary = 0;
     double m_yTickLabels = 0;
+    double m_yElevationTitle = 0; // baselines of the axis titles; 0 for none
+    double m_ySegmentTitle = 0;
     CHART_RECT m_rcPlot{};
     CHART_RECT m_rcStations{};
     CHART_RECT m_rcChainLifts{};

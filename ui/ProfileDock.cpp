@@ -16,12 +16,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QLayout>
 #include <QListView>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -198,7 +202,61 @@ void CProfileDock::SaveSettings() {
         settings.setValue(kSettingsGeometry, saveGeometry());
 }
 
+// Docked, the panel keeps its share of the room it shares with the form as the person
+// changes the frame's size, rather than its height (or width): a larger window shows a
+// larger profile. The share is what the panel had when the frame last had its size: as it
+// first showed, or as the person dragged the edge between panel and form. The program's own
+// resizes of the frame (the form's fit) keep the panel as the layout sets it.
+bool CProfileDock::IsAcross() const {
+    return m_area == Qt::TopDockWidgetArea || m_area == Qt::BottomDockWidgetArea;
+}
+
+int CProfileDock::Along(const QSize& size) const {
+    return IsAcross() ? size.height() : size.width();
+}
+
+double CProfileDock::CurrentShare() const {
+    const int nShared = Along(size()) + Along(m_pView->size());
+    return nShared > 0 ? double(Along(size())) / nShared : -1;
+}
+
+void CProfileDock::resizeEvent(QResizeEvent* pEvent) {
+    QDockWidget::resizeEvent(pEvent);
+    if (m_pView == nullptr || isFloating() || !isVisible())
+        return;
+    if (m_dShare < 0 || m_pFrame->size() == m_frameSize) {
+        m_dShare = CurrentShare();
+        m_frameSize = m_pFrame->size();
+    }
+}
+
+// Once the frame's layout has given out the new room.
+void CProfileDock::OnFrameResized(bool bByThePerson) {
+    if (m_pView == nullptr || isFloating() || !isVisible() || m_dShare < 0) {
+        m_frameSize = m_pFrame->size();
+        return;
+    }
+    // The layout's sizes, brought up to the frame's new one first.
+    if (QLayout* pLayout = m_pFrame->layout())
+        pLayout->activate();
+    const int nShared = Along(size()) + Along(m_pView->size());
+    m_frameSize = m_pFrame->size();
+    if (!bByThePerson) {
+        m_dShare = CurrentShare();
+        return;
+    }
+    const int nWanted =
+        std::max(Along(minimumSizeHint()), static_cast<int>(std::lround(m_dShare * nShared)));
+    if (nWanted != Along(size()))
+        m_pFrame->resizeDocks({this}, {nWanted}, IsAcross() ? Qt::Vertical : Qt::Horizontal);
+}
+
 bool CProfileDock::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pFrame && pEvent->type() == QEvent::Resize) {
+        const bool bByThePerson = pEvent->spontaneous();
+        QMetaObject::invokeMethod(
+            this, [this, bByThePerson] { OnFrameResized(bByThePerson); }, Qt::QueuedConnection);
+    }
     if (pWatched == m_pFrame) {
         if (pEvent->type() == QEvent::Show && m_bShowWithFrame) {
             m_bShowWithFrame = false;

@@ -12,6 +12,7 @@
 class CKorvaneView;
 class QAction;
 class QMainWindow;
+class QResizeEvent;
 
 class CProfileDock : public QDockWidget {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     void RestoreSettings();
@@ -45,6 +47,10 @@ private:
     void OnShownByUser();
     void OnLineClicked(int nLine);
     void OnListSelectionChanged();
+    void OnFrameResized(bool bByThePerson);
+    bool IsAcross() const; // docked above or below the form
+    int Along(const QSize& size) const;
+    double CurrentShare() const;
 
     QMainWindow* m_pFrame;
     CKorvaneView* m_pView = nullptr;
@@ -56,4 +62,6 @@ private:
     bool m_bUseSettings;
     bool m_bShowWithFrame = false;  // floating and shown when the program ended
     bool m_bSettledVisible = false; // shown, as last restored or chosen
+    double m_dShare = -1;           // the panel's share of the room beside the form; -1: none yet
+    QSize m_frameSize;              // the frame's size when that share was taken
 };

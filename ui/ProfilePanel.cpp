@@ -1,12 +1,21 @@
 #include "ui/ProfilePanel.h"
 
+#include "ui/StringTable.h"
+#include "ui/TrackListModel.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QToolTip>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -138,6 +147,8 @@ CProfilePanel::CProfilePanel(QWidget* pParent)
     : QWidget(pParent), m_pProfile(std::make_unique<CElevationProfile>()) {
     setObjectName(QStringLiteral("IDC_PROFILE"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    UpdateAccessibleText();
 }
 
 CProfilePanel::~CProfilePanel() = default;
@@ -150,6 +161,7 @@ void CProfilePanel::SetProfile(CElevationProfile profile) {
     m_pChart.reset();
     *m_pProfile = std::move(profile);
     m_nMarkedLine = -1;
+    UpdateAccessibleText();
     update();
 }
 
@@ -157,7 +169,25 @@ void CProfilePanel::SetMarkedLine(int nLine) {
     if (nLine == m_nMarkedLine)
         return;
     m_nMarkedLine = nLine;
+    UpdateAccessibleText();
     update();
+}
+
+// Named after the panel and, once a line is chosen, that line as words; its description
+// is the summary, read without its dots.
+void CProfilePanel::UpdateAccessibleText() {
+    QString strName = LoadString(IDS_PROFILE_TITLE);
+    if (m_nMarkedLine >= 0 && m_fnLineText)
+        strName += QStringLiteral(": ") + CTrackListModel::SpokenText(m_fnLineText(m_nMarkedLine));
+    const std::string strSummary =
+        m_pProfile->HasSegments() ? m_pProfile->SummaryText() : ProfileNote(*m_pProfile);
+    QString strDescription =
+        QString::fromUtf8(strSummary.data(), static_cast<qsizetype>(strSummary.size()));
+    strDescription.replace(QStringLiteral(" \u00b7 "), QStringLiteral(", "));
+    if (strName != accessibleName())
+        setAccessibleName(strName);
+    if (strDescription != accessibleDescription())
+        setAccessibleDescription(strDescription);
 }
 
 QSize CProfilePanel::sizeHint() const {
@@ -173,8 +203,9 @@ QSize CProfilePanel::minimumSizeHint() const {
 const CProfileChart& CProfilePanel::Chart() {
     if (!m_pChart) {
         CPainterCanvas metrics(nullptr, *this);
-        m_pChart = std::make_unique<CProfileChart>(*m_pProfile, metrics, width(), height(),
-                                                   std::string_view(), devicePixelRatioF());
+        m_pChart = std::make_unique<CProfileChart>(
+            *m_pProfile, metrics, width(), height(), std::string_view(), devicePixelRatioF(),
+            CHART_OPTIONS{.bFitDesign = true, .bAxisTitles = true});
     }
     return *m_pChart;
 }
@@ -187,6 +218,68 @@ void CProfilePanel::Paint(QPainter& painter) {
 void CProfilePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Paint(painter);
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        option.backgroundColor = palette().color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void CProfilePanel::focusInEvent(QFocusEvent* pEvent) {
+    update();
+    QWidget::focusInEvent(pEvent);
+}
+
+void CProfilePanel::focusOutEvent(QFocusEvent* pEvent) {
+    update();
+    QWidget::focusOutEvent(pEvent);
+}
+
+// The arrows move the chosen line back and forth, Home and End to the first and the last;
+// the Menu key and Shift+F10 open the context menu at the chosen line.
+void CProfilePanel::keyPressEvent(QKeyEvent* pEvent) {
+    const int nLines = m_pProfile->GetLineCount();
+    const Qt::KeyboardModifiers modifiers = pEvent->modifiers() & ~Qt::KeypadModifier;
+    const bool bMenu = (pEvent->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                       (pEvent->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (bMenu) {
+        QPoint pt = rect().center();
+        if (m_nMarkedLine >= 0 && m_nMarkedLine < nLines) {
+            const PROFILE_LINE line = m_pProfile->GetLine(m_nMarkedLine);
+            const double x =
+                (Chart().X(line.nFirstSegment) + Chart().X(line.nLastSegment + 1.0)) / 2;
+            pt = QPoint(static_cast<int>(x), static_cast<int>(Chart().PlotRect().Bottom()));
+        }
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, pt, mapToGlobal(pt),
+                                    pEvent->modifiers());
+        QCoreApplication::sendEvent(this, &menuEvent);
+        return;
+    }
+    int nLine = -1;
+    switch (modifiers == Qt::NoModifier ? pEvent->key() : 0) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        nLine = m_nMarkedLine < 0 ? 0 : m_nMarkedLine - 1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        nLine = m_nMarkedLine < 0 ? 0 : m_nMarkedLine + 1;
+        break;
+    case Qt::Key_Home:
+        nLine = 0;
+        break;
+    case Qt::Key_End:
+        nLine = nLines - 1;
+        break;
+    default:
+        QWidget::keyPressEvent(pEvent);
+        return;
+    }
+    if (nLines > 0)
+        emit lineClicked(std::clamp(nLine, 0, nLines - 1));
+    pEvent->accept();
 }
 
 QImage CProfilePanel::RenderImage() {

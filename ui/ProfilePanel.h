@@ -1,6 +1,8 @@
 // The elevation profile in the window: the picture of the core's chart painted with
-// QPainter in the palette's colours, a tooltip with the listing line under the pointer, and
-// a click that asks for that line to be chosen in the list.
+// QPainter in the palette's colours, its scale fitted to the design, a tooltip with the
+// listing line under the pointer, and a click that asks for that line to be chosen in the
+// list. From the keyboard the arrow keys move from line to line as the clicks do, and a
+// screen reader reads the summary and the line reached.
 #pragma once
 
 #include "profile/ElevationProfile.h"
@@ -44,12 +46,17 @@ protected:
     bool event(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
 
 private:
     const CProfileChart& Chart();
     void Paint(QPainter& painter);
+    // The accessible name and description: the panel, the line chosen and the summary.
+    void UpdateAccessibleText();
 
     std::unique_ptr<CElevationProfile> m_pProfile;
     std::unique_ptr<CProfileChart> m_pChart; // laid out for the current size and font

@@ -8,6 +8,7 @@
 #include "ui/ProfilePanel.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCompleter>
@@ -16,9 +17,13 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -115,7 +120,135 @@ private slots:
     void savingNeverTouchesTheDesignAndReportsFailures();
     void readsOnADarkPalette();
     void stripsStandUnderTheirOwnKindOfSegment();
+    void keyboardMovesFromLineToLine();
+    void readsItsSummaryAndTheChosenLine();
+    void scaleFitsTheDesign();
+    void growsWithTheWindow();
 };
+
+void ProfilePanelTest::keyboardMovesFromLineToLine() {
+    PanelFixture f;
+    f.Open(examples::kStationsAndChainLift);
+    CProfilePanel* pPanel = f.Panel();
+    QVERIFY(pPanel->focusPolicy() & Qt::TabFocus);
+    f.frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+    pPanel->setFocus();
+    QTRY_VERIFY(pPanel->hasFocus());
+    QListView* pList = f.pView->m_ctlTrackList;
+    const int nLines = f.Lines().size();
+    const auto chosen = [&] {
+        const QModelIndexList rows = pList->selectionModel()->selectedIndexes();
+        return rows.isEmpty() ? -1 : rows.constFirst().row();
+    };
+    // key, the line chosen after it
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 0},        {Qt::Key_Right, 1},
+                                             {Qt::Key_Down, 2},         {Qt::Key_Left, 1},
+                                             {Qt::Key_Up, 0},           {Qt::Key_Left, 0},
+                                             {Qt::Key_End, nLines - 1}, {Qt::Key_Right, nLines - 1},
+                                             {Qt::Key_Home, 0}};
+    for (const auto& [key, nLine] : steps) {
+        QTest::keyClick(pPanel, key);
+        QCOMPARE(chosen(), nLine);
+        QCOMPARE(pPanel->GetMarkedLine(), nLine);
+        QVERIFY(pPanel->hasFocus()); // the list follows, the focus stays
+    }
+
+    // The context menu opens from the keyboard too.
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        QList<QAction*> shown;
+        bool bShown = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            shown = pMenu->actions();
+            bShown = true;
+            pMenu->close();
+        });
+        QTest::keyClick(pPanel, key, modifiers);
+        QTRY_VERIFY(bShown);
+        QVERIFY(shown.contains(f.pDock->GetSavePictureAction()));
+    }
+}
+
+void ProfilePanelTest::readsItsSummaryAndTheChosenLine() {
+    PanelFixture f;
+    CProfilePanel* pPanel = f.Panel();
+    QCOMPARE(pPanel->accessibleName(), QString("Elevation Profile"));
+    QCOMPARE(pPanel->accessibleDescription(), QString("No track design is open."));
+    f.Open(examples::kStationsAndChainLift);
+    QCOMPARE(pPanel->accessibleDescription(), QString("Lowest 1, Highest 5, all within 1 to 61"));
+
+    // Through the accessibility interface, as a screen reader asks.
+    QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pPanel);
+    QVERIFY(pAccessible);
+    QVERIFY(pAccessible->state().focusable);
+    f.pView->m_ctlTrackList->setCurrentIndex(f.pView->m_ctlTrackList->model()->index(1, 0));
+    QCOMPARE(
+        pAccessible->text(QAccessible::Name),
+        QString("Elevation Profile: Segments 2 to 3, 2 segments, Middle station, elevation 1"));
+    QCOMPARE(pAccessible->text(QAccessible::Description),
+             QString("Lowest 1, Highest 5, all within 1 to 61"));
+}
+
+// Fitted to a design from 30 to 40, the picture spends its height on 30 to 40: the track's
+// top and bottom lie far apart, with the band's edges out of sight.
+void ProfilePanelTest::scaleFitsTheDesign() {
+    PanelFixture f;
+    SetElevation(f, 30);
+    td4::Design design;
+    for (int i = 0; i < 10; ++i)
+        design.segments.push_back({0x04, 0}); // gentle climbs, one step each
+    f.Open(design, "Climb.td4");
+    const CElevationProfile& profile = f.Panel()->GetProfile();
+    QCOMPARE(profile.GetSummary().nLowest, 30);
+    QCOMPARE(profile.GetSummary().nHighest, 40);
+    // The rows of the track's colour: from near the plot's top to near its bottom.
+    const QImage picture = f.Panel()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb text = f.Panel()->palette().color(QPalette::Text).rgb();
+    int yTop = picture.height();
+    int yBottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x) {
+            if (picture.pixel(x, y) == text) {
+                yTop = std::min(yTop, y);
+                yBottom = std::max(yBottom, y);
+            }
+        }
+    }
+    QVERIFY2(
+        yBottom - yTop > picture.height() / 3,
+        qPrintable(
+            QString("track from %1 to %2 of %3").arg(yTop).arg(yBottom).arg(picture.height())));
+}
+
+void ProfilePanelTest::growsWithTheWindow() {
+    PanelFixture f;
+    f.Open(examples::kStationsAndChainLift);
+    // Resized as the window system resizes it for the person, within the screen.
+    QWindow* pWindow = f.frame.windowHandle();
+    const int cyScreen = f.frame.screen()->availableGeometry().height();
+    const int cySmall = 480;
+    if (cyScreen < cySmall + 200)
+        QSKIP("The screen has no room for the window to grow (scaled up?)");
+    pWindow->resize(f.frame.width(), cySmall);
+    QTRY_COMPARE(f.frame.height(), cySmall);
+    QTRY_VERIFY(f.pDock->height() >= f.Panel()->minimumSizeHint().height());
+    const int nDock = f.pDock->height();
+    const int nView = f.pView->height();
+
+    pWindow->resize(f.frame.width(), cySmall + 180);
+    QTRY_COMPARE(f.frame.height(), cySmall + 180);
+    QTRY_VERIFY(f.pView->height() > nView);
+    // Both take a share of the new room, in the proportion they had.
+    QTRY_VERIFY2(f.pDock->height() > nDock + 40,
+                 qPrintable(QString("dock %1 -> %2").arg(nDock).arg(f.pDock->height())));
+    const double dBefore = double(nDock) / (nDock + nView);
+    const double dAfter = double(f.pDock->height()) / (f.pDock->height() + f.pView->height());
+    QVERIFY2(std::abs(dAfter - dBefore) < 0.05,
+             qPrintable(QString("%1 -> %2").arg(dBefore).arg(dAfter)));
+}
 
 void ProfilePanelTest::followsOpenAndSetElevation() {
     PanelFixture f;
