@@ -207,9 +207,14 @@ void CMainFrame::CreateToolBar() {
             m_pToolBar->addSeparator();
         QAction* pAction = GetAction(pEntry->nID);
         m_pToolBar->addAction(pAction);
-        if (QWidget* pButton = m_pToolBar->widgetForAction(pAction))
+        if (QWidget* pButton = m_pToolBar->widgetForAction(pAction)) {
             pButton->setObjectName(QString::fromLatin1(pEntry->pszObjectName) +
                                    QStringLiteral("_BUTTON"));
+            // A picture alone says nothing to a screen reader: the button reads as its tip,
+            // with its prompt as the description.
+            pButton->setAccessibleName(pAction->toolTip());
+            pButton->setAccessibleDescription(pAction->statusTip());
+        }
         nNextSlot = nSlot + 1;
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);

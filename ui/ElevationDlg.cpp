@@ -42,11 +42,14 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* pParent) : QWidget(pParent) {
         const char* pszName;
         Qt::ArrowType arrow;
         int nDelta;
-    } arrows[] = {{"up", Qt::UpArrow, 1}, {"down", Qt::DownArrow, -1}};
+        int nNameID;
+    } arrows[] = {{"up", Qt::UpArrow, 1, IDS_ELEVATION_UP},
+                  {"down", Qt::DownArrow, -1, IDS_ELEVATION_DOWN}};
     for (const auto& arrow : arrows) {
         auto* pButton = new QToolButton(this);
         pButton->setObjectName(arrow.pszName);
         pButton->setArrowType(arrow.arrow);
+        pButton->setAccessibleName(LoadString(arrow.nNameID));
         pButton->setAutoRepeat(true);
         pButton->setFocusPolicy(Qt::NoFocus);
         pButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -111,8 +114,12 @@ CElevationDlg::CElevationDlg(CMessageBox& messages, QWidget* pParent)
 
     auto* pPrompt = new QLabel(LoadString(IDS_ELEVATION_PROMPT), this);
     m_pEdit->setObjectName("IDC_ELEVATION");
+    m_pEdit->setAccessibleName(LoadString(IDS_ELEVATION_NAME));
+    m_pEdit->setAccessibleDescription(LoadString(IDS_ELEVATION_PROMPT));
+    pPrompt->setBuddy(m_pEdit);
     m_pEdit->setValidator(new CDigitsValidator(m_pEdit));
     m_ctlSpin->setObjectName("IDC_ELEVATION_SPIN");
+    m_ctlSpin->setAccessibleName(LoadString(IDS_ELEVATION_NAME));
     m_ctlSpin->SetBuddy(m_pEdit);
     m_pCancel->setObjectName("IDCANCEL");
     m_pOk->setObjectName("IDOK");

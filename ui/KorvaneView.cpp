@@ -129,6 +129,9 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
     m_ctlTrackList->installEventFilter(this);
     m_ctlTrackList->viewport()->installEventFilter(this);
 
+    for (QLabel* pLabel : {m_ctlRideType, m_ctlVehicleType, m_ctlOpMode})
+        SetValueText(pLabel, pLabel->text());
+
     m_ctlSegmentsLabel = MakeLabel(this, "IDC_SEGMENTS_LABEL",
                                    LoadString(IDS_TRACK_SEGMENTS_CAPTION), du.Rect(7, 40, 232, 8));
 
@@ -178,9 +181,9 @@ void CKorvaneView::FillTrackList(int nStartElevation) {
     CTrackListBuilder builder(m_doc, this);
     // The builder writes the labels only for a design with a header: an empty document
     // shows the form as it stands before any open.
-    m_ctlRideType->setText(LoadString(IDS_NO_FILE_LOADED));
-    m_ctlVehicleType->clear();
-    m_ctlOpMode->clear();
+    SetValueText(m_ctlRideType, LoadString(IDS_NO_FILE_LOADED));
+    SetValueText(m_ctlVehicleType, QString());
+    SetValueText(m_ctlOpMode, QString());
     m_ctlSegmentsLabel->setText(LoadString(IDS_TRACK_SEGMENTS_CAPTION));
     {
         CFillGuard guard(*m_pTrackListModel);
@@ -327,15 +330,25 @@ void CKorvaneView::OnLaunchFile(const QUrl& url) {
 }
 
 void CKorvaneView::SetRideTypeText(std::string_view text) {
-    m_ctlRideType->setText(FromLocal(text));
+    SetValueText(m_ctlRideType, FromLocal(text));
 }
 
 void CKorvaneView::SetVehicleTypeText(std::string_view text) {
-    m_ctlVehicleType->setText(FromLocal(text));
+    SetValueText(m_ctlVehicleType, FromLocal(text));
 }
 
 void CKorvaneView::SetOpModeText(std::string_view text) {
-    m_ctlOpMode->setText(FromLocal(text));
+    SetValueText(m_ctlOpMode, FromLocal(text));
+}
+
+// A screen reader reads a value with its caption, "Ride Type: Wooden Roller Coaster", as
+// the eye takes them in together on the form.
+void CKorvaneView::SetValueText(QLabel* pLabel, const QString& strValue) {
+    const int nCaptionID = pLabel == m_ctlRideType      ? IDS_RIDE_TYPE_CAPTION
+                           : pLabel == m_ctlVehicleType ? IDS_VEHICLE_TYPE_CAPTION
+                                                        : IDS_OPERATING_MODE_CAPTION;
+    pLabel->setText(strValue);
+    pLabel->setAccessibleName(LoadString(nCaptionID) + QLatin1Char(' ') + strValue);
 }
 
 void CKorvaneView::SetSegmentsLabelText(std::string_view text) {

@@ -79,6 +79,7 @@ protected:
 private:
     void OnSize(int cx, int cy);
     void PlaceChecksumNote();
+    void SetValueText(QLabel* pLabel, const QString& strValue);
     // Opens the list's menu at pt (global); from the keyboard, below the chosen line.
     void ShowListMenu(const QPoint& pt);
     QPoint KeyboardMenuPoint() const;

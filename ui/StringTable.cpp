@@ -41,6 +41,9 @@ constexpr STRING_ENTRY kStrings[] = {
 
     {IDS_ELEVATION_CAPTION, "Set Elevation"},
     {IDS_ELEVATION_PROMPT, "Set the desired elevation for the first track segment:"},
+    {IDS_ELEVATION_NAME, "Starting elevation"},
+    {IDS_ELEVATION_UP, "One higher"},
+    {IDS_ELEVATION_DOWN, "One lower"},
 
     {IDS_PROFILE_TITLE, "Elevation Profile"},
     {IDS_PROFILE_TOGGLE, "Elevation &Profile"},

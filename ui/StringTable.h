@@ -44,6 +44,9 @@ enum : int {
     // The starting elevation.
     IDS_ELEVATION_CAPTION,
     IDS_ELEVATION_PROMPT,
+    IDS_ELEVATION_NAME,
+    IDS_ELEVATION_UP,
+    IDS_ELEVATION_DOWN,
 
     // The profile panel.
     IDS_PROFILE_TITLE,

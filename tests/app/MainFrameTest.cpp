@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "ui/ProfileDock.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -157,6 +158,7 @@ private slots:
     void manualOpensInTheBrowserOrSaysWhyNot_data();
     void manualOpensInTheBrowserOrSaysWhyNot();
     void openListsEveryFileUnderAllFiles();
+    void everyControlHasAnAccessibleName();
     void aboutBoxClosesWithOkOrEscape_data();
     void aboutBoxClosesWithOkOrEscape();
     void statusBarShowsPromptsThenReady();
@@ -636,6 +638,59 @@ void MainFrameTest::manualOpensInTheBrowserOrSaysWhyNot() {
     QCOMPARE(f.messages.shown[0].caption, std::string("Vyx Track Korvane"));
     QCOMPARE(QString::fromStdString(f.messages.shown[0].text),
              message.replace("@MANUAL@", QString::fromStdString(strManual)));
+}
+
+// The names a screen reader gets for every control it can reach, through Qt's accessibility
+// interfaces as the desktop's bus asks for them.
+void CollectUnnamed(QAccessibleInterface* pAccessible, QStringList& unnamed, int nDepth = 0) {
+    if (pAccessible == nullptr || nDepth > 40 || pAccessible->state().invisible)
+        return;
+    const QAccessible::Role role = pAccessible->role();
+    const bool bControl = role == QAccessible::PushButton || role == QAccessible::Button ||
+                          role == QAccessible::CheckBox || role == QAccessible::EditableText ||
+                          role == QAccessible::SpinBox || role == QAccessible::List ||
+                          role == QAccessible::ButtonMenu || pAccessible->state().focusable;
+    if (bControl && pAccessible->text(QAccessible::Name).trimmed().isEmpty() &&
+        role != QAccessible::ListItem)
+        unnamed << QString("%1 (role %2)")
+                       .arg(pAccessible->object() ? pAccessible->object()->objectName() : "?")
+                       .arg(int(role));
+    for (int i = 0; i < pAccessible->childCount(); ++i)
+        CollectUnnamed(pAccessible->child(i), unnamed, nDepth + 1);
+}
+
+void MainFrameTest::everyControlHasAnAccessibleName() {
+    AppFixture f;
+    f.Frame()->GetProfileDock()->show();
+    ShowAndActivate(f.Frame());
+    QVERIFY(f.pApp->OpenDocumentFile(f.Write("Named.td4", Straight(3))));
+
+    QStringList unnamed;
+    CollectUnnamed(QAccessible::queryAccessibleInterface(f.Frame()), unnamed);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+
+    const auto name = [](QObject* pObject) {
+        return QAccessible::queryAccessibleInterface(pObject)->text(QAccessible::Name);
+    };
+    QCOMPARE(name(f.View()->m_ctlTrackList), QString("Track segments"));
+    QCOMPARE(name(f.View()->m_ctlRideType), QString("Ride Type: Wooden Roller Coaster"));
+    QCOMPARE(name(f.Frame()->findChild<QToolButton*>("ID_FILE_OPEN_BUTTON")), QString("Open"));
+    QCOMPARE(name(f.Frame()->GetProfileDock()->GetPanel()), QString("Elevation Profile"));
+
+    // The Set Elevation dialog: its field and the field's two arrows.
+    QStringList dialog;
+    QStringList dialogUnnamed;
+    WhenShown<QDialog>([&](QDialog* pDlg) {
+        CollectUnnamed(QAccessible::queryAccessibleInterface(pDlg), dialogUnnamed);
+        dialog << name(pDlg->findChild<QLineEdit*>("IDC_ELEVATION"));
+        for (const char* pszArrow : {"up", "down"})
+            dialog << name(
+                pDlg->findChild<QWidget*>("IDC_ELEVATION_SPIN")->findChild<QWidget*>(pszArrow));
+        pDlg->reject();
+    });
+    f.Action(ID_EDIT_SETELEVATION)->trigger();
+    QVERIFY2(dialogUnnamed.isEmpty(), qPrintable(dialogUnnamed.join(", ")));
+    QCOMPARE(dialog, QStringList({"Starting elevation", "One higher", "One lower"}));
 }
 
 void MainFrameTest::openListsEveryFileUnderAllFiles() {
