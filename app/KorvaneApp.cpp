@@ -134,6 +134,9 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     if (m_pOwnMessages)
         m_pOwnMessages->SetOwner(m_pMainWnd);
     m_pView = new CKorvaneView(m_doc, m_messages, m_pMainWnd);
+    m_pView->SetExamplesFolder(m_strDocFolder + QStringLiteral("/examples"));
+    connect(m_pView, &CKorvaneView::openRequested, this,
+            [this](const QString& strPath) { OpenDocumentFile(PathFromQString(strPath)); });
     m_pMainWnd->SetRecentFileList(&m_recentFileList);
     m_pMainWnd->SetView(m_pView);
 

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -129,6 +130,20 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
     m_ctlTrackList->installEventFilter(this);
     m_ctlTrackList->viewport()->installEventFilter(this);
 
+    m_ctlStartHint = new QLabel(m_ctlTrackList->viewport());
+    m_ctlStartHint->setObjectName(QStringLiteral("IDC_START_HINT"));
+    m_ctlStartHint->setTextFormat(Qt::RichText);
+    m_ctlStartHint->setWordWrap(true);
+    m_ctlStartHint->setAlignment(Qt::AlignCenter);
+    m_ctlStartHint->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                            Qt::LinksAccessibleByKeyboard);
+    m_ctlStartHint->setForegroundRole(QPalette::PlaceholderText);
+    connect(m_ctlStartHint, &QLabel::linkActivated, this, [this] {
+        if (!m_strExample.isEmpty())
+            emit openRequested(m_strExample);
+    });
+    UpdateStartHint();
+
     for (QLabel* pLabel : {m_ctlRideType, m_ctlVehicleType, m_ctlOpMode})
         SetValueText(pLabel, pLabel->text());
 
@@ -191,6 +206,7 @@ void CKorvaneView::FillTrackList(int nStartElevation) {
     }
     m_ctlChecksumNote->setVisible(m_doc.HasChecksumMismatch());
     PlaceChecksumNote();
+    UpdateStartHint();
     emit documentChanged();
 }
 
@@ -230,9 +246,36 @@ void CKorvaneView::PlaceChecksumNote() {
                                    rcCount.height());
 }
 
+void CKorvaneView::SetExamplesFolder(const QString& strFolder) {
+    // The largest has the most track to show.
+    const QStringList names = QDir(strFolder).entryList({QStringLiteral("*.td4")},
+                                                        QDir::Files | QDir::Readable, QDir::Size);
+    m_strExample = names.isEmpty() ? QString() : QDir(strFolder).filePath(names.constFirst());
+    UpdateStartHint();
+}
+
+// Over the empty list of the untitled, empty document: the way to begin.
+void CKorvaneView::UpdateStartHint() {
+    const bool bShown = m_doc.GetPathName().empty() && m_doc.m_pTrackData == nullptr;
+    if (bShown) {
+        QString strText = LoadString(IDS_START_HINT).toHtmlEscaped();
+        if (!m_strExample.isEmpty())
+            strText += QStringLiteral("<br><br><a href=\"example\">") +
+                       LoadString(IDS_START_EXAMPLE)
+                           .arg(QFileInfo(m_strExample).fileName())
+                           .toHtmlEscaped() +
+                       QStringLiteral("</a>");
+        m_ctlStartHint->setText(strText);
+        m_ctlStartHint->setGeometry(m_ctlTrackList->viewport()->rect().adjusted(8, 8, -8, -8));
+    }
+    m_ctlStartHint->setVisible(bShown);
+}
+
 bool CKorvaneView::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched != m_ctlTrackList && pWatched != m_ctlTrackList->viewport())
         return QWidget::eventFilter(pWatched, pEvent);
+    if (pWatched == m_ctlTrackList->viewport() && pEvent->type() == QEvent::Resize)
+        m_ctlStartHint->setGeometry(m_ctlTrackList->viewport()->rect().adjusted(8, 8, -8, -8));
     if (pEvent->type() == QEvent::ContextMenu) {
         auto* pMenuEvent = static_cast<QContextMenuEvent*>(pEvent);
         ShowListMenu(pMenuEvent->reason() == QContextMenuEvent::Mouse ? pMenuEvent->globalPos()

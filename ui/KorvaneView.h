@@ -52,6 +52,11 @@ public:
     void OnCopyAllLines();
     QMenu* GetListMenu() const { return m_pListMenu; }
 
+    // While no design is open the list shows how to begin, and, where the folder holds
+    // example designs, a link that opens one (openRequested).
+    void SetExamplesFolder(const QString& strFolder);
+    QLabel* m_ctlStartHint;
+
     QLabel* m_ctlSegmentsLabel;
     QLabel* m_ctlChecksumNote; // beside the count while the design's checksum disagrees
     QListView* m_ctlTrackList;
@@ -71,6 +76,8 @@ signals:
     // A launch of OnLaunchFile is over: a program took the file, or the person was told why
     // none did.
     void launchEnded();
+    // The start hint's link: the example design to open.
+    void openRequested(const QString& strPath);
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
@@ -80,6 +87,7 @@ private:
     void OnSize(int cx, int cy);
     void PlaceChecksumNote();
     void SetValueText(QLabel* pLabel, const QString& strValue);
+    void UpdateStartHint();
     // Opens the list's menu at pt (global); from the keyboard, below the chosen line.
     void ShowListMenu(const QPoint& pt);
     QPoint KeyboardMenuPoint() const;
@@ -95,6 +103,7 @@ private:
     CMessageBox& m_messages;
     CTrackListModel* m_pTrackListModel;
     QMenu* m_pListMenu;
+    QString m_strExample; // the example the start hint offers; empty for none
     QAction* m_pCopyLine;
     QAction* m_pCopyAllLines;
     bool m_bControlsBound = false; // set by the first initial update

@@ -100,6 +100,8 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_COPY_LINE, "Copy &Line"},
     {IDS_COPY_ALL_LINES, "Copy &All Lines"},
     {IDS_TRACK_LIST_NAME, "Track segments"},
+    {IDS_START_HINT, "Open a track design with File > Open (Ctrl+O), or drop one here."},
+    {IDS_START_EXAMPLE, "Open an example design (%1)"},
     {IDS_SPOKEN_SEGMENT, "Segment %1"},
     {IDS_SPOKEN_SEGMENTS, "Segments %1 to %2"},
     {IDS_SPOKEN_RUN, "%1 segments"},

@@ -88,6 +88,8 @@ enum : int {
     IDS_COPY_LINE,
     IDS_COPY_ALL_LINES,
     IDS_TRACK_LIST_NAME,
+    IDS_START_HINT,
+    IDS_START_EXAMPLE,     // %1: the example's file name
     IDS_SPOKEN_SEGMENT,    // %1
     IDS_SPOKEN_SEGMENTS,   // %1 to %2
     IDS_SPOKEN_RUN,        // %1: how many

@@ -159,6 +159,7 @@ private slots:
     void manualOpensInTheBrowserOrSaysWhyNot();
     void openListsEveryFileUnderAllFiles();
     void everyControlHasAnAccessibleName();
+    void startHintOpensTheExample();
     void aboutBoxClosesWithOkOrEscape_data();
     void aboutBoxClosesWithOkOrEscape();
     void statusBarShowsPromptsThenReady();
@@ -691,6 +692,17 @@ void MainFrameTest::everyControlHasAnAccessibleName() {
     f.Action(ID_EDIT_SETELEVATION)->trigger();
     QVERIFY2(dialogUnnamed.isEmpty(), qPrintable(dialogUnnamed.join(", ")));
     QCOMPARE(dialog, QStringList({"Starting elevation", "One higher", "One lower"}));
+}
+
+void MainFrameTest::startHintOpensTheExample() {
+    AppFixture f;
+    std::filesystem::create_directories(f.dir.File("doc/examples"));
+    const std::string example = f.Write("doc/examples/Loop.td4", Straight(4));
+    f.View()->SetExamplesFolder(QString::fromStdString(f.dir.File("doc/examples")));
+    emit f.View()->m_ctlStartHint->linkActivated("example");
+    QCOMPARE(f.Frame()->windowTitle(), Caption(example));
+    QCOMPARE(f.ListCount(), 4);
+    QVERIFY(!f.View()->m_ctlStartHint->isVisible());
 }
 
 void MainFrameTest::openListsEveryFileUnderAllFiles() {

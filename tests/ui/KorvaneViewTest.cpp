@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWindow>
+#include <filesystem>
 
 namespace {
 
@@ -34,6 +35,7 @@ private slots:
     void startElevationSurvivesANewDocument();
     void failedOpenKeepsTheTexts();
     void checksumNoteWhileADoubtfulDesignShows();
+    void startHintUntilADesignOpens();
     void listMenuCopiesLines_data();
     void listMenuCopiesLines();
     void listMenuCopiesLinesOnlyWhereThereAreAny();
@@ -158,6 +160,44 @@ void KorvaneViewTest::checksumNoteWhileADoubtfulDesignShows() {
     f.doc.OnNewDocument();
     f.pView->OnUpdate();
     QVERIFY(pNote->isHidden());
+}
+
+void KorvaneViewTest::startHintUntilADesignOpens() {
+    ViewFixture f;
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    QLabel* pHint = f.pView->m_ctlStartHint;
+    QVERIFY(pHint->isVisible());
+    QCOMPARE(pHint->text(),
+             QString("Open a track design with File &gt; Open (Ctrl+O), or drop one here."));
+    // Over the list, inside it.
+    QVERIFY(f.pView->m_ctlTrackList->viewport()->rect().contains(pHint->geometry()));
+
+    // With examples at hand, a link to the one with the most track.
+    const std::string examples = f.dir.File("examples");
+    std::filesystem::create_directory(examples);
+    f.dir.Write("examples/short.td4", td4::EncodeDesign(Track({{0x00, 0}})));
+    const std::string longest =
+        f.dir.Write("examples/long.td4", td4::EncodeDesign(examples::kStationsAndChainLift));
+    f.dir.Write("examples/notes.txt", {'x'});
+    f.pView->SetExamplesFolder(QString::fromStdString(examples));
+    QVERIFY2(pHint->text().contains("<a href=\"example\">Open an example design (long.td4)</a>"),
+             qPrintable(pHint->text()));
+    QSignalSpy requested(f.pView, &CKorvaneView::openRequested);
+    emit pHint->linkActivated("example");
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested[0][0].toString(), QString::fromStdString(longest));
+
+    // An open design, even one without segments, takes its place; the empty document brings
+    // it back.
+    f.Open(Track({}));
+    QVERIFY(!pHint->isVisible());
+    f.doc.OnNewDocument();
+    f.pView->OnUpdate();
+    QVERIFY(pHint->isVisible());
+    // No examples, no link.
+    f.pView->SetExamplesFolder(QString::fromStdString(f.dir.File("nowhere")));
+    QVERIFY(!pHint->text().contains("<a "));
 }
 
 void KorvaneViewTest::listMenuCopiesLines_data() {
