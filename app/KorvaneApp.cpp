@@ -275,17 +275,33 @@ void CKorvaneApp::OnFileNew() {
     OnDocumentChanged(true);
 }
 
+// The desktop's own dialog where the platform has one (through the desktop portal where one
+// runs), starting in the open design's folder, else in the folder last chosen, else in the
+// folder of the most recent file.
+QString CKorvaneApp::OpenFolder() const {
+    if (!m_doc.GetPathName().empty())
+        return QFileInfo(QStringFromPath(m_doc.GetPathName())).absolutePath();
+    if (!m_strLastFolder.isEmpty())
+        return m_strLastFolder;
+    if (m_recentFileList.GetCount() > 0)
+        return QFileInfo(m_recentFileList[0]).absolutePath();
+    return QString();
+}
+
 void CKorvaneApp::OnFileOpen() {
     QFileDialog dlg(m_pMainWnd, LoadString(IDS_OPEN_CAPTION));
     dlg.setObjectName(QStringLiteral("IDD_FILEOPEN"));
-    // Qt's own dialog, whose filters match names in any letter case.
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setNameFilters({GetDocString(DocStringIndex::filterName), AllFilesFilter()});
+    if (const QString strFolder = OpenFolder();
+        !strFolder.isEmpty() && QFileInfo(strFolder).isDir())
+        dlg.setDirectory(strFolder);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
-    OpenDocumentFile(PathFromQString(dlg.selectedFiles().constFirst()));
+    const QString strChosen = dlg.selectedFiles().constFirst();
+    m_strLastFolder = QFileInfo(strChosen).absolutePath();
+    OpenDocumentFile(PathFromQString(strChosen));
 }
 
 void CKorvaneApp::OnAppAbout() {

@@ -73,6 +73,8 @@ public:
 
 private:
     void LoadStdProfileSettings();
+    // Where File Open starts.
+    QString OpenFolder() const;
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
     // The caption and the form follow the document; bInitialUpdate also lets the form
     // shrink the frame to its size, as after an open.
@@ -87,6 +89,7 @@ private:
     CKorvaneDoc m_doc;
     CDocumentWatcher m_watcher;
     bool m_bReopening = false;
+    QString m_strLastFolder; // of the file last chosen in File Open, this session
     std::unique_ptr<CMainFrame> m_pFrame;
 };
 

@@ -339,6 +339,12 @@ void CKorvaneView::OnFileExport() {
     std::unique_ptr<CExportDlg> pDlg;
     try {
         pDlg = std::make_unique<CExportDlg>(FromLocal(strProposed), this);
+        // Beside the design, where a person looks for its list.
+        if (!m_doc.GetPathName().empty()) {
+            const QFileInfo design(QFile::decodeName(m_doc.GetPathName().c_str()));
+            pDlg->setDirectory(design.absolutePath());
+            pDlg->selectFile(FromLocal(strProposed));
+        }
     } catch (const std::bad_alloc&) {
         ShowOwnedMessage(m_messages, this, kAppTitle, StringText(IDS_EXPORT_DIALOG_FAILED),
                          MessageIcon::information);

@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -160,6 +161,7 @@ private slots:
     void openListsEveryFileUnderAllFiles();
     void everyControlHasAnAccessibleName();
     void startHintOpensTheExample();
+    void fileDialogsStartBesideTheDesign();
     void aboutBoxClosesWithOkOrEscape_data();
     void aboutBoxClosesWithOkOrEscape();
     void statusBarShowsPromptsThenReady();
@@ -703,6 +705,44 @@ void MainFrameTest::startHintOpensTheExample() {
     QCOMPARE(f.Frame()->windowTitle(), Caption(example));
     QCOMPARE(f.ListCount(), 4);
     QVERIFY(!f.View()->m_ctlStartHint->isVisible());
+}
+
+void MainFrameTest::fileDialogsStartBesideTheDesign() {
+    AppFixture f;
+    for (const char* pszFolder : {"recent", "open", "chosen"})
+        std::filesystem::create_directories(f.dir.File(pszFolder));
+    const auto folder = [&](const char* pszFolder) {
+        return QFileInfo(QString::fromStdString(f.dir.File(pszFolder))).absoluteFilePath();
+    };
+    // Where the next dialog starts; strChoose is the file to choose there, or none to cancel.
+    const auto startsIn = [&](QAction* pCommand, const std::string& strChoose = {}) {
+        QString strStart;
+        WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+            strStart = pDlg->directory().absolutePath();
+            if (strChoose.empty()) {
+                pDlg->reject();
+            } else {
+                pDlg->selectFile(QString::fromStdString(strChoose));
+                QMetaObject::invokeMethod(pDlg, "accept");
+            }
+        });
+        pCommand->trigger();
+        return strStart;
+    };
+    QAction* pOpen = f.Action(ID_FILE_OPEN);
+
+    // The most recent file's folder, before anything is open.
+    f.pApp->m_recentFileList.Add(QString::fromStdString(f.Write("recent/Old.td4", Straight(1))));
+    QCOMPARE(startsIn(pOpen), folder("recent"));
+    // The open design's folder, for Open and Export alike.
+    QVERIFY(f.pApp->OpenDocumentFile(f.Write("open/Now.td4", Straight(2))));
+    QCOMPARE(startsIn(pOpen), folder("open"));
+    QCOMPARE(startsIn(f.Action(ID_FILE_EXPORT)), folder("open"));
+    // Once nothing is open, the folder last chosen in Open.
+    const std::string broken = f.WriteBytes("chosen/Broken.td4", {1, 2, 3});
+    QCOMPARE(startsIn(pOpen, broken), folder("open"));
+    QCOMPARE(f.Frame()->windowTitle(), kUntitled);
+    QCOMPARE(startsIn(pOpen), folder("chosen"));
 }
 
 void MainFrameTest::openListsEveryFileUnderAllFiles() {
