@@ -22,6 +22,19 @@ std::int64_t NiceStep(double dRange, double dMaxTicks) {
     }
 }
 
+// The step of 1, 2 or 5 times a power of ten just below nStep (above 1).
+std::int64_t SmallerNiceStep(std::int64_t nStep) {
+    std::int64_t nPower = 1;
+    while (nPower * 10 <= nStep)
+        nPower *= 10;
+    const std::int64_t nFactor = nStep / nPower; // 1, 2 or 5
+    if (nFactor >= 5)
+        return 2 * nPower;
+    if (nFactor >= 2)
+        return nPower;
+    return std::max<std::int64_t>(1, nPower / 2);
+}
+
 std::string Legend(std::string_view strWhat, std::int32_t n) {
     return std::string(strWhat) + " (" + std::to_string(n) + ")";
 }
@@ -120,16 +133,23 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
     m_rcPlot.cy = yPlotBottom - yPlotTop;
 
     // Elevation numbers: left of the plot, as wide as the widest needs.
-    const std::int64_t nYStep =
+    std::int64_t nYStep =
         NiceStep(m_dHigh - m_dLow, m_rcPlot.cy / std::max(1.0, m_dLineHeight * 1.6));
-    double dLabelWidth = 0;
     std::vector<std::int64_t> yValues;
-    const double dYStep = static_cast<double>(nYStep);
-    for (std::int64_t v = static_cast<std::int64_t>(std::ceil(m_dLow / dYStep)) * nYStep;
-         static_cast<double>(v) <= m_dHigh; v += nYStep) {
-        yValues.push_back(v);
-        dLabelWidth = std::max(dLabelWidth, canvas.TextWidth(std::to_string(v)));
+    while (true) {
+        yValues.clear();
+        const double dYStep = static_cast<double>(nYStep);
+        for (std::int64_t v = static_cast<std::int64_t>(std::ceil(m_dLow / dYStep)) * nYStep;
+             static_cast<double>(v) <= m_dHigh; v += nYStep)
+            yValues.push_back(v);
+        // A scale fitted to a low plot still gets two numbers to read it by, however close.
+        if (!options.bFitDesign || yValues.size() >= 2 || nYStep <= 1)
+            break;
+        nYStep = SmallerNiceStep(nYStep);
     }
+    double dLabelWidth = 0;
+    for (std::int64_t v : yValues)
+        dLabelWidth = std::max(dLabelWidth, canvas.TextWidth(std::to_string(v)));
     const std::string strLastSegment = std::to_string(profile.GetSegmentCount());
     const double dLastLabel = canvas.TextWidth(strLastSegment);
     m_rcPlot.x = dPad + dLabelWidth + std::round(dPad * 0.6);

@@ -122,3 +122,18 @@ TEST_F(ProfileChartTest, AxisTitlesOnlyWhenAskedFor) {
     }
     EXPECT_LE(pSegment->at.y, 300);
 }
+
+TEST_F(ProfileChartTest, FittedScaleOfALowPlotStillHasTwoNumbers) {
+    const CElevationProfile profile = Profile(Track(4, 17), 1);
+    for (const double cy : {110.0, 130.0, 160.0, 300.0}) {
+        SCOPED_TRACE(cy);
+        RecordingCanvas canvas;
+        const CProfileChart chart(profile, canvas, 420, cy, {}, 1.0,
+                                  {.bFitDesign = true, .bAxisTitles = true});
+        chart.Draw(canvas);
+        int nNumbers = 0;
+        for (const RecordingCanvas::TEXT& text : canvas.texts)
+            nNumbers += text.at.x < chart.PlotRect().x && text.strText != "Elevation";
+        EXPECT_GE(nNumbers, 2);
+    }
+}
