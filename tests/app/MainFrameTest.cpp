@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
@@ -143,6 +144,7 @@ private slots:
     void toolbarPicturesReadOnLightAndDark_data();
     void toolbarPicturesReadOnLightAndDark();
     void toolbarPicturesHaveNoRed();
+    void largeIconsAreDrawnSmooth();
     void commandStates_data();
     void commandStates();
     void exportFollowsTheSegments();
@@ -335,6 +337,26 @@ void MainFrameTest::toolbarPicturesReadOnLightAndDark() {
         // The navy question mark and the black scissors of old had none on a dark face.
         const int n = PixelsStandingOut(picture, face, bEnabled ? 3.0 : 1.5);
         QVERIFY2(n >= 16, qPrintable(QString("%1: %2").arg(pAction->objectName()).arg(n)));
+    }
+}
+
+// The icons of 128 and 256 pixels, which file managers and docks show large, are drawn from
+// the shapes with smooth edges: more colours than the 16 of the small pictures, which a
+// picture blown up from them would keep.
+void MainFrameTest::largeIconsAreDrawnSmooth() {
+    for (const char* pszName : {"korvane", "document"}) {
+        for (int nSize : {128, 256}) {
+            const QString strPath = QString(":/res/%1-%2.png").arg(pszName).arg(nSize);
+            const QImage icon = QImage(strPath).convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(icon.size(), QSize(nSize, nSize));
+            QSet<QRgb> colours;
+            for (int y = 0; y < icon.height(); ++y) {
+                for (int x = 0; x < icon.width(); ++x)
+                    colours.insert(icon.pixel(x, y));
+            }
+            QVERIFY2(colours.size() > 32,
+                     qPrintable(QString("%1: %2 colours").arg(strPath).arg(colours.size())));
+        }
     }
 }
 
