@@ -114,6 +114,23 @@ int PixelsStandingOut(const QImage& picture, const QColor& background, double dR
     return n;
 }
 
+// How far a picture, laid over the background, stands out from it: the mean contrast ratio
+// of its pixels less 1, so that 0 is a picture that cannot be seen.
+double Contrast(const QImage& picture, const QColor& background) {
+    QImage over(picture.size(), QImage::Format_ARGB32);
+    over.fill(background);
+    QPainter(&over).drawImage(0, 0, picture);
+    const double dBackground = Luminance(background);
+    double dSum = 0;
+    for (int y = 0; y < over.height(); ++y) {
+        for (int x = 0; x < over.width(); ++x) {
+            const double d = Luminance(over.pixelColor(x, y));
+            dSum += (std::max(d, dBackground) + 0.05) / (std::min(d, dBackground) + 0.05) - 1;
+        }
+    }
+    return dSum / std::max(1, over.width() * over.height());
+}
+
 // A dark desktop's palette: light text on dark faces.
 QPalette DarkPalette() {
     QPalette palette(QColor(53, 53, 53), QColor(45, 45, 45));
@@ -144,6 +161,8 @@ private slots:
     void toolbarPicturesReadOnLightAndDark_data();
     void toolbarPicturesReadOnLightAndDark();
     void toolbarPicturesHaveNoRed();
+    void grayedPicturesLookGrayed_data();
+    void grayedPicturesLookGrayed();
     void largeIconsAreDrawnSmooth();
     void commandStates_data();
     void commandStates();
@@ -337,6 +356,40 @@ void MainFrameTest::toolbarPicturesReadOnLightAndDark() {
         // The navy question mark and the black scissors of old had none on a dark face.
         const int n = PixelsStandingOut(picture, face, bEnabled ? 3.0 : 1.5);
         QVERIFY2(n >= 16, qPrintable(QString("%1: %2").arg(pAction->objectName()).arg(n)));
+    }
+}
+
+void MainFrameTest::grayedPicturesLookGrayed_data() {
+    toolbarPicturesReadOnLightAndDark_data();
+}
+
+// A grayed button stands out from the face much less than the same button enabled, and
+// has no colour; on a dark face as on a light one.
+void MainFrameTest::grayedPicturesLookGrayed() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    AppFixture f;
+    const QColor face = f.Frame()->findChild<QToolBar*>()->palette().color(QPalette::Window);
+    for (const QAction* pAction : ToolBarButtons(f.Frame())) {
+        const QIcon icon = pAction->icon();
+        const double dNormal =
+            Contrast(icon.pixmap(QSize(16, 15), 1.0, QIcon::Normal).toImage(), face);
+        const QImage grayed = icon.pixmap(QSize(16, 15), 1.0, QIcon::Disabled).toImage();
+        const double dGrayed = Contrast(grayed, face);
+        const QString strWhat = QString("%1: contrast %2 enabled, %3 grayed")
+                                    .arg(pAction->objectName())
+                                    .arg(dNormal)
+                                    .arg(dGrayed);
+        QVERIFY2(dGrayed <= 0.6 * dNormal, qPrintable(strWhat));
+        for (int y = 0; y < grayed.height(); ++y) {
+            for (int x = 0; x < grayed.width(); ++x) {
+                const QColor color = grayed.pixelColor(x, y);
+                QVERIFY2(color.alpha() == 0 || color.hsvSaturationF() < 0.1,
+                         qPrintable(strWhat + ": " + color.name()));
+            }
+        }
     }
 }
 
