@@ -137,7 +137,8 @@ int DrawThumbnail(const Options& options) {
     CKorvaneDoc doc(messages);
     if (OnOpenDocument(doc, options.strInput) != OpenResult::opened)
         return kExitFailed;
-    if (doc.m_nDataSize == 0) {
+    // A file of length 0 opens as an empty document, which is no design to draw.
+    if (!doc.m_bHasStoredChecksum) {
         PrintMessage(options.strInput, kEmptyFile);
         return kExitFailed;
     }
