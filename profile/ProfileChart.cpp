@@ -162,10 +162,10 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
 CProfileChart::CProfileChart(const CElevationProfile& profile, double cx, double cy,
                              double dTrackWidth)
     : m_profile(profile), m_cx(cx), m_cy(cy), m_bWithText(false), m_dTrackWidth(dTrackWidth) {
-    // The strips keep to a few pixels even in the smallest picture; the track may reach a
-    // stroke's width past the plot without leaving the picture.
-    const double dPad = std::max(2.0, std::round(cy * 0.04));
-    const double cyStrip = std::max(2.0, std::round(cy * 0.04));
+    // Margins and strips of at least a pixel; the track may reach a stroke's width past the
+    // plot without leaving the picture.
+    const double dPad = std::max(1.0, std::round(cy * 0.04));
+    const double cyStrip = std::max(1.0, std::round(cy * 0.04));
     const double cyStripGap = std::max(1.0, std::round(cy * 0.015));
     m_rcPlot.x = dPad + dTrackWidth / 2;
     m_rcPlot.cx = std::max(1.0, cx - 2 * m_rcPlot.x);

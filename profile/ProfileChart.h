@@ -90,7 +90,8 @@ public:
                   std::string_view strHeading = {}, double dColumnScale = 1.0);
     // The picture alone, for a size too small for its texts to be read: the band, the grid,
     // the track in a stroke of dTrackWidth and the strips fill cx by cy, and nothing is
-    // written. Without segments the band is drawn with no track across it.
+    // written. Without segments the band is drawn with no track across it. The picture
+    // stays within cx by cy from 32 by 24 units with a stroke of 2.5 on.
     CProfileChart(const CElevationProfile& profile, double cx, double cy, double dTrackWidth);
 
     // nMarkedLine, an index in the profile's lines, gets its span shaded; -1 for none.

@@ -47,7 +47,7 @@ constexpr std::string_view kHelp =
     "1 to 61 shaded, the track red where it leaves them, and strips below for the station\n"
     "pieces and the chain lifts.\n"
     "\n"
-    "  -s, --size SIZE  the picture's width in pixels, 8 to 4096 (default 256); its height\n"
+    "  -s, --size SIZE  the picture's width in pixels, 32 to 4096 (default 256); its height\n"
     "                   is three quarters of that\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"

@@ -7,8 +7,8 @@
 
 #include <QImage>
 
-// The longest side a thumbnail may be asked for; file managers ask for 128 to 1024.
-inline constexpr int kMinThumbnailSize = 8;
+// The widths a thumbnail may be asked for; file managers ask for 128 to 1024.
+inline constexpr int kMinThumbnailSize = 32;
 inline constexpr int kMaxThumbnailSize = 4096;
 
 // nSize pixels wide and three quarters of that high (rounded up); nSize within the bounds

@@ -149,7 +149,7 @@ TEST_F(ThumbnailerTest, PictureHasTheAskedSize) {
         {{"-s128"}, 128, 96},
         {{"--size", "512"}, 512, 384},
         {{"--size=100"}, 100, 75},
-        {{"-s", "8"}, 8, 6},
+        {{"-s", "32"}, 32, 24},
         {{"-s", "1024"}, 1024, 768},
     };
     for (const Case& c : cases) {
@@ -363,10 +363,12 @@ TEST_F(ThumbnailerTest, UsageErrorsWriteNothing) {
         {{}, "korvane-thumbnailer: INPUT and OUTPUT are needed"},
         {{design}, "korvane-thumbnailer: INPUT and OUTPUT are needed"},
         {{design, output, output}, "korvane-thumbnailer: only INPUT and OUTPUT are taken"},
-        {{"-s", "0", design, output}, "korvane-thumbnailer: '0' is not a size from 8 to 4096"},
+        {{"-s", "0", design, output}, "korvane-thumbnailer: '0' is not a size from 32 to 4096"},
+        {{"-s", "31", design, output}, "korvane-thumbnailer: '31' is not a size from 32 to 4096"},
         {{"-s", "4097", design, output},
-         "korvane-thumbnailer: '4097' is not a size from 8 to 4096"},
-        {{"--size=12a", design, output}, "korvane-thumbnailer: '12a' is not a size from 8 to 4096"},
+         "korvane-thumbnailer: '4097' is not a size from 32 to 4096"},
+        {{"--size=12a", design, output},
+         "korvane-thumbnailer: '12a' is not a size from 32 to 4096"},
         {{design, output, "-s"}, "korvane-thumbnailer: option '-s' needs a value"},
         {{"--bogus", design, output}, "korvane-thumbnailer: unknown option '--bogus'"},
     };
