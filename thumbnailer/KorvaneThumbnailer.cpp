@@ -36,8 +36,6 @@ constexpr int kDefaultSize = 256;
 
 // Why OUTPUT is refused: it is the design, or would be a design.
 constexpr std::string_view kNeverADesign = "a track design file is never written";
-// A file with nothing in it is no design to draw.
-constexpr std::string_view kEmptyFile = "empty file";
 
 constexpr std::string_view kUsage = "Usage: korvane-thumbnailer [-s SIZE] INPUT OUTPUT\n";
 
@@ -135,13 +133,12 @@ QByteArray EncodePng(const QImage& image) {
 int DrawThumbnail(const Options& options) {
     CConsoleMessageBox messages(options.strInput);
     CKorvaneDoc doc(messages);
-    if (OnOpenDocument(doc, options.strInput) != OpenResult::opened)
+    // A file of length 0 opens as an empty document, which holds no design to draw.
+    const OPEN_OUTCOME outcome = OpenDocumentFile(doc, options.strInput);
+    if (outcome.status == OpenStatus::empty)
+        messages.Show(kAppTitle, OutcomeText(outcome, options.strInput), MessageIcon::exclamation);
+    if (!outcome.IsOpened() || outcome.status == OpenStatus::empty)
         return kExitFailed;
-    // A file of length 0 opens as an empty document, which is no design to draw.
-    if (!doc.m_bHasStoredChecksum) {
-        PrintMessage(options.strInput, kEmptyFile);
-        return kExitFailed;
-    }
 
     QByteArray png;
     try {
