@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -303,6 +304,19 @@ std::string RowName(const ::testing::TestParamInfo<Row>& row) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ThumbnailerInputTest, ::testing::ValuesIn(Rows()), RowName);
+
+// A file far larger than any design, all zeros and mostly holes, is given up once its image
+// passes the cap: the program reads a few MiB of it, never the whole file.
+TEST_F(ThumbnailerTest, HugeFileIsGivenUpAtTheImageCap) {
+    const std::string huge = m_dir.File("huge.td4");
+    { std::ofstream(huge, std::ios::binary); }
+    fs::resize_file(huge, std::uintmax_t{64} << 30);
+    const ChildResult r = Run({huge, m_out.File("huge.png")});
+    ASSERT_TRUE(r.bExited) << Describe(r);
+    EXPECT_EQ(r.nExitStatus, 1);
+    EXPECT_EQ(r.err, "korvane-thumbnailer: " + huge + ": Failed to open document.\n");
+    EXPECT_EQ(FileNames(m_out.path()), std::set<std::string>{});
+}
 
 // A failure after the design was read leaves OUTPUT as it was, and OUTPUT is never a
 // design: neither the input under another name nor any file named as one.
