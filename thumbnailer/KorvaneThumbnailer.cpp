@@ -146,6 +146,7 @@ int DrawThumbnail(const Options& options) {
     } catch (const std::bad_alloc&) {
         png.clear();
     }
+    // What fails here is memory: for the picture, or for the profile of the longest design.
     if (png.isEmpty()) {
         PrintMessage(options.strInput, kFailedToOpenDocument);
         return kExitFailed;
