@@ -1,7 +1,7 @@
 // korvane-thumbnailer end to end: one 256-pixel picture as a whole process, beside the
 // pipeline a person would otherwise write for it, korvane-list's SVG rendered by
 // rsvg-convert at the same width. Measured on a design of a few hundred segments, as most
-// are, and on one of 1,000,000.
+// are, and on one of 1,000,000; then its peak memory with the costliest design there can be.
 #include "BenchSupport.h"
 
 #include <cstdio>
@@ -87,9 +87,25 @@ BENCHMARK(BM_ReferencePipelineLarge)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// The costliest design drawn at 256 pixels: what the thumbnailer holds at its peak, beside
+// korvane-list's SVG of the same design, and against the bound. Measured first, while this
+// program holds little.
+void PrintWorstCase(const TempDir& folder) {
+    const std::string path =
+        folder.Write("costliest.td4", td4::EncodeDesign(bench::WorstCaseDesign()));
+    const ChildResult ours = bench::RunQuietly(
+        KORVANE_THUMBNAILER_PATH, {"-s", "256", path, folder.File("costliest.png")}, folder, true);
+    const ChildResult reference =
+        bench::RunQuietly(KORVANE_LIST_PATH, {"--format=svg", path}, folder, true);
+    bench::PrintPeak("korvane-thumbnailer -s 256 of the costliest design",
+                     "korvane-list --format=svg of it", ours, reference);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const TempDir worstCaseFolder;
+    PrintWorstCase(worstCaseFolder);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
