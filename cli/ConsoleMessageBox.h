@@ -11,6 +11,9 @@
 // The name every line begins with, defined once by each program that links these.
 extern const std::string_view kProgramName;
 
+// Why an output is refused that leads to a track design, or would be named as one.
+inline constexpr std::string_view kNeverADesign = "a track design file is never written";
+
 // A name with its control characters written out as \n, \t, \r or \xHH, so that a name
 // can neither start a line of its own nor send a terminal a command.
 std::string EscapeControls(std::string_view name);

@@ -45,8 +45,6 @@ constexpr int kExitUsage = 2;
 
 // Why OUT or standard output is refused: it is the very file being listed.
 constexpr std::string_view kInputIsOutput = "input file is output file";
-// Why an output of --output-dir is refused that leads to a design that is not listed.
-constexpr std::string_view kNeverADesign = "a track design file is never written";
 
 constexpr std::string_view kUsage =
     "Usage: korvane-list [-e N] [--format FORMAT] [-o OUT | --output-dir DIR] FILE...\n";

@@ -34,9 +34,6 @@ constexpr int kExitUsage = 2;
 
 constexpr int kDefaultSize = 256;
 
-// Why OUTPUT is refused: it is the design, or would be a design.
-constexpr std::string_view kNeverADesign = "a track design file is never written";
-
 constexpr std::string_view kUsage = "Usage: korvane-thumbnailer [-s SIZE] INPUT OUTPUT\n";
 
 constexpr std::string_view kHelp =

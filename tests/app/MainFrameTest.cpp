@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -96,39 +97,38 @@ double Luminance(const QColor& color) {
            0.0722 * linear(color.blueF());
 }
 
-// The pixels of a picture, laid over the background, whose contrast with it reaches the
-// ratio.
-int PixelsStandingOut(const QImage& picture, const QColor& background, double dRatio) {
+// The contrast ratio of each pixel of a picture, laid over the background, with it.
+std::vector<double> ContrastRatios(const QImage& picture, const QColor& background) {
     QImage over(picture.size(), QImage::Format_ARGB32);
     over.fill(background);
     QPainter(&over).drawImage(0, 0, picture);
     const double dBackground = Luminance(background);
-    int n = 0;
+    std::vector<double> ratios;
     for (int y = 0; y < over.height(); ++y) {
         for (int x = 0; x < over.width(); ++x) {
             const double d = Luminance(over.pixelColor(x, y));
-            if ((std::max(d, dBackground) + 0.05) / (std::min(d, dBackground) + 0.05) >= dRatio)
-                ++n;
+            ratios.push_back((std::max(d, dBackground) + 0.05) / (std::min(d, dBackground) + 0.05));
         }
     }
-    return n;
+    return ratios;
+}
+
+// The pixels of a picture, laid over the background, whose contrast with it reaches the
+// ratio.
+int PixelsStandingOut(const QImage& picture, const QColor& background, double dRatio) {
+    const std::vector<double> ratios = ContrastRatios(picture, background);
+    return static_cast<int>(
+        std::count_if(ratios.begin(), ratios.end(), [dRatio](double d) { return d >= dRatio; }));
 }
 
 // How far a picture, laid over the background, stands out from it: the mean contrast ratio
 // of its pixels less 1, so that 0 is a picture that cannot be seen.
 double Contrast(const QImage& picture, const QColor& background) {
-    QImage over(picture.size(), QImage::Format_ARGB32);
-    over.fill(background);
-    QPainter(&over).drawImage(0, 0, picture);
-    const double dBackground = Luminance(background);
+    const std::vector<double> ratios = ContrastRatios(picture, background);
     double dSum = 0;
-    for (int y = 0; y < over.height(); ++y) {
-        for (int x = 0; x < over.width(); ++x) {
-            const double d = Luminance(over.pixelColor(x, y));
-            dSum += (std::max(d, dBackground) + 0.05) / (std::min(d, dBackground) + 0.05) - 1;
-        }
-    }
-    return dSum / std::max(1, over.width() * over.height());
+    for (double d : ratios)
+        dSum += d - 1;
+    return dSum / static_cast<double>(std::max<std::size_t>(1, ratios.size()));
 }
 
 // A dark desktop's palette: light text on dark faces.
