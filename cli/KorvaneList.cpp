@@ -286,16 +286,27 @@ ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::str
         };
     case Format::json:
         return [&doc, &options, strFile](CStdioFile& file, int& nOsError) {
-            const JsonWriter write = [&file](std::string_view piece) { file.WriteString(piece); };
+            bool bBegun = false;
+            const JsonWriter write = [&](std::string_view piece) {
+                bBegun = true;
+                file.WriteString(piece);
+            };
             FillResult result =
                 WriteDesignJson(doc, options.nStartElevation, strFile, write, &nOsError);
-            if (result == FillResult::filled) {
-                try {
-                    file.WriteString("\n");
-                } catch (const CFileException& e) {
-                    nOsError = e.m_lOsError;
-                    result = FillResult::writeFailed;
-                }
+            // A design that memory could not hold before any of its object went out still
+            // has its line, so that the lines keep pairing with the FILEs; the object holds
+            // back everything that could fail until it is written whole or past that point.
+            const bool bErrorLine = result == FillResult::outOfMemory && !bBegun;
+            if (result == FillResult::filled || bErrorLine) {
+                const FillResult written = WriteWhole(nOsError, [&] {
+                    file.WriteString(bErrorLine
+                                         ? DesignErrorJson(strFile, kErrorWritingOutputFile,
+                                                           OutcomeCode(OpenStatus::tooLarge)) +
+                                               "\n"
+                                         : "\n");
+                });
+                if (written == FillResult::writeFailed)
+                    result = written;
             }
             return result;
         };

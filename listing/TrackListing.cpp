@@ -10,6 +10,10 @@
 namespace {
 
 constexpr std::uint8_t kTypeFirstWideTurn = 133;
+
+// More than the longest line takes: a name with both markers and a heading, two ten-digit
+// segment numbers, a count and two elevations of eleven characters.
+constexpr std::size_t kLineRoom = 256;
 constexpr std::uint8_t kTypeLastWideTurn = 140;
 
 bool IsWideTurn(std::uint8_t t) {
@@ -159,6 +163,10 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
 
         TRACK_SEGMENT* pSeg = m_doc.m_pSegments;
         TRACK_LINE& line = m_line;
+        // Room for the longest line there is, so that the walk asks for no memory once it
+        // has begun to hand lines on.
+        line.strName.reserve(kLineRoom);
+        line.strText.reserve(kLineRoom);
         WalkTrackRuns(m_doc, nStartElevation, [&](const TRACK_RUN& run) {
             static_cast<TRACK_RUN&>(line) = run;
             const std::int32_t nFirst = run.nFirst;
