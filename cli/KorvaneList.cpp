@@ -228,10 +228,6 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
     return Command::list;
 }
 
-bool HasListing(const CKorvaneDoc& doc) {
-    return doc.m_pTrackData != nullptr && doc.m_nDataSize >= CKorvaneDoc::kHeaderSize;
-}
-
 // Opens FILE (standard input for "-"). A file of length 0, which the window shows as an empty
 // document, holds no design to list: here it is a failure like the others, so that
 // `zcat x.gz | korvane-list -` fails when zcat does.
@@ -397,7 +393,7 @@ int ListToStandardOutput(const Options& options) {
         }
         // The separator and the flush are ours.
         try {
-            if (options.format == Format::text && HasListing(doc)) {
+            if (options.format == Format::text && doc.HasHeader()) {
                 if (bSeparate)
                     out.WriteString("\n");
                 bSeparate = true;
@@ -553,12 +549,6 @@ std::string OutputName(const std::string& strFile) {
                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; }))
         strName.resize(strName.size() - n);
     return strName;
-}
-
-std::string JoinPath(const std::string& strFolder, const std::string& strName) {
-    if (strFolder.ends_with('/') || strFolder.ends_with('\\'))
-        return strFolder + strName;
-    return strFolder + "/" + strName;
 }
 
 // Each FILE into DIR/NAME.ext. Two FILEs of one NAME would write one file: the second is

@@ -90,8 +90,8 @@ inline bool HasChainLift(const TRACK_SEGMENT& seg) {
 // Whether doc's listing has segment lines: a header to name, a ride type that lists its
 // segments, and segments.
 inline bool HasSegmentLines(const CKorvaneDoc& doc) {
-    return doc.m_pTrackData != nullptr && doc.m_nDataSize >= CKorvaneDoc::kHeaderSize &&
-           doc.m_pTrackData[0] != kRideTypeHedgeMaze && doc.m_nSegments > 0;
+    return doc.HasHeader() && doc.m_pTrackData[CKorvaneDoc::kRideTypeByte] != kRideTypeHedgeMaze &&
+           doc.m_nSegments > 0;
 }
 
 // How a listing ended.

@@ -283,9 +283,9 @@ private:
             const std::optional<std::string>& strName;
             std::size_t nCodeAt; // the byte of the image that holds the code
         } fields[] = {
-            {",\"ride_type\":", m_strRideType, 0},
-            {",\"vehicle_type\":", m_strVehicleType, 1},
-            {",\"operating_mode\":", m_strOpMode, 6},
+            {",\"ride_type\":", m_strRideType, CKorvaneDoc::kRideTypeByte},
+            {",\"vehicle_type\":", m_strVehicleType, CKorvaneDoc::kVehicleTypeByte},
+            {",\"operating_mode\":", m_strOpMode, CKorvaneDoc::kOperatingModeByte},
         };
         for (const auto& field : fields) {
             m_out.Put(field.key);

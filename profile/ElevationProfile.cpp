@@ -18,7 +18,7 @@ PROFILE_FIGURES DesignFigures(const CKorvaneDoc& doc, std::int32_t nStartElevati
 
 CElevationProfile::CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStartElevation)
     : m_nStartElevation(nStartElevation) {
-    if (doc.m_pTrackData == nullptr || doc.m_nDataSize < CKorvaneDoc::kHeaderSize)
+    if (!doc.HasHeader())
         return;
     m_content = Content::noSegmentLines;
     if (!HasSegmentLines(doc))
