@@ -98,6 +98,17 @@ void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElev
     }
 }
 
+void AppendOutcomeCsvRow(std::string& out, const CKorvaneDoc& doc, const OPEN_OUTCOME& outcome,
+                         int nStartElevation, std::string_view strFile) {
+    if (outcome.HasDesign()) {
+        AppendDesignCsvRow(out, doc, nStartElevation, strFile);
+        return;
+    }
+    AppendDesignCsvErrorRow(out, strFile,
+                            OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(strFile)),
+                            OutcomeCode(outcome.status));
+}
+
 void AppendDesignCsvErrorRow(std::string& out, std::string_view strFile,
                              std::string_view strMessage, std::string_view strCode) {
     AppendCsvField(out, strFile);
