@@ -52,7 +52,7 @@ for f in usr/bin/korvane usr/bin/korvane-list usr/bin/korvane-thumbnailer \
     usr/share/metainfo/org.vyxtrack.korvane.metainfo.xml \
     usr/share/bash-completion/completions/korvane-list \
     usr/share/doc/korvane/copyright usr/share/doc/korvane/changelog.gz \
-    usr/share/doc/korvane/korvane.html \
+    usr/share/doc/korvane/korvane.html usr/share/doc-base/korvane \
     usr/share/icons/hicolor/scalable/apps/korvane.svg \
     usr/share/icons/hicolor/scalable/mimetypes/application-x-vyxtrack-td4.svg; do
     [ -f "$root/$f" ]
