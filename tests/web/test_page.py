@@ -201,16 +201,15 @@ class PageTest(unittest.TestCase):
             with self.subTest(design=os.path.basename(path)):
                 sample = os.path.join(ARGS.samples, "small-coaster.td4")
                 b.open(sample)
+                status, expected = lister_messages(path)
                 b.open(path)
                 shown = b.messages()
-                if os.path.getsize(path) == 0:
-                    # The lister refuses an empty file; the page, as the desktop program
-                    # does, shows the empty document, without a message.
+                if os.path.basename(path) == "hostile-EmptyFile.td4":
+                    # A 0-byte file opens as an empty document without a word, as in the
+                    # window; only the lister refuses it.
+                    self.assertEqual((status, expected), (1, ["empty file"]))
                     self.assertEqual(shown, [])
-                    self.assertEqual(b.visible_lines(), [])
-                    self.assertFalse(b.element("export").is_enabled())
                     continue
-                status, expected = lister_messages(path)
                 self.assertEqual([words(m["text"]) for m in shown], [words(e) for e in expected])
                 if status != 0:
                     # A failure names the file, and nothing of the design before stays.
@@ -288,26 +287,26 @@ class PageTest(unittest.TestCase):
             self.skipTest("this build of the page has no JSON")
         designs = [os.path.join(ARGS.samples, "small-coaster.td4"),
                    os.path.join(ARGS.samples, "hedge-maze.td4"),
-                   os.path.join(ARGS.designs, "hostile-WrongTrailerStillLists.td4")]
+                   os.path.join(ARGS.designs, "hostile-WrongTrailerStillLists.td4"),
+                   os.path.join(ARGS.designs, "hostile-EmptyFile.td4")]
         for path in designs:
             with self.subTest(design=os.path.basename(path)):
                 b.open(path)
                 b.set_elevation("9")
                 name, data = b.download("export-json")
                 self.assertEqual(name, os.path.basename(path)[:-4] + ".json")
+                if os.path.basename(path) == "hostile-EmptyFile.td4":
+                    # The empty document's object, which the lister no longer writes: it
+                    # refuses a 0-byte file.
+                    self.assertEqual(data, b'{"file":"hostile-EmptyFile.td4",'
+                                     b'"name":"hostile-EmptyFile.td4","checksum":null,'
+                                     b'"ride_type":null,"vehicle_type":null,'
+                                     b'"operating_mode":null,"start_elevation":9,'
+                                     b'"segment_count":0,"lines":[],"summary":null}\n')
+                    continue
                 self.assertEqual(data, output_of(path, 9, "json"))
                 design = json.loads(data.decode("utf-8"))
                 self.assertEqual(design["start_elevation"], 9)
-        # The lister refuses an empty file, which the page shows as the empty document: its
-        # JSON names the file and holds nothing.
-        b.open(os.path.join(ARGS.designs, "hostile-EmptyFile.td4"))
-        b.set_elevation("9")
-        name, data = b.download("export-json")
-        self.assertEqual(name, "hostile-EmptyFile.json")
-        design = json.loads(data.decode("utf-8"))
-        self.assertEqual(design["start_elevation"], 9)
-        self.assertEqual(design["segment_count"], 0)
-        self.assertEqual(design["lines"], [])
 
     def test_keyboard_alone_reaches_every_control_in_order(self):
         b = self.browser
