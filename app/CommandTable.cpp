@@ -66,6 +66,9 @@ constexpr COMMAND_ENTRY kCommands[] = {
     {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", view, false, "&Status Bar",
      {}, noPicture, -1, false, kCheckable,
      "Show or hide the status bar", "Toggle StatusBar"},
+    {ID_VIEW_PROFILE, "ID_VIEW_PROFILE", view, false, "Elevation &Profile",
+     {}, noPicture, -1, false, kCheckable,
+     "Show or hide the elevation profile", nullptr},
 
     {ID_HELP_MANUAL, "ID_HELP_MANUAL", help, false, "Korvane &Manual",
      {Qt::Key_F1}, noPicture, -1, false, false,
