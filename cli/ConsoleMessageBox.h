@@ -10,8 +10,9 @@
 
 inline constexpr std::string_view kProgramName = "korvane-list";
 
-// A name with its control characters written out as \n, \t, \r or \xHH, so that a name
-// can neither start a line of its own nor send a terminal a command.
+// A name with its control characters written out as \n, \t, \r or \xHH, and a backslash
+// as \\, so that a name can neither start a line of its own nor send a terminal a command,
+// and two names never print alike.
 std::string EscapeControls(std::string_view name);
 
 // Writes "korvane-list: subject: text" (or, without a subject, "korvane-list: text") as one

@@ -359,6 +359,24 @@ TEST_F(KorvaneListTest, ControlCharactersInNames) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_EQ(r.out, ClimbListing(raw));
 
+    // A backslash is written twice: a name holding a backslash and an "n" and one holding
+    // a line feed print apart.
+    const struct {
+        std::string raw, shown;
+    } backslashes[] = {
+        {"b\\n.td4", "b\\\\n.td4"},
+        {"b\n.td4", "b\\n.td4"},
+        {"b\\\n.td4", "b\\\\\\n.td4"},
+        {"b\\x1b.td4", "b\\\\x1b.td4"},
+    };
+    for (const auto& c : backslashes) {
+        SCOPED_TRACE(c.shown);
+        r = List(dir, {c.raw}, "", dir.path().string());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "korvane-list: " + c.shown + ": Cannot open " + c.shown +
+                             ". No such file or directory.\n");
+    }
+
     r = List(dir, {"-o", dir.File("no\x7f\rfolder/out.txt"), Climb()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "korvane-list: " + dir.File("no\\x7f\\rfolder/out.txt") +
