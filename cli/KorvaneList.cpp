@@ -354,15 +354,28 @@ int ListToStandardOutput(const Options& options) {
     return bFailed ? kExitFailed : kExitListed;
 }
 
-// What went wrong with an output file, said of that file with the system's reason.
+// What went wrong with an output file, said of that file with the system's reason. A
+// design that another program moved onto OUT while it was written, and that could not go
+// back, is said to be where it was put. refusal says why --output-dir refuses a name of a
+// design; -o says "will not write over a track design".
 int ReportExport(const ExportResult& result, const std::string& strOutput,
-                 std::string_view refusal) {
+                 std::string_view designNameRefusal = {}) {
     std::string strText;
     switch (result.outcome) {
     case ExportOutcome::exported:
         return kExitListed;
     case ExportOutcome::refused:
-        strText = std::string(kErrorCreatingOutputFile) + ": " + std::string(refusal);
+        strText = std::string(kErrorCreatingOutputFile) + ": " + std::string(kInputIsOutput);
+        if (!result.strKeptFileMovedTo.empty())
+            strText += "; " + KeptFileMovedText(EscapeControls(result.strKeptFileMovedTo));
+        break;
+    case ExportOutcome::designName:
+        strText = designNameRefusal.empty() ? std::string(kWillNotWriteOverDesign)
+                                            : std::string(kErrorCreatingOutputFile) + ": " +
+                                                  std::string(designNameRefusal);
+        break;
+    case ExportOutcome::notAFile:
+        strText = std::string(kErrorCreatingOutputFile) + ": " + std::string(kNotRegularFileText);
         break;
     case ExportOutcome::cannotCreate:
         strText = std::string(kErrorCreatingOutputFile) + ": " + SystemErrorText(result.nOsError);
@@ -417,19 +430,12 @@ int ListToFile(const Options& options) {
     exportOptions.nType = FileTypeOf(options.format);
     const ExportResult result = ExportToFile(
         doc, strOutput, ContentOf(doc, options, strFile, nullptr), exportOptions, nullptr);
-    return ReportExport(result, strOutput, kInputIsOutput);
+    return ReportExport(result, strOutput);
 }
 
 // The name of a FILE's output: its file name without a final ".td4" in any case.
 std::string OutputName(const std::string& strFile) {
-    std::string strName(FileNameOfPath(strFile));
-    const std::size_t n = kDesignExtension.size();
-    if (strName.size() >= n &&
-        std::equal(strName.end() - static_cast<std::ptrdiff_t>(n), strName.end(),
-                   kDesignExtension.begin(),
-                   [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; }))
-        strName.resize(strName.size() - n);
-    return strName;
+    return std::string(WithoutDesignExtension(strFile));
 }
 
 std::string JoinPath(const std::string& strFolder, const std::string& strName) {
@@ -440,7 +446,8 @@ std::string JoinPath(const std::string& strFolder, const std::string& strName) {
 
 // Each FILE into DIR/NAME.ext. Two FILEs of one NAME would write one file: the second is
 // refused. No output lands on a FILE or on any design, even with DIR the designs' own
-// folder: each is refused on the file its name leads to when it is opened.
+// folder: a FILE is refused on the file its name leads to when it is opened, any other
+// design by its name.
 int ListToFolder(const Options& options) {
     const std::string& strFolder = *options.strOutputDir;
     std::string_view extension;
@@ -451,7 +458,6 @@ int ListToFolder(const Options& options) {
 
     EXPORT_OPTIONS exportOptions;
     exportOptions.nType = FileTypeOf(options.format);
-    exportOptions.bRefuseDesigns = true;
     for (const std::string& strFile : options.files)
         exportOptions.keep.push_back(IdentityOfPath(strFile));
 
@@ -475,15 +481,8 @@ int ListToFolder(const Options& options) {
         }
         const ExportResult result = ExportToFile(
             doc, strOutput, ContentOf(doc, options, strFile, nullptr), exportOptions, nullptr);
-        if (result.outcome == ExportOutcome::exported)
-            continue;
-        bFailed = true;
-        // Refused: one of the FILEs, or a design that was not asked for.
-        const FILE_IDENTITY idOutput = IdentityOfPath(strOutput);
-        const bool bInput =
-            std::any_of(exportOptions.keep.begin(), exportOptions.keep.end(),
-                        [&](const FILE_IDENTITY& id) { return IsSameFile(id, idOutput); });
-        ReportExport(result, strOutput, bInput ? kInputIsOutput : kNeverADesign);
+        if (ReportExport(result, strOutput, kNeverADesign) != kExitListed)
+            bFailed = true;
     }
     return bFailed ? kExitFailed : kExitListed;
 }

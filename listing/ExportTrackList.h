@@ -15,6 +15,8 @@
 enum class ExportOutcome {
     exported,     // the whole listing is in the file
     refused,      // the path leads to the design itself; nothing was written into it
+    designName,   // the path, or the file it leads to, is named as a design; nothing written
+    notAFile,     // the path is a FIFO, a socket or a block device; nothing was written
     cannotCreate, // the file could not be created, or not put in place
     writeFailed,  // writing failed while the listing was written
     closeFailed,  // the text still held back could not be written when the file was closed
@@ -23,10 +25,14 @@ enum class ExportOutcome {
 struct ExportResult {
     ExportOutcome outcome = ExportOutcome::exported;
     int nOsError = 0; // the system's reason, where it gave one
+    // Refused after a design was moved onto the path while the export was written and could
+    // not go back under that name: where it is now.
+    std::string strKeptFileMovedTo;
 };
 
 // Writes the export text of doc, from nStartElevation on, into the file at strPath: the
-// design itself is refused under any name, then the file is created, filled and closed,
+// design itself is refused under any name, and so is any name that ends in ".td4" in any
+// case (or leads to a file named so); then the file is created, filled and closed,
 // and only a complete listing takes the place of a file that was there. When pMessages is
 // given, each failure is reported there as the desktop program shows it; the result says
 // what happened either way.
@@ -40,12 +46,11 @@ using ExportContent = std::function<FillResult(CStdioFile& file, int& nOsError)>
 struct EXPORT_OPTIONS {
     unsigned nType = 0;              // CStdioFile::typeBinary keeps "\n" as it is
     std::vector<FILE_IDENTITY> keep; // more files the export may not land on, besides doc's
-    bool bRefuseDesigns = false;     // nor on any file named as a design is, nor create one
 };
 
 // The same sequence for any content: the design (and every file of options.keep) refused
-// under any name, then the file created, filled by content and closed, and only a complete
-// content takes the place of a file that was there. Failures of the file itself are
+// under any name, as is any design's name, then the file created, filled by content and closed, and
+// only a complete content takes the place of a file that was there. Failures of the file itself are
 // reported through pMessages when it is given, as for the listing.
 ExportResult ExportToFile(CKorvaneDoc& doc, const std::string& strPath,
                           const ExportContent& content, const EXPORT_OPTIONS& options,

@@ -1,8 +1,9 @@
 #include "ui/ProfileDock.h"
 
+#include "listing/ExportTrackList.h"
 #include "platform/MessageBox.h"
+#include "platform/Messages.h"
 #include "platform/Path.h"
-#include "platform/SaveFile.h"
 #include "profile/ProfileSvg.h"
 #include "ui/KorvaneView.h"
 #include "ui/QtMessageBox.h"
@@ -227,9 +228,8 @@ void CProfileDock::OnSavePicture() {
                                                      : QStringLiteral("svg"));
     });
     const QFileInfo design(QFile::decodeName(m_pView->GetDocument().GetPathName().c_str()));
-    QString strName = QFile::decodeName(m_strTitle.c_str());
-    if (strName.endsWith(QStringLiteral(".td4"), Qt::CaseInsensitive))
-        strName.chop(4);
+    const QString strName =
+        QFile::decodeName(std::string(WithoutDesignExtension(m_strTitle)).c_str());
     if (!m_pView->GetDocument().GetPathName().empty())
         dlg.setDirectory(design.path());
     dlg.selectFile(strName + QStringLiteral(".svg"));
@@ -262,32 +262,41 @@ bool CProfileDock::SavePicture(const QString& strPath, QString& strError) {
         bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
     }
 
-    // The same safe write as an export: never into the open design, under any name, and
-    // an existing file keeps its bytes until the picture is whole.
-    std::vector<FILE_IDENTITY> keep;
-    if (m_pView != nullptr && !m_pView->GetDocument().GetPathName().empty()) {
-        keep.push_back(m_pView->GetDocument().GetFileIdentity());
-        keep.push_back(IdentityOfPath(m_pView->GetDocument().GetPathName()));
-    }
-    CSaveFile file;
-    CSaveFile::Status status = file.Open(PathOf(strPath), std::move(keep), CStdioFile::typeBinary);
-    int nOsError = 0;
-    if (status == CSaveFile::ok) {
+    // The same safe write as an export: never into the open design, under any name, nor
+    // over any design, and an existing file keeps its bytes until the picture is whole.
+    const ExportContent picture = [&bytes](CStdioFile& file, int& nOsError) {
         try {
-            file.GetFile().WriteString(bytes);
-            status = file.Commit();
+            file.WriteString(bytes);
         } catch (const CFileException& e) {
-            status = CSaveFile::cannotWrite;
             nOsError = e.m_lOsError;
+            return FillResult::writeFailed;
         }
-    }
-    if (status == CSaveFile::ok)
+        return FillResult::filled;
+    };
+    EXPORT_OPTIONS options;
+    options.nType = CStdioFile::typeBinary;
+    const ExportResult result =
+        ExportToFile(m_pView->GetDocument(), PathOf(strPath), picture, options, nullptr);
+    switch (result.outcome) {
+    case ExportOutcome::exported:
         return true;
-    if (status == CSaveFile::refused)
+    case ExportOutcome::refused:
         strError = LoadString(IDS_PROFILE_OPEN_DESIGN);
-    else
+        break;
+    case ExportOutcome::designName:
+        strError = QString::fromLatin1(kWillNotWriteOverDesign.data(),
+                                       qsizetype(kWillNotWriteOverDesign.size()));
+        break;
+    case ExportOutcome::notAFile:
         strError =
-            QString::fromLocal8Bit(std::strerror(nOsError != 0 ? nOsError : file.m_nOsError));
-    file.Abort();
+            QString::fromLatin1(kNotRegularFileText.data(), qsizetype(kNotRegularFileText.size()));
+        break;
+    default:
+        strError = QString::fromLocal8Bit(std::strerror(result.nOsError));
+        break;
+    }
+    if (!result.strKeptFileMovedTo.empty())
+        strError += QStringLiteral("; ") +
+                    QString::fromLocal8Bit(KeptFileMovedText(result.strKeptFileMovedTo).c_str());
     return false;
 }
