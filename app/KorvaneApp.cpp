@@ -264,6 +264,7 @@ void CKorvaneApp::OnShellOpen(const std::string& strPathName) {
 }
 
 int KorvaneMain(int argc, char* argv[]) {
+    IgnoreRelativeBaseFolders();
     const CCommandLineInfo cmdInfo = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     SetApplicationNames();
     if (cmdInfo.RunsWithoutWindow()) {

@@ -52,6 +52,7 @@ private slots:
     void asAProcess();
     void aDesignOpensAndJoinsTheRecentFiles();
     void ddeRegistersAndUnregisterRemoves();
+    void relativeBaseFoldersAreIgnored();
     void ddeAndUnregisterLeaveOtherKindsOfFileAlone();
 };
 
@@ -182,6 +183,29 @@ void CommandLineTest::aDesignOpensAndJoinsTheRecentFiles() {
                            "/config/Local AppWizard-Generated Applications/Vyx Track Korvane.conf",
                        QSettings::IniFormat);
     QCOMPARE(settings.value("Recent File List/File1").toString(), design);
+}
+
+// A relative XDG_DATA_HOME or XDG_CONFIG_HOME is no folder at all: registration and the
+// settings go under HOME, as without them, never into the folder the program started in.
+void CommandLineTest::relativeBaseFoldersAreIgnored() {
+    QTemporaryDir root;
+    const QString work = root.path() + "/work";
+    QVERIFY(QDir().mkpath(work));
+    QProcessEnvironment env = PrivateEnvironment(root.path());
+    env.insert("XDG_DATA_HOME", "data");
+    env.insert("XDG_CONFIG_HOME", "config");
+    for (const QStringList& args : {QStringList{"-dde"}, QStringList{"-unregister"}}) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(work);
+        process.start(kKorvane, args);
+        QVERIFY2(process.waitForFinished(10000), "did not end within 10 s");
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QFile::exists(root.path() + "/.local/share/applications/korvane.desktop"),
+                 args.first() == "-dde");
+    }
 }
 
 void CommandLineTest::ddeRegistersAndUnregisterRemoves() {
