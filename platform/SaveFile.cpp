@@ -93,12 +93,6 @@ std::pair<std::string, std::string> SplitPath(const std::string& strPath) {
     return {strPath.substr(0, nFolder > 1 ? nFolder - 1 : nFolder), std::string(name)};
 }
 
-std::string JoinPath(const std::string& strFolder, const std::string& strName) {
-    if (!strFolder.empty() && (strFolder.back() == '/' || strFolder.back() == '\\'))
-        return strFolder + strName;
-    return strFolder + "/" + strName;
-}
-
 #ifndef _WIN32
 
 // Where the link at strPath leads, as a path; nothing where strPath is no link.
