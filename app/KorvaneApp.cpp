@@ -18,8 +18,16 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QSettings>
+#include <QSocketNotifier>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -108,6 +116,9 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     }
     connect(m_pMainWnd, &CMainFrame::filesDropped, this, &CKorvaneApp::OnDropFiles);
     connect(&m_watcher, &CDocumentWatcher::fileChanged, this, &CKorvaneApp::OnDocumentFileChanged);
+    // The session's end may come without a window being closed.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &CKorvaneApp::SaveStdProfileSettings);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &CKorvaneApp::SaveStdProfileSettings);
 
     // Registration problems are never reported: the program works without it.
     RegisterShellFileTypes(QCoreApplication::applicationFilePath());
@@ -159,12 +170,16 @@ bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
     }
 }
 
-int CKorvaneApp::ExitInstance() {
+void CKorvaneApp::SaveStdProfileSettings() {
     if (m_pMainWnd != nullptr && CanUseSettingsFiles()) {
         QSettings settings;
         m_recentFileList.WriteList(settings);
         settings.sync();
     }
+}
+
+int CKorvaneApp::ExitInstance() {
+    SaveStdProfileSettings();
     return m_nExitCode;
 }
 
@@ -179,7 +194,9 @@ bool CKorvaneApp::OpenDocumentFile(const std::string& strPathName) {
     const FILE_STAMP stamp = FILE_STAMP::Of(strWatched);
     switch (OnOpenDocument(m_doc, strFull)) {
     case OpenResult::opened:
-        m_recentFileList.Add(strWatched);
+        if (const QStringList before = m_recentFileList.m_arrNames;
+            (m_recentFileList.Add(strWatched), m_recentFileList.m_arrNames != before))
+            SaveStdProfileSettings();
         m_docMessages.Forget();
         m_watcher.Watch(strWatched, stamp);
         OnDocumentChanged(true);
@@ -252,6 +269,7 @@ void CKorvaneApp::OnOpenRecentFile(int nIndex) {
     const QString strPathName = m_recentFileList[nIndex];
     if (!OpenDocumentFile(PathFromQString(strPathName))) {
         m_recentFileList.Remove(strPathName);
+        SaveStdProfileSettings();
         m_pMainWnd->UpdateCommandUI();
     }
 }
@@ -266,6 +284,48 @@ void CKorvaneApp::OnShellOpen(const std::string& strPathName) {
     if (!strPathName.empty())
         OpenDocumentFile(strPathName);
 }
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// SIGTERM and SIGHUP (a logout, a shutdown, a closed terminal) end the program as closing
+// its window does. The handler only writes a byte into a pipe; the event loop reads it.
+int g_endPipe[2] = {-1, -1};
+
+extern "C" void OnEndingSignal(int) {
+    const int nSavedErrno = errno;
+    const char c = 1;
+    if (::write(g_endPipe[1], &c, 1) < 0) {
+        // The pipe is full: an end is on its way already.
+    }
+    errno = nSavedErrno;
+}
+
+void EndCleanlyOnSignals(QWidget* pMainWnd) {
+    if (::pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* pNotifier = new QSocketNotifier(g_endPipe[0], QSocketNotifier::Read, pMainWnd);
+    QObject::connect(pNotifier, &QSocketNotifier::activated, pMainWnd, [pMainWnd] {
+        char buffer[16];
+        while (::read(g_endPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        pMainWnd->close();
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int nSignal : {SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        // A signal the program was started to ignore (nohup) stays ignored.
+        if (::sigaction(nSignal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            ::sigaction(nSignal, &action, nullptr);
+    }
+}
+
+} // namespace
+#endif
 
 int KorvaneMain(int argc, char* argv[]) {
     IgnoreRelativeBaseFolders();
@@ -298,6 +358,9 @@ int KorvaneMain(int argc, char* argv[]) {
     CKorvaneApp theApp;
     if (!theApp.InitInstance(cmdInfo))
         return theApp.ExitInstance();
+#ifdef Q_OS_UNIX
+    EndCleanlyOnSignals(theApp.m_pMainWnd);
+#endif
     if (start == CSingleInstance::Start::first) {
         if (instance.Listen())
             QObject::connect(&instance, &CSingleInstance::openRequested, &theApp,

@@ -64,6 +64,9 @@ public:
 
 private:
     void LoadStdProfileSettings();
+    // Writes the recent-file list into the settings, as soon as it changes and again at the
+    // end, so that a program ended by a signal or by the session's end loses nothing.
+    void SaveStdProfileSettings();
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
     // The caption follows the document; bRefillView refills the form from it.
     void OnDocumentChanged(bool bRefillView);

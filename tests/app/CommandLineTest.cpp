@@ -7,6 +7,8 @@
 
 #include <QProcess>
 
+#include <csignal>
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -53,6 +55,8 @@ private slots:
     void aDesignOpensAndJoinsTheRecentFiles();
     void ddeRegistersAndUnregisterRemoves();
     void relativeBaseFoldersAreIgnored();
+    void anEndingSignalEndsCleanlyAndKeepsTheRecentFiles_data();
+    void anEndingSignalEndsCleanlyAndKeepsTheRecentFiles();
     void ddeAndUnregisterLeaveOtherKindsOfFileAlone();
 };
 
@@ -208,6 +212,46 @@ void CommandLineTest::relativeBaseFoldersAreIgnored() {
         QCOMPARE(QFile::exists(root.path() + "/.local/share/applications/korvane.desktop"),
                  args.first() == "-dde");
     }
+}
+
+void CommandLineTest::anEndingSignalEndsCleanlyAndKeepsTheRecentFiles_data() {
+    QTest::addColumn<int>("nSignal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A logout ends the program by a signal: the recent-file list is in the settings as soon as
+// a design opens, and the program ends as when its window is closed.
+void CommandLineTest::anEndingSignalEndsCleanlyAndKeepsTheRecentFiles() {
+    QFETCH(int, nSignal);
+    QTemporaryDir root;
+    const QString design = root.path() + "/Loop.td4";
+    {
+        QFile file(design);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const td4::Bytes bytes = td4::EncodeDesign(Straight(3));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    const QString settings =
+        root.path() + "/config/Local AppWizard-Generated Applications/Vyx Track Korvane.conf";
+    const auto listed = [&] {
+        QFile file(settings);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("Loop.td4");
+    };
+    QProcess process;
+    process.setProcessEnvironment(PrivateEnvironment(root.path()));
+    process.start(kKorvane, {design});
+    QVERIFY(process.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), 10000);
+    QCOMPARE(::kill(pid_t(process.processId()), nSignal), 0);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        QFAIL("did not end within 10 s of the signal");
+    }
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(listed());
 }
 
 void CommandLineTest::ddeRegistersAndUnregisterRemoves() {
