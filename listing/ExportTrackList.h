@@ -25,8 +25,8 @@ enum class ExportOutcome {
 struct ExportResult {
     ExportOutcome outcome = ExportOutcome::exported;
     int nOsError = 0; // the system's reason, where it gave one
-    // Refused after a design was moved onto the path while the export was written and could
-    // not go back under that name: where it is now.
+    // Refused after another program moved a file onto the path while the export was put in
+    // place, which could not stay under that name: where it is now.
     std::string strKeptFileMovedTo;
 };
 

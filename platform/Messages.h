@@ -34,10 +34,10 @@ inline constexpr std::string_view kWillNotWriteOverDesign = "will not write over
 inline std::string DesignNameText(std::string_view strFile) {
     return std::string(strFile) + ": " + std::string(kWillNotWriteOverDesign);
 }
-// Said after a refusal where a design moved onto the output while it was written could not
-// go back under the output's name.
+// Said after a refusal where a file another program moved onto the output while it was put
+// in place could not stay under the output's name.
 inline std::string KeptFileMovedText(std::string_view strNow) {
-    return "the track design moved there is now " + std::string(strNow);
+    return "what was moved there meanwhile is now " + std::string(strNow);
 }
 
 // "Cannot open FILE.\nREASON." and "Cannot read FILE.\nREASON.", the reason being the

@@ -599,6 +599,7 @@ CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
     }
     m_fdNew = fd;
     m_strNew = strNew;
+    m_idNew = IdentityOfDescriptor(fd);
     m_nPendingSlot = RecordNewFile(m_strNew);
     // Held while the file is written: a later write's clean-up leaves a locked file alone.
     ::flock(m_fdNew, LOCK_EX | LOCK_NB);
@@ -633,7 +634,12 @@ CSaveFile::Status CSaveFile::PutInPlace() {
     // From the exchange on, the new file's old name may hold what stood at the target, a
     // kept file among them: a signal must not remove it.
     ForgetNewFile(m_nPendingSlot);
+    const auto step = [](SaveFileStep s) {
+        if (g_pfnSaveFileStep != nullptr)
+            g_pfnSaveFileStep(s);
+    };
     for (int nAttempt = 0; nAttempt < kAttempts; ++nAttempt) {
+        step(SaveFileStep::beforeExchange);
         if (renameWith(bExists ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0) {
             // The target came or went since it was looked at: the other way, then.
             if (errno == (bExists ? ENOENT : EEXIST)) {
@@ -648,17 +654,29 @@ CSaveFile::Status CSaveFile::PutInPlace() {
             ClearNew();
             return ok;
         }
+        step(SaveFileStep::afterExchange);
         // The new file's old name now holds what stood at the target.
         bool bFolder = false;
         const FILE_IDENTITY idOld = IdentityOfEntry(m_strNew, bFolder);
         if (IsKept(idOld) || bFolder) {
-            if (renameWith(RENAME_EXCHANGE) != 0 && renameWith(RENAME_NOREPLACE) != 0) {
-                // The target's name was taken again in the meantime: what was moved there
-                // goes under a name of its own beside it, whole, and that name is told.
-                PutKeptFileBack();
-                return bFolder ? Fail(cannotCreate, EISDIR) : Fail(refused, 0);
+            const Status refusal = bFolder ? Fail(cannotCreate, EISDIR) : Fail(refused, 0);
+            if (renameWith(RENAME_EXCHANGE) == 0) {
+                // Back under its name. What came out is ours to remove only if it is the
+                // new file: another program may have put its own file at the target.
+                bool bOtherFolder = false;
+                if (!IsSameFile(IdentityOfEntry(m_strNew, bOtherFolder), m_idNew))
+                    PutKeptFileBack();
+                return refusal;
             }
-            return bFolder ? Fail(cannotCreate, EISDIR) : Fail(refused, 0);
+            step(SaveFileStep::afterExchangeBackFailed);
+            if (renameWith(RENAME_NOREPLACE) == 0) {
+                ClearNew();
+                return refusal;
+            }
+            // The target's name was taken again in the meantime: what was moved there goes
+            // under a name of its own beside it, whole, and that name is told.
+            PutKeptFileBack();
+            return refusal;
         }
         return ok; // Abort removes the old file under the new file's old name
     }
@@ -668,10 +686,11 @@ CSaveFile::Status CSaveFile::PutInPlace() {
 #endif
 }
 
-// A kept file (or a folder) that stands under the new file's old name and cannot go back
-// to the target's: it takes the target's name with ".kept", or ".kept-2" and so on, which
-// the clean-up of new files never takes for one of its own. Where none is free it stays,
-// whole, under the name it has.
+// A file (or a folder) that is not the new one and stands under the new file's old name,
+// moved onto the target by another program while the new file was put in place, where it
+// cannot go back under the target's name: it takes that name with ".kept", or ".kept-2" and
+// so on, which the clean-up of new files never takes for one of its own. Where none is
+// free it stays, whole, under the name it has.
 void CSaveFile::PutKeptFileBack() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
     for (int n = 1; n <= 9; ++n) {

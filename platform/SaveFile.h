@@ -30,6 +30,11 @@
 #include <string>
 #include <vector>
 
+// The steps at which another program may rename files under a save that puts its new file in
+// place; a test sets g_pfnSaveFileStep to play that program at each of them.
+enum class SaveFileStep { beforeExchange, afterExchange, afterExchangeBackFailed };
+inline void (*g_pfnSaveFileStep)(SaveFileStep) = nullptr;
+
 class CSaveFile {
 public:
     enum Status {
@@ -61,8 +66,8 @@ public:
     void Abort();
 
     int m_nOsError = 0; // the system's reason for the last failure
-    // Where a kept file that was moved onto the target in a race could not go back to the
-    // target's name: the name it was put under instead (empty where it went back).
+    // Where a file another program moved onto the target while the new file was put in place
+    // could not stay under the target's name: the name it was put under instead.
     std::string m_strKeptFileMovedTo;
 
 private:
@@ -88,5 +93,6 @@ private:
     std::string m_strTarget; // the file the new one takes the place of
     std::string m_strNew;    // the new file's path while it is not in place
     int m_nPendingSlot = -1; // where the signal handler finds m_strNew
+    FILE_IDENTITY m_idNew;   // the new file, to tell it from what takes its name
     std::optional<CStdioFile> m_file;
 };

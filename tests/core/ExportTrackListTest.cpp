@@ -155,6 +155,55 @@ TEST_F(ExportTest, RaceAgainstALinkSwappedIn) {
     RecordProperty("exports", nExported + nRefused + nOther);
 }
 
+// Another program renames files under the export at the moments it puts the listing in
+// place: the design moved onto OUT just before, and OUT taken by a third file just after
+// (or first taken away and then by a third file). The design goes back under OUT's name,
+// or where that is taken, beside it under a name that is told; no file is lost, and no
+// hidden file is left.
+TEST_F(ExportTest, RenamesWhileTheListingIsPutInPlace) {
+    struct Case {
+        const char* name;
+        bool bTakenAway; // OUT is renamed away after the exchange, then taken
+        std::string designAt, thirdAt;
+    };
+    const Case cases[] = {
+        {"taken by a third file", false, "out.txt", "out.txt.kept"},
+        {"taken away, then taken", true, "out.txt.kept", "out.txt"},
+    };
+    static std::function<void(SaveFileStep)> play;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(dir.path() / "race");
+        const std::string out = dir.File("race/out.txt");
+        dir.Write("race/out.txt", {'o', 'l', 'd'});
+        const std::string design = dir.File("race/design.td4");
+        fs::copy_file(strDesign, design);
+        ASSERT_EQ(OnOpenDocument(doc, design), OpenResult::opened);
+        const std::string third = dir.Write("third.txt", {'3'});
+        play = [&](SaveFileStep s) {
+            if (s == SaveFileStep::beforeExchange && fs::exists(design))
+                fs::rename(design, out);
+            else if (s == SaveFileStep::afterExchange && !c.bTakenAway)
+                fs::rename(third, out);
+            else if (s == SaveFileStep::afterExchange)
+                fs::rename(out, dir.File("race/moved.txt"));
+            else if (s == SaveFileStep::afterExchangeBackFailed)
+                fs::rename(third, out);
+        };
+        g_pfnSaveFileStep = [](SaveFileStep s) { play(s); };
+        const ExportResult r = ExportTrackList(doc, 1, out, nullptr);
+        g_pfnSaveFileStep = nullptr;
+
+        EXPECT_EQ(r.outcome, ExportOutcome::refused);
+        EXPECT_EQ(r.strKeptFileMovedTo, dir.File("race/out.txt.kept"));
+        EXPECT_EQ(ReadBytes(dir.File("race/" + c.designAt)), before);
+        EXPECT_EQ(ReadText(dir.File("race/" + c.thirdAt)), "3");
+        for (const std::string& name : FileNames(dir.path() / "race"))
+            EXPECT_FALSE(name.starts_with(".korvane-")) << name;
+        fs::remove_all(dir.path() / "race");
+    }
+}
+
 // A link OUT stays a link: the file it leads to gets the listing, written beside it.
 TEST_F(ExportTest, ALinkStaysALink) {
     fs::create_directory(dir.path() / "elsewhere");
