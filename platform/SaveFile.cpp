@@ -61,6 +61,7 @@ std::string NewFileName() {
     return strName;
 }
 
+#ifndef _WIN32
 // The writer's process number in a new file's name, or -1 for a name not made so.
 int WriterOfNewFile(std::string_view name) {
     if (!name.starts_with(kNewFilePrefix))
@@ -82,6 +83,7 @@ int WriterOfNewFile(std::string_view name) {
     }
     return nProcess;
 }
+#endif
 
 // The folder part and the name of a path; "." for a bare name.
 std::pair<std::string, std::string> SplitPath(const std::string& strPath) {
