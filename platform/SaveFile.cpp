@@ -544,6 +544,14 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
 // copy of it shares its place in the file, so that what others wrote before and after
 // stays. A descriptor on a kept file, or on a file named as a design, is refused.
 CSaveFile::Status CSaveFile::OpenDescriptor(int fdOwn, const std::string& strPath) {
+    // Only a descriptor the program was started with is the person's to name: every one the
+    // program opens itself (its display's connection, a watch) ends at exec, so it is marked
+    // so, and it is never written into.
+    const int nDescriptorFlags = ::fcntl(fdOwn, F_GETFD);
+    if (nDescriptorFlags < 0)
+        return Fail(cannotCreate, errno);
+    if ((nDescriptorFlags & FD_CLOEXEC) != 0)
+        return Fail(notAFile, 0);
     const int fd = ::fcntl(fdOwn, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return Fail(cannotCreate, errno);

@@ -10,8 +10,9 @@
 // system allows. Where the folder takes no new file, OUT is left as it was and the reason
 // is given: OUT is never emptied before the whole text is known to be there.
 //
-// A name that leads to one of this program's own open descriptors (/dev/stdout, /dev/fd/N)
-// is that descriptor: the text is written into it where it stands, as on standard output.
+// A name that leads to one of the descriptors the program was started with (/dev/stdout,
+// /dev/fd/N) is that descriptor: the text is written into it where it stands, as on
+// standard output. One the program opened itself is refused.
 // A terminal or another character device is written directly; a FIFO, a socket or a block
 // device is refused without waiting for a reader. A name that ends in ".td4", in any case,
 // is never written, nor is a file such a name leads to.

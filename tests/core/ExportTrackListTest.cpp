@@ -284,6 +284,31 @@ TEST_F(ExportTest, AFifoOrASocketIsRefusedWithoutWaiting) {
     EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "fifo.txt", "socket.txt"}));
 }
 
+// A name of a descriptor the program was started with is that descriptor, written where
+// it stands; one the program opened itself (marked to end at exec) is never written.
+TEST_F(ExportTest, ADescriptorNameIsThatDescriptor) {
+    const std::string given = dir.File("given.txt");
+    const int fdGiven = ::open(given.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fdGiven, 0);
+    ASSERT_EQ(::write(fdGiven, "HEAD\n", 5), 5);
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        SCOPED_TRACE(prefix);
+        EXPECT_EQ(Export(prefix + std::to_string(fdGiven)).outcome, ExportOutcome::exported);
+    }
+    ASSERT_EQ(::write(fdGiven, "TAIL\n", 5), 5);
+    ::close(fdGiven);
+    EXPECT_EQ(ReadText(given), "HEAD\n" + std::string(examples::kUnnamedHeaderBytesExport) +
+                                   examples::kUnnamedHeaderBytesExport + "TAIL\n");
+
+    const std::string own = dir.Write("own.txt", {'o'});
+    const int fdOwn = ::open(own.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fdOwn, 0);
+    EXPECT_EQ(Export("/dev/fd/" + std::to_string(fdOwn)).outcome, ExportOutcome::notAFile);
+    ::close(fdOwn);
+    EXPECT_EQ(ReadText(own), "o");
+    EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "given.txt", "own.txt"}));
+}
+
 // Any name of a track design, in any case, is refused, and so is a link that leads to one or
 // that would make one: the export never writes over a design, nor makes a file named so.
 TEST_F(ExportTest, RefusesEveryDesignName) {
