@@ -536,8 +536,7 @@ int ListTableToFile(const Options& options) {
     CConsoleMessageBox noMessages(strOutput);
     CKorvaneDoc noDesign(noMessages);
     const int nStatus =
-        ReportExport(ExportToFile(noDesign, strOutput, table, exportOptions, nullptr), strOutput,
-                     kInputIsOutput);
+        ReportExport(ExportToFile(noDesign, strOutput, table, exportOptions, nullptr), strOutput);
     return bFailed ? kExitFailed : nStatus;
 }
 

@@ -593,16 +593,21 @@ TEST_F(KorvaneListTest, OutputNamedAsADesign) {
     const std::string file = Climb();
     const std::string victim = dir.Write("victim.td4", {'V'});
     fs::create_symlink("victim.td4", dir.File("link.txt"));
-    for (const std::string name : {"victim.td4", "NEW.TD4", "new.Td4", "link.txt"}) {
-        SCOPED_TRACE(name);
-        const Result r = List(dir, {"-o", name, file}, "", dir.path().string());
+    for (const auto& [name, format] :
+         std::vector<std::pair<std::string, std::string>>{{"victim.td4", "text"},
+                                                          {"NEW.TD4", "text"},
+                                                          {"new.Td4", "json"},
+                                                          {"link.txt", "svg"},
+                                                          {"table.td4", "csv"}}) {
+        SCOPED_TRACE(name + " as " + format);
+        const Result r = List(dir, {"--format", format, "-o", name, file}, "", dir.path().string());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "korvane-list: " + name + ": will not write over a track design\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(ReadText(victim), "V");
     }
-    EXPECT_FALSE(fs::exists(dir.File("NEW.TD4")));
-    EXPECT_FALSE(fs::exists(dir.File("new.Td4")));
+    for (const char* name : {"NEW.TD4", "new.Td4", "table.td4"})
+        EXPECT_FALSE(fs::exists(dir.File(name))) << name;
 }
 
 // A FIFO as OUT is refused at once, reader or none, and an --output-dir batch goes on past
