@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <set>
 #include <utility>
 
 #ifdef _WIN32
@@ -250,6 +251,14 @@ void ForgetNewFile(int& nSlot) {
 // its file while it writes. A file of another user, one with other names, or anything but
 // a regular file is left alone.
 void RemoveStaleNewFiles(const std::string& strFolder) {
+    // Once per folder and run: a batch of thousands of outputs into one folder reads it once.
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!cleaned.insert(strFolder).second)
+            return;
+    }
     const int fdFolder = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fdFolder < 0)
         return;

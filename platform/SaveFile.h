@@ -18,8 +18,8 @@
 // is never written, nor is a file such a name leads to.
 //
 // The new file's name holds the writer's process number. It is removed should the program
-// end by SIGINT, SIGTERM or SIGHUP while it writes, and the next write into the same folder
-// removes those left by a writer that is gone.
+// end by SIGINT, SIGTERM or SIGHUP while it writes, and a run's first write into a folder
+// removes those left there by a writer that is gone.
 //
 // Whether OUT is a kept file is decided on the opened file itself, never on its name alone.
 #pragma once
