@@ -1,6 +1,7 @@
 #include "listing/ExportTrackList.h"
 
 #include "listing/TrackListing.h"
+#include "platform/File.h"
 #include "platform/SaveFile.h"
 
 #include <vector>
@@ -96,4 +97,26 @@ ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::s
         return result;
     };
     return ExportToFile(doc, strPath, listing, {}, pMessages);
+}
+
+std::string ExportFailureText(const ExportResult& result, std::string_view strRefusal,
+                              std::string_view strDesignNameRefusal) {
+    const std::string strCreating = std::string(kErrorCreatingOutputFile) + ": ";
+    switch (result.outcome) {
+    case ExportOutcome::exported:
+        break;
+    case ExportOutcome::refused:
+        return strCreating + std::string(strRefusal);
+    case ExportOutcome::designName:
+        return strDesignNameRefusal.empty() ? std::string(kWillNotWriteOverDesign)
+                                            : strCreating + std::string(strDesignNameRefusal);
+    case ExportOutcome::notAFile:
+        return strCreating + std::string(kNotRegularFileText);
+    case ExportOutcome::cannotCreate:
+        return strCreating + SystemErrorText(result.nOsError);
+    case ExportOutcome::writeFailed:
+    case ExportOutcome::closeFailed:
+        return std::string(kErrorWritingOutputFile) + ": " + SystemErrorText(result.nOsError);
+    }
+    return {};
 }

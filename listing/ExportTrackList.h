@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every outcome but exported leaves a file that was there as it was (one written directly,
@@ -55,3 +56,11 @@ struct EXPORT_OPTIONS {
 ExportResult ExportToFile(CKorvaneDoc& doc, const std::string& strPath,
                           const ExportContent& content, const EXPORT_OPTIONS& options,
                           CMessageBox* pMessages);
+
+// What went wrong with the file, for a line on a terminal: "Error creating output file: "
+// or "Error writing output file: " and the system's reason, or strRefusal for a file that
+// leads to the design. A design's name is refused with strDesignNameRefusal after the same
+// start, or where that is empty with "will not write over a track design" alone. Empty
+// when the content was exported.
+std::string ExportFailureText(const ExportResult& result, std::string_view strRefusal,
+                              std::string_view strDesignNameRefusal = {});
