@@ -301,15 +301,19 @@ extern "C" void OnEndingSignal(int) {
     errno = nSavedErrno;
 }
 
-void EndCleanlyOnSignals(QWidget* pMainWnd) {
+bool g_bEnding = false; // an ending signal came; read by the start before its event loop
+
+void EndCleanlyOnSignals(CKorvaneApp& app) {
     if (::pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    auto* pNotifier = new QSocketNotifier(g_endPipe[0], QSocketNotifier::Read, pMainWnd);
-    QObject::connect(pNotifier, &QSocketNotifier::activated, pMainWnd, [pMainWnd] {
+    auto* pNotifier = new QSocketNotifier(g_endPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(pNotifier, &QSocketNotifier::activated, &app, [&app] {
         char buffer[16];
         while (::read(g_endPipe[0], buffer, sizeof buffer) > 0) {
         }
-        pMainWnd->close();
+        g_bEnding = true;
+        if (app.m_pMainWnd != nullptr)
+            app.m_pMainWnd->close();
         QCoreApplication::quit();
     });
     struct sigaction action {};
@@ -356,10 +360,17 @@ int KorvaneMain(int argc, char* argv[]) {
     }
 
     CKorvaneApp theApp;
+#ifdef Q_OS_UNIX
+    // From before the window: a signal while the first design opens ends the start too.
+    EndCleanlyOnSignals(theApp);
+#endif
     if (!theApp.InitInstance(cmdInfo))
         return theApp.ExitInstance();
 #ifdef Q_OS_UNIX
-    EndCleanlyOnSignals(theApp.m_pMainWnd);
+    // One that came while a message box of the start had the events: no event loop now.
+    QCoreApplication::processEvents();
+    if (g_bEnding)
+        return theApp.ExitInstance();
 #endif
     if (start == CSingleInstance::Start::first) {
         if (instance.Listen())
