@@ -367,8 +367,8 @@ int KorvaneMain(int argc, char* argv[]) {
     if (!theApp.InitInstance(cmdInfo))
         return theApp.ExitInstance();
 #ifdef Q_OS_UNIX
-    // One that came while a message box of the start had the events: no event loop now.
-    QCoreApplication::processEvents();
+    // One that a message box of the start already took: no event loop is left to end. One
+    // still in the pipe ends the event loop that follows.
     if (g_bEnding)
         return theApp.ExitInstance();
 #endif
