@@ -46,14 +46,19 @@ enum : int {
 
     // The profile panel.
     IDS_PROFILE_TITLE,
-    IDS_PROFILE_TOGGLE,
-    IDS_PROFILE_TOGGLE_TIP,
     IDS_PROFILE_SAVE_PICTURE,
     IDS_PROFILE_SAVE_CAPTION,
     IDS_PROFILE_SVG_FILTER,
     IDS_PROFILE_PNG_FILTER,
     IDS_PROFILE_SAVE_FAILED, // %1: the path, %2: the reason
     IDS_PROFILE_OPEN_DESIGN,
+
+    // The figures beside the profile.
+    IDS_FIGURES_DROP_TIP,
+    IDS_FIGURES_BELOW_START_TIP,
+    IDS_FIGURES_ABOVE_START_TIP,
+    IDS_FIGURES_YES,
+    IDS_FIGURES_NO,
 
     // The command line and the terminal.
     IDS_CMDLINE_DESCRIPTION,
