@@ -6,6 +6,7 @@
 #include "app/StatusBar.h"
 #include "app/UserFile.h"
 #include "app/View.h"
+#include "ui/CollectionDock.h"
 #include "ui/ProfileDock.h"
 #include "ui/StringTable.h"
 
@@ -118,6 +119,10 @@ void CMainFrame::OnCreate() {
     CreateStatusBar();
     AttachBar(ID_VIEW_TOOLBAR, m_pToolBar);
     AttachBar(ID_VIEW_STATUS_BAR, statusBar());
+    m_pCollectionDock = new CCollectionDock(this, CanUseSettingsFiles());
+    AttachBar(ID_VIEW_COLLECTION, m_pCollectionDock);
+    connect(m_pCollectionDock->GetPanel(), &CCollectionPanel::collectionChanged, this,
+            &CMainFrame::UpdateCommandUI);
     OnUpdateFrameTitle(QString());
     UpdateCommandUI();
     qApp->installEventFilter(this);
@@ -245,6 +250,7 @@ void CMainFrame::SetView(CKorvaneView* pView) {
     // Every refill of the form is a change of what the commands may do.
     connect(pView, &CKorvaneView::documentChanged, this, &CMainFrame::UpdateCommandUI);
     m_pProfileDock->SetView(pView);
+    m_pCollectionDock->SetView(pView);
     UpdateCommandUI();
 }
 
