@@ -127,6 +127,7 @@ void CFile::Close() {
     }
     m_fd = -1;
     m_nLength = 0;
+    m_nFilePos = 0;
     m_id = {};
 }
 
@@ -137,6 +138,11 @@ std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
         m_nMemoryPos += n;
         return n;
     }
+    // The file ends where its length said at the open, whatever is appended meanwhile: the
+    // decoder's bounds were set from that length.
+    nCount = static_cast<std::size_t>(std::min<std::uint64_t>(nCount, m_nLength - m_nFilePos));
+    if (nCount == 0)
+        return 0;
     for (;;) {
 #ifdef _WIN32
         unsigned int nChunk = nCount > 0x40000000u ? 0x40000000u : static_cast<unsigned>(nCount);
@@ -144,8 +150,10 @@ std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
 #else
         ssize_t n = ::read(m_fd, pBuffer, nCount);
 #endif
-        if (n >= 0)
+        if (n >= 0) {
+            m_nFilePos += static_cast<std::uint64_t>(n);
             return static_cast<std::size_t>(n);
+        }
         if (errno != EINTR)
             throw CFileException(errno, m_strPath);
     }

@@ -28,7 +28,8 @@ public:
 
     std::uint64_t GetLength() const { return m_nLength; }
 
-    // Up to nCount bytes at the current position; 0 at the end of the file.
+    // Up to nCount bytes at the current position; 0 at the end of the file, which is where
+    // GetLength() puts it even when the file has grown since.
     // Throws CFileException when the system refuses the read.
     std::size_t Read(void* pBuffer, std::size_t nCount);
 
@@ -44,6 +45,7 @@ private:
     std::string m_memory;
     std::size_t m_nMemoryPos = 0;
     std::uint64_t m_nLength = 0;
+    std::uint64_t m_nFilePos = 0; // bytes read from m_fd so far
     FILE_IDENTITY m_id;
     std::string m_strPath;
 };

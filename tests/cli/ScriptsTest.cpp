@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -104,6 +105,31 @@ protected:
                             std::to_string(s.nChainLiftSegments) + " " +
                             std::to_string(s.nStationSegments) + "\n"
                       : "null\n");
+        // Every figure under its key, the old keys first in their old order.
+        std::string strKeys = "lowest highest too_high_segments too_low_segments "
+                              "chain_lift_segments station_segments";
+        std::string strFigures;
+        for (const FIGURE_VALUE& v : FigureValues(profile.GetFigures())) {
+            if (strKeys.find(std::string(v.key) + " ") == std::string::npos &&
+                !strKeys.ends_with(v.key))
+                strKeys += " " + std::string(v.key);
+            strFigures += std::string(v.key) + "=" +
+                          (v.bYesNo ? (v.nValue ? "true" : "false") : std::to_string(v.nValue)) +
+                          "\n";
+        }
+        if (profile.HasSegments()) {
+            EXPECT_EQ(Jq(R"jq(.summary | keys_unsorted | join(" "))jq", json.out), strKeys + "\n");
+            EXPECT_EQ(Jq(R"jq(.summary | to_entries | sort_by(.key)[] | "\(.key)=\(.value)")jq",
+                         json.out),
+                      [&] {
+                          std::vector<std::string> lines = Lines(strFigures);
+                          std::sort(lines.begin(), lines.end());
+                          std::string sorted;
+                          for (const std::string& line : lines)
+                              sorted += line + "\n";
+                          return sorted;
+                      }());
+        }
         EXPECT_EQ(
             Jq(R"jq("\(.segment_count) \(.start_elevation) \(.checksum.computed) \(.checksum.matches)")jq",
                json.out),

@@ -1,9 +1,12 @@
 #include "document/OpenDocument.h"
+#include "platform/Archive.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using td4::Bytes;
 using ::testing::HasSubstr;
@@ -127,6 +130,59 @@ TEST_F(ReaderTest, DataThatRunOutFailTheOpen) {
         EXPECT_EQ(doc.m_pTrackData, nullptr);
         EXPECT_EQ(doc.m_nDataSize, 0);
         EXPECT_EQ(doc.GetPathName(), "") << "a failed read leaves an untitled document";
+    }
+}
+
+// The decoder's bounds come from the length at the open; bytes appended after it (a
+// download still arriving, a copy in progress) are never read, so the file decodes as the
+// length said, however the appended bytes would have read.
+TEST_F(ReaderTest, AFileThatGrowsAfterTheOpenIsReadAsItsLengthSaid) {
+    const Bytes design = td4::EncodeDesign({.segments = {{0, 0}, {4, 0x80}}});
+    struct Case {
+        const char* what;
+        Bytes file;
+        Bytes appended;
+        bool bOpens;
+    } cases[] = {
+        // The last group runs into the trailer: four more bytes would complete it.
+        {"cut short, then completed",
+         {0x02, 0x61, 0x62, 0x63, 0, 0, 0},
+         {0x11, 0x22, 0x33, 0x44},
+         false},
+        // A run group's value byte is the trailer's first.
+        {"run cut short, then completed", {0xFF, 0x41, 0, 0, 0}, Bytes(8, 0), false},
+        // A whole design followed by a literal group that would add to its image.
+        {"whole, then more groups", design, {0x01, 0x61, 0x62, 0, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.Write("growing.td4", c.file);
+        CFile file;
+        ASSERT_TRUE(file.OpenForReading(path));
+        {
+            std::FILE* pAppend = std::fopen(path.c_str(), "ab");
+            ASSERT_NE(pAppend, nullptr);
+            ASSERT_EQ(std::fwrite(c.appended.data(), 1, c.appended.size(), pAppend),
+                      c.appended.size());
+            ASSERT_EQ(std::fclose(pAppend), 0);
+        }
+        doc.DeleteContents();
+        bool bOpened = true;
+        try {
+            CArchive ar(&file, CArchive::load);
+            doc.Serialize(ar);
+        } catch (const CArchiveException&) {
+            bOpened = false;
+        }
+        EXPECT_EQ(bOpened, c.bOpens);
+        Bytes buffer(16);
+        EXPECT_EQ(file.Read(buffer.data(), buffer.size()), 0u) << "nothing past the length";
+        if (c.bOpens) {
+            CKorvaneDoc whole(box);
+            ASSERT_EQ(OnOpenDocument(whole, dir.Write("whole.td4", c.file)), OpenResult::opened);
+            EXPECT_EQ(Image(), Bytes(whole.m_pTrackData, whole.m_pTrackData + whole.m_nDataSize));
+            EXPECT_EQ(doc.m_nSegments, 2);
+        }
     }
 }
 
