@@ -31,14 +31,18 @@ std::optional<qint64> Figure(const COLLECTION_ROW& row, int nColumn) {
         return row.nSegments;
     if (!row.bHasFigures)
         return std::nullopt;
-    const PROFILE_SUMMARY& s = row.summary;
+    const PROFILE_FIGURES& s = row.figures;
     switch (nColumn) {
     case CCollectionModel::colLowest:
         return s.nLowest;
     case CCollectionModel::colHighest:
         return s.nHighest;
     case CCollectionModel::colBelowStart:
-        return qint64{row.nStartElevation} - s.nLowest;
+        return s.nBelowStart;
+    case CCollectionModel::colDrops:
+        return s.nDrops;
+    case CCollectionModel::colLargestDrop:
+        return s.nLargestDrop;
     case CCollectionModel::colChainLift:
         return s.nChainLiftSegments;
     case CCollectionModel::colTooHigh:
@@ -100,7 +104,7 @@ QVariant CCollectionModel::SortData(const COLLECTION_ROW& row, int nColumn) cons
     case colChecksum:
         return row.bRead && !row.bChecksumMatches ? 1 : 0;
     case colPicture:
-        return row.bHasFigures ? QVariant(qint64{row.summary.nHighest}) : QVariant();
+        return row.bHasFigures ? QVariant(qint64{row.figures.nHighest}) : QVariant();
     default:
         if (const std::optional<qint64> n = Figure(row, nColumn))
             return *n;

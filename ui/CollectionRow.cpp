@@ -199,7 +199,7 @@ COLLECTION_ROW ReadCollectionRow(const std::string& strPath, std::int32_t nStart
         const CElevationProfile profile(doc, nStartElevation);
         if (profile.HasSegments()) {
             row.bHasFigures = true;
-            row.summary = profile.GetSummary();
+            row.figures = profile.GetFigures();
             row.pPicture = std::make_shared<const CChartRecording>(profile, kCollectionPictureWidth,
                                                                    kCollectionPictureHeight);
         }

@@ -72,7 +72,7 @@ struct COLLECTION_ROW {
     std::int32_t nSegments = 0;
     std::int32_t nStartElevation = 1;
     bool bHasFigures = false; // a design with segment lines
-    PROFILE_SUMMARY summary;
+    PROFILE_FIGURES figures;
     std::shared_ptr<const CChartRecording> pPicture; // null without segment lines
 };
 

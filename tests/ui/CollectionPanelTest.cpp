@@ -189,12 +189,34 @@ void CollectionPanelTest::rowsAndFiguresAreTheListers() {
             QCOMPARE(pRow->bHasFigures, summary.isObject());
             if (!pRow->bHasFigures)
                 continue;
-            QCOMPARE(pRow->summary.nLowest, summary["lowest"].toInt());
-            QCOMPARE(pRow->summary.nHighest, summary["highest"].toInt());
-            QCOMPARE(pRow->summary.nTooHighSegments, summary["too_high_segments"].toInt());
-            QCOMPARE(pRow->summary.nTooLowSegments, summary["too_low_segments"].toInt());
-            QCOMPARE(pRow->summary.nChainLiftSegments, summary["chain_lift_segments"].toInt());
+            const PROFILE_FIGURES& fig = pRow->figures;
+            for (const FIGURE_VALUE& value : FigureValues(fig)) {
+                const QJsonValue listed =
+                    summary[QString::fromUtf8(value.key.data(), qsizetype(value.key.size()))];
+                if (value.bYesNo)
+                    QCOMPARE(value.nValue != 0, listed.toBool());
+                else
+                    QCOMPARE(value.nValue, qint64(listed.toDouble()));
+            }
             QVERIFY(pRow->pPicture != nullptr);
+            // What the table shows is what the lister says.
+            const CCollectionModel& model = p.panel.GetModel();
+            const int nRow = model.RowOfPath(file);
+            const std::pair<int, const char*> cells[] = {
+                {CCollectionModel::colLowest, "lowest"},
+                {CCollectionModel::colHighest, "highest"},
+                {CCollectionModel::colBelowStart, "below_start"},
+                {CCollectionModel::colDrops, "drops"},
+                {CCollectionModel::colLargestDrop, "largest_drop"},
+                {CCollectionModel::colChainLift, "chain_lift_segments"},
+                {CCollectionModel::colTooHigh, "too_high_segments"},
+                {CCollectionModel::colTooLow, "too_low_segments"},
+            };
+            for (const auto& [nColumn, key] : cells)
+                QCOMPARE(model.index(nRow, nColumn).data().toString(),
+                         QString::number(qint64(summary[key].toDouble())));
+            QCOMPARE(model.index(nRow, CCollectionModel::colSegments).data().toString(),
+                     QString::number(o["segment_count"].toInt()));
         }
         // The mismatch carries its mark, and the cell says so to a screen reader too.
         const CCollectionModel& m = p.panel.GetModel();
@@ -314,7 +336,7 @@ void CollectionPanelTest::followsAddedChangedAndRemovedFiles() {
     // Added.
     const std::string three = dir.Write("three.td4", td4::EncodeDesign(Climb(3)));
     QTRY_VERIFY_WITH_TIMEOUT(p.Row(three) != nullptr, kFollowTimeout);
-    QCOMPARE(p.Row(three)->summary.nHighest, 4);
+    QCOMPARE(p.Row(three)->figures.nHighest, 4);
 
     // Changed in place: the same file, new bytes.
     {
@@ -322,12 +344,12 @@ void CollectionPanelTest::followsAddedChangedAndRemovedFiles() {
         const td4::Bytes bytes = td4::EncodeDesign(Climb(20));
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(p.Row(two)->summary.nHighest, 21, kFollowTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Row(two)->figures.nHighest, 21, kFollowTimeout);
 
     // Replaced by a rename, as editors save.
     const std::string tmp = dir.Write("tmp.bin", td4::EncodeDesign(Climb(30)));
     std::filesystem::rename(tmp, two);
-    QTRY_COMPARE_WITH_TIMEOUT(p.Row(two)->summary.nHighest, 31, kFollowTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Row(two)->figures.nHighest, 31, kFollowTimeout);
 
     // Removed.
     std::filesystem::remove(three);
@@ -428,15 +450,15 @@ void CollectionPanelTest::newStartingElevationRecomputes() {
     const std::string file = dir.Write("climb.td4", td4::EncodeDesign(Climb(10, 12)));
     Panel p;
     p.Show(dir.path().string());
-    QCOMPARE(p.Row(file)->summary.nHighest, 11);
-    QCOMPARE(p.Row(file)->summary.nTooHighSegments, 0);
+    QCOMPARE(p.Row(file)->figures.nHighest, 11);
+    QCOMPARE(p.Row(file)->figures.nTooHighSegments, 0);
 
     p.panel.SetStartElevation(55);
     p.WaitLoaded();
-    QTRY_COMPARE_WITH_TIMEOUT(p.Row(file)->summary.nHighest, 65, kLoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Row(file)->figures.nHighest, 65, kLoadTimeout);
     const QJsonObject o = ListerObjects({file}, 55).at(file);
-    QCOMPARE(p.Row(file)->summary.nTooHighSegments, o["summary"]["too_high_segments"].toInt());
-    QVERIFY(p.Row(file)->summary.nTooHighSegments > 0);
+    QCOMPARE(p.Row(file)->figures.nTooHighSegments, o["summary"]["too_high_segments"].toInt());
+    QVERIFY(p.Row(file)->figures.nTooHighSegments > 0);
     const CCollectionModel& m = p.panel.GetModel();
     QCOMPARE(m.index(0, CCollectionModel::colBelowStart).data().toString(), QString("0"));
 }
