@@ -247,7 +247,10 @@ void CKorvaneApp::OnFileOpen() {
 }
 
 void CKorvaneApp::OpenFolder(const std::string& strFolder) {
-    const std::string strFull = FullPathName(strFolder);
+    std::string strFull = FullPathName(strFolder);
+    // "." and "dir/" end in a separator once made full; the folder's name goes without.
+    while (strFull.size() > 1 && (strFull.back() == '/' || strFull.back() == '\\'))
+        strFull.pop_back();
     m_pMainWnd->GetCollectionDock()->ShowFolder(strFull);
     if (CanUseSettingsFiles()) {
         QSettings settings;

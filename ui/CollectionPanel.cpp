@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -164,6 +165,15 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
 }
 
 CCollectionPanel::~CCollectionPanel() = default;
+
+QSize CCollectionPanel::sizeHint() const {
+    const int cxColumns = m_ctlTable->columnWidth(CCollectionModel::colName) +
+                          m_ctlTable->columnWidth(CCollectionModel::colRideType) +
+                          3 * m_ctlTable->columnWidth(CCollectionModel::colSegments) +
+                          m_ctlTable->columnWidth(CCollectionModel::colPicture);
+    return {cxColumns + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+            fontMetrics().height() * 24};
+}
 
 void CCollectionPanel::ShowFolder(const std::string& strFolder, std::int32_t nStartElevation) {
     m_strFolder = strFolder;
@@ -339,8 +349,12 @@ void CCollectionPanel::UpdateStatus() {
     } else if (!m_loader.IsLoading()) {
         const int nRows = m_model.rowCount();
         const int nShown = m_filter.rowCount();
-        strStatus = nShown == nRows ? LoadString(IDS_COLLECTION_COUNT).arg(nRows)
-                                    : LoadString(IDS_COLLECTION_FILTERED).arg(nShown).arg(nRows);
+        if (nShown != nRows)
+            strStatus = LoadString(IDS_COLLECTION_FILTERED).arg(nShown).arg(nRows);
+        else if (nRows == 1)
+            strStatus = LoadString(IDS_COLLECTION_COUNT_ONE);
+        else
+            strStatus = LoadString(IDS_COLLECTION_COUNT).arg(nRows);
     }
     m_ctlStatus->setText(strStatus);
 }

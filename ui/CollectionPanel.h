@@ -49,6 +49,8 @@ public:
     CCollectionFilter& GetFilter() { return m_filter; }
     CCollectionLoader& GetLoader() { return m_loader; }
     QTableView* GetTable() const { return m_ctlTable; }
+    // Room for the names, the first figures and the picture.
+    QSize sizeHint() const override;
 
     // The rows in the order of their paths, for the table's export.
     std::vector<const COLLECTION_ROW*> RowsInPathOrder() const;

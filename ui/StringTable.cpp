@@ -56,6 +56,7 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_COLLECTION_FILTER, "Filter by name or ride type"},
     {IDS_COLLECTION_PROGRESS, "%v of %m designs"},
     {IDS_COLLECTION_NONE, "Open a folder to see its designs side by side."},
+    {IDS_COLLECTION_COUNT_ONE, "1 design"},
     {IDS_COLLECTION_COUNT, "%1 designs"},
     {IDS_COLLECTION_FILTERED, "%1 of %2 designs"},
     {IDS_COLLECTION_CANCELLED, "Stopped: %1 of %2 designs read."},

@@ -59,6 +59,7 @@ enum : int {
     IDS_COLLECTION_FILTER,
     IDS_COLLECTION_PROGRESS, // QProgressBar's %v and %m
     IDS_COLLECTION_NONE,
+    IDS_COLLECTION_COUNT_ONE,
     IDS_COLLECTION_COUNT,       // %1: designs
     IDS_COLLECTION_FILTERED,    // %1: designs shown, %2: designs
     IDS_COLLECTION_CANCELLED,   // %1: designs read, %2: designs to read

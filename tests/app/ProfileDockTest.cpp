@@ -28,14 +28,6 @@ int RedPixels(const QImage& picture, const QRect& rcExcept = QRect()) {
     return n;
 }
 
-// The program started again on the settings the last run left.
-std::unique_ptr<CKorvaneApp> StartAgain(RecordingMessageBox& messages) {
-    auto pApp = std::make_unique<CKorvaneApp>(&messages);
-    if (!pApp->InitInstance({}))
-        return nullptr;
-    return pApp;
-}
-
 } // namespace
 
 class ProfileDockTest : public QObject {
