@@ -95,6 +95,14 @@ for option in $("$list" --help | grep -o -- '--\?[a-z][a-z-]*' | sort -u); do
     check $? "the completion offers $option"
 done
 
+# ... and every format it takes.
+for format in $("$list" --format=? x 2>&1 | sed -n "s/.*is not one of //p" | tr -d ','); do
+    grep -q -- "^\.BR $format\b" "$here/korvane-list.1"
+    check $? "korvane-list(1) describes --format=$format"
+    grep -q -- "compgen -W '[a-z ]*\b$format\b" "$completion"
+    check $? "the completion offers --format=$format"
+done
+
 out=$("$list" "$doc"/examples/*.td4 2>&1)
 check $? "korvane-list lists the packaged samples: $out"
 echo "$out" | grep -q 'small-coaster.td4'

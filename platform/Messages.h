@@ -18,6 +18,8 @@ inline constexpr std::string_view kListingCaption = "Track Korvane";
 
 inline constexpr std::string_view kUnexpectedFileFormat = "Unexpected file format.";
 inline constexpr std::string_view kFailedToOpenDocument = "Failed to open document.";
+// Why the lister refuses a file of length 0, which the window opens as an empty document.
+inline constexpr std::string_view kEmptyFile = "empty file";
 inline constexpr std::string_view kErrorCreatingOutputFile = "Error creating output file";
 inline constexpr std::string_view kErrorWritingOutputFile = "Error writing output file";
 inline constexpr std::string_view kListingOutOfMemory =

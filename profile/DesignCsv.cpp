@@ -76,15 +76,14 @@ void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElev
         out += ',';
         if (doc.m_bHasStoredChecksum)
             AppendBool(out, doc.m_dwStoredChecksum == doc.m_dwChecksum);
-        const std::uint8_t* pImage = doc.m_pTrackData;
-        const bool bHeader = pImage != nullptr && doc.m_nDataSize >= CKorvaneDoc::kHeaderSize;
         std::string strName;
-        for (const auto& [table, nAt] : {std::pair<NameTable&, int>{g_rideTypeNames, 0},
-                                         {g_vehicleTypeNames, 1},
-                                         {g_operatingModeNames, 6}}) {
+        for (const auto& [table, nAt] :
+             {std::pair<NameTable&, int>{g_rideTypeNames, CKorvaneDoc::kRideTypeByte},
+              {g_vehicleTypeNames, CKorvaneDoc::kVehicleTypeByte},
+              {g_operatingModeNames, CKorvaneDoc::kOperatingModeByte}}) {
             out += ',';
-            if (bHeader) {
-                CTrackListBuilder::LookupTypeName(table, pImage[nAt], strName);
+            if (doc.HasHeader()) {
+                CTrackListBuilder::LookupTypeName(table, doc.m_pTrackData[nAt], strName);
                 AppendCsvField(out, strName);
             }
         }

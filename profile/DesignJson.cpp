@@ -282,9 +282,9 @@ private:
             const std::optional<std::string>& strName;
             std::size_t nCodeAt; // the byte of the image that holds the code
         } fields[] = {
-            {",\"ride_type\":", m_strRideType, 0},
-            {",\"vehicle_type\":", m_strVehicleType, 1},
-            {",\"operating_mode\":", m_strOpMode, 6},
+            {",\"ride_type\":", m_strRideType, CKorvaneDoc::kRideTypeByte},
+            {",\"vehicle_type\":", m_strVehicleType, CKorvaneDoc::kVehicleTypeByte},
+            {",\"operating_mode\":", m_strOpMode, CKorvaneDoc::kOperatingModeByte},
         };
         for (const auto& field : fields) {
             m_out.Put(field.key);
@@ -357,11 +357,14 @@ std::string DesignJson(CKorvaneDoc& doc, int nStartElevation, std::string_view s
     return strJson;
 }
 
-std::string DesignErrorJson(std::string_view strFile, std::string_view strMessage) {
+std::string DesignErrorJson(std::string_view strFile, std::string_view strMessage,
+                            std::string_view strCode) {
     std::string strJson = "{\"file\":";
     AppendJsonString(strJson, strFile);
     strJson += ",\"error\":";
     AppendJsonString(strJson, strMessage);
+    strJson += ",\"code\":";
+    AppendJsonString(strJson, strCode);
     strJson += '}';
     return strJson;
 }

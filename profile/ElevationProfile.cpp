@@ -6,12 +6,12 @@
 
 CElevationProfile::CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStartElevation)
     : m_nStartElevation(nStartElevation) {
-    const std::uint8_t* pImage = doc.m_pTrackData;
-    if (pImage == nullptr || doc.m_nDataSize < CKorvaneDoc::kHeaderSize)
+    if (!doc.HasHeader())
         return;
+    const std::uint8_t* pImage = doc.m_pTrackData;
     m_content = Content::noSegmentLines;
     const std::int32_t nSegments = doc.m_nSegments;
-    if (pImage[0] == kRideTypeHedgeMaze || nSegments <= 0)
+    if (pImage[CKorvaneDoc::kRideTypeByte] == kRideTypeHedgeMaze || nSegments <= 0)
         return;
 
     // The listing's walk: a line is one segment, or a run of segments that continue each

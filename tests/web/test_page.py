@@ -27,6 +27,8 @@ from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 ARGS = None
+# The status by which the script tells ctest that it skipped (SKIP_RETURN_CODE).
+SKIP_STATUS = 77
 
 
 def lister(*args, cwd=None):
@@ -429,6 +431,11 @@ def main():
     parser.add_argument("--designs", required=True)
     parser.add_argument("--samples", required=True)
     ARGS, rest = parser.parse_known_args()
+    if not os.path.isfile(ARGS.page):
+        # A build without the page (no `make web`) has nothing to open: ctest shows the
+        # test as skipped, with this note, rather than failed.
+        print(f"skipped: no page at {ARGS.page}; `make web` builds it", flush=True)
+        sys.exit(SKIP_STATUS)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
