@@ -123,6 +123,10 @@ void CMainFrame::OnCreate() {
     AttachBar(ID_VIEW_COLLECTION, m_pCollectionDock);
     connect(m_pCollectionDock->GetPanel(), &CCollectionPanel::collectionChanged, this,
             &CMainFrame::UpdateCommandUI);
+    connect(GetAction(ID_FILE_EXPORT_TABLE), &QAction::triggered, m_pCollectionDock, [this] {
+        if (m_pCollectionDock->CanExportTable())
+            m_pCollectionDock->OnExportTable();
+    });
     OnUpdateFrameTitle(QString());
     UpdateCommandUI();
     qApp->installEventFilter(this);
@@ -271,6 +275,7 @@ void CMainFrame::AttachBar(int nID, QWidget* pBar) {
 
 void CMainFrame::UpdateCommandUI() {
     GetAction(ID_FILE_EXPORT)->setEnabled(m_pView != nullptr && m_pView->OnUpdateFileExport());
+    GetAction(ID_FILE_EXPORT_TABLE)->setEnabled(m_pCollectionDock->CanExportTable());
     if (m_pRecentFileList != nullptr)
         m_pRecentFileList->UpdateMenu(GetRecentFileActions());
     else

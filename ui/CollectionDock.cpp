@@ -1,10 +1,20 @@
 #include "ui/CollectionDock.h"
 
+#include "listing/ExportTrackList.h"
+#include "profile/DesignCsv.h"
 #include "ui/DockPlace.h"
 #include "ui/KorvaneView.h"
+#include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
 
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 CCollectionDock::CCollectionDock(QMainWindow* pFrame, bool bUseSettings)
     : QDockWidget(LoadString(IDS_COLLECTION_TITLE), pFrame), m_pPanel(new CCollectionPanel(this)) {
@@ -34,4 +44,72 @@ void CCollectionDock::OnViewChanged() {
         return;
     m_pPanel->SetOpenDesign(m_pView->GetDocument().GetPathName());
     m_pPanel->SetStartElevation(m_pView->m_nStartElevation);
+}
+
+bool CCollectionDock::CanExportTable() const {
+    return m_pPanel->IsShown() && !m_pPanel->IsLoading();
+}
+
+void CCollectionDock::OnExportTable() {
+    if (!CanExportTable() || m_pView == nullptr)
+        return;
+    QFileDialog dlg(window(), LoadString(IDS_EXPORT_TABLE_CAPTION));
+    dlg.setObjectName(QStringLiteral("IDD_EXPORT_TABLE"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilters({LoadString(IDS_EXPORT_TABLE_FILTER)});
+    dlg.setDefaultSuffix(QStringLiteral("csv"));
+    const QFileInfo folder(QFile::decodeName(QByteArray::fromStdString(m_pPanel->GetFolder())));
+    dlg.setDirectory(folder.absoluteFilePath());
+    dlg.selectFile(folder.fileName() + QStringLiteral(".csv"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+
+    const QString strPath = dlg.selectedFiles().constFirst();
+    QString strError;
+    if (ExportTable(QFile::encodeName(strPath).toStdString(), strError))
+        return;
+    const std::string strText =
+        LoadString(IDS_EXPORT_TABLE_FAILED).arg(strPath, strError).toLocal8Bit().toStdString();
+    ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle, strText,
+                     MessageIcon::exclamation);
+}
+
+bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError) {
+    if (m_pView == nullptr)
+        return false;
+    const std::vector<const COLLECTION_ROW*> rows = m_pPanel->RowsInPathOrder();
+    EXPORT_OPTIONS options;
+    options.nType = CStdioFile::typeBinary;
+    options.bRefuseDesigns = true;
+    for (const COLLECTION_ROW* pRow : rows)
+        options.keep.push_back(IdentityOfPath(pRow->strPath));
+    const ExportContent table = [&rows](CStdioFile& file, int& nOsError) {
+        try {
+            file.WriteString(kDesignCsvHeader);
+            for (const COLLECTION_ROW* pRow : rows)
+                file.WriteString(pRow->strCsv);
+        } catch (const CFileException& e) {
+            nOsError = e.m_lOsError;
+            return FillResult::writeFailed;
+        } catch (const std::bad_alloc&) {
+            nOsError = ENOMEM;
+            return FillResult::outOfMemory;
+        }
+        return FillResult::filled;
+    };
+    const ExportResult result =
+        ExportToFile(m_pView->GetDocument(), strPath, table, options, nullptr);
+    switch (result.outcome) {
+    case ExportOutcome::exported:
+        return true;
+    case ExportOutcome::refused:
+        strError = LoadString(IDS_EXPORT_TABLE_DESIGN);
+        return false;
+    default:
+        strError =
+            QString::fromLocal8Bit(std::strerror(result.nOsError != 0 ? result.nOsError : EIO));
+        return false;
+    }
 }

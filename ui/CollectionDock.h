@@ -25,6 +25,15 @@ public:
     // Shows the panel with the designs of strFolder.
     void ShowFolder(const std::string& strFolder);
 
+    // A collection is shown and read: its table can be written.
+    bool CanExportTable() const;
+    // Asks for a file name and writes the table there.
+    void OnExportTable();
+    // The table as CSV, each row as the lister writes it at the table's starting elevation,
+    // in the order of the designs' paths. Never over a design (the open one, one of the
+    // table's, or any file named as a design); on failure strError says why.
+    bool ExportTable(const std::string& strPath, QString& strError);
+
 private:
     void OnViewChanged();
 

@@ -3,6 +3,7 @@
 #include "document/OpenDocument.h"
 #include "listing/TrackListing.h"
 #include "platform/Path.h"
+#include "profile/DesignCsv.h"
 
 #include <sys/stat.h>
 
@@ -13,19 +14,28 @@
 
 namespace {
 
-// Takes the first message of an open that failed; a checksum mismatch is read from the
-// document instead.
-class CRowMessages : public CMessageBox {
+// The rows say what went wrong themselves: the open's messages go nowhere.
+class CQuietMessages : public CMessageBox {
 public:
-    void Show(std::string_view caption, std::string_view text, MessageIcon) override {
-        if (caption != kChecksumCaption && m_strText.empty()) {
-            // One line, as the lister writes it: the table's cell has room for no more.
-            m_strText = text;
-            std::replace(m_strText.begin(), m_strText.end(), '\n', ' ');
-        }
-    }
-    std::string m_strText;
+    void Show(std::string_view, std::string_view, MessageIcon) override {}
 };
+
+// A message on one line, as the lister writes it: a table's cell has room for no more.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// The row of a file that could not be listed.
+void SetError(COLLECTION_ROW& row, const OPEN_OUTCOME& outcome) {
+    row.bRead = false;
+    row.bHasFigures = false;
+    row.pPicture.reset();
+    row.strError = OneLine(OutcomeText(outcome, row.strPath));
+    row.strCode = OutcomeCode(outcome.status);
+    row.strCsv.clear();
+    AppendDesignCsvErrorRow(row.strCsv, row.strPath, row.strError, row.strCode);
+}
 
 // The listing's screen, keeping only the three names of the header.
 class CHeaderNames : public CTrackListScreen {
@@ -181,11 +191,13 @@ COLLECTION_ROW ReadCollectionRow(const std::string& strPath, std::int32_t nStart
     row.nStartElevation = nStartElevation;
     StampRow(row);
 
-    CRowMessages messages;
+    CQuietMessages messages;
     CKorvaneDoc doc(messages);
     try {
-        if (OnOpenDocument(doc, strPath) != OpenResult::opened) {
-            row.strError = messages.m_strText;
+        const OPEN_OUTCOME outcome = OpenDocumentFile(doc, strPath);
+        // An empty file has nothing to list: an error row, as the lister gives it.
+        if (!outcome.IsOpened() || outcome.status == OpenStatus::empty) {
+            SetError(row, outcome);
             return row;
         }
         row.bRead = true;
@@ -203,11 +215,11 @@ COLLECTION_ROW ReadCollectionRow(const std::string& strPath, std::int32_t nStart
             row.pPicture = std::make_shared<const CChartRecording>(profile, kCollectionPictureWidth,
                                                                    kCollectionPictureHeight);
         }
+        AppendDesignCsvRow(row.strCsv, doc, nStartElevation, strPath);
+        row.strCsv.shrink_to_fit();
     } catch (const std::bad_alloc&) {
-        row.bRead = false;
-        row.bHasFigures = false;
-        row.pPicture.reset();
-        row.strError = kFailedToOpenDocument;
+        // Memory that runs out while a design is listed: as a design too large to hold.
+        SetError(row, {.status = OpenStatus::tooLarge});
     }
     return row;
 }

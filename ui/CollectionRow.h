@@ -64,7 +64,8 @@ struct COLLECTION_ROW {
     std::int64_t nChanged = 0;
 
     bool bRead = false;      // the design was read; otherwise strError says why not
-    std::string strError;    // the message the open gave, as a person would see it
+    std::string strError;    // the message the open gave, on one line
+    std::string strCode;     // the outcome's stable code; empty for a design that was read
     std::string strRideType; // the listing's names
     std::string strVehicleType;
     std::string strOpMode;
@@ -74,6 +75,7 @@ struct COLLECTION_ROW {
     bool bHasFigures = false; // a design with segment lines
     PROFILE_FIGURES figures;
     std::shared_ptr<const CChartRecording> pPicture; // null without segment lines
+    std::string strCsv; // the row of the table's export, as the lister writes it
 };
 
 // The size of a row's picture, in device-independent pixels.
@@ -85,8 +87,8 @@ inline constexpr int kCollectionPictureHeight = 34;
 void StampRow(COLLECTION_ROW& row);
 
 // Opens the design at strPath as the window's open does, lists it from nStartElevation and
-// keeps what the table shows. Never shows a message: a failure is the row's error. Safe on
-// any thread.
+// keeps what the table shows and exports. Never shows a message: a failure, an empty file
+// among them, is the row's error. Safe on any thread.
 COLLECTION_ROW ReadCollectionRow(const std::string& strPath, std::int32_t nStartElevation);
 
 // The design files of a folder (every name ending in .td4, in any case), and of the folders

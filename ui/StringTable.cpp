@@ -87,6 +87,7 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_EXPORT_TABLE_CAPTION, "Export Table"},
     {IDS_EXPORT_TABLE_FILTER, "CSV Files (*.csv)"},
     {IDS_EXPORT_TABLE_FAILED, "Could not write the table to %1.\n\n%2"},
+    {IDS_EXPORT_TABLE_DESIGN, "That is a track design, which is never written."},
 
     {IDS_CMDLINE_DESCRIPTION, "Shows the track segments of a .td4 track design file."},
     {IDS_CMDLINE_FILE, "The track design file to open."},

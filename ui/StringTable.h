@@ -90,6 +90,7 @@ enum : int {
     IDS_EXPORT_TABLE_CAPTION,
     IDS_EXPORT_TABLE_FILTER,
     IDS_EXPORT_TABLE_FAILED, // %1: the path, %2: the reason
+    IDS_EXPORT_TABLE_DESIGN,
 
     // The command line and the terminal.
     IDS_CMDLINE_DESCRIPTION,

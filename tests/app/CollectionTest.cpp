@@ -11,10 +11,17 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 
+#include <QProcess>
+
+#include <algorithm>
 #include <filesystem>
+#include <random>
+
+#include "support/RandomDesigns.h"
 
 namespace {
 
@@ -93,6 +100,8 @@ private slots:
     void enterAndDoubleClickOpenAsFileOpenDoes();
     void theOpenDesignsRowStaysMarked();
     void setElevationRecomputesTheTable();
+    void exportTableWritesTheListersBytes();
+    void exportTableNeverWritesADesign();
 };
 
 void CollectionTest::openFolderShowsItAndOffersItAgain() {
@@ -288,6 +297,118 @@ void CollectionTest::setElevationRecomputesTheTable() {
     f.pApp->OpenFolder(other.string());
     WaitLoaded(f.Frame());
     QCOMPARE(model.Row(model.RowOfPath(there)).figures.nHighest, 50);
+}
+
+void CollectionTest::exportTableWritesTheListersBytes() {
+    AppFixture f;
+    QAction* pExport = f.Action(ID_FILE_EXPORT_TABLE);
+    QCOMPARE(pExport->text(), QString("Export &Table..."));
+    QCOMPARE(pExport->shortcut(), QKeySequence("Ctrl+Shift+E"));
+    QVERIFY(!pExport->isEnabled());
+
+    const std::filesystem::path folder = f.dir.path() / "designs";
+    std::filesystem::create_directory(folder);
+    std::mt19937 rng(7);
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i)
+        files.push_back(f.dir.Write("designs/r" + std::to_string(i) + ".td4",
+                                    td4::EncodeDesign(td4::RandomDesign(rng))));
+    td4::Design maze;
+    maze.rideType = 20;
+    files.push_back(f.Write("designs/maze.td4", maze));
+    td4::Bytes mismatch = td4::EncodeDesign(Straight(4));
+    mismatch.back() ^= 1;
+    files.push_back(f.WriteBytes("designs/mismatch.td4", mismatch));
+    files.push_back(f.WriteBytes("designs/broken.td4", {0x05, 0x01}));
+    files.push_back(f.WriteBytes("designs/empty.td4", {}));
+    files.push_back(f.Write("designs/a \"quoted\", name.td4", Straight(3)));
+    std::sort(files.begin(), files.end());
+
+    f.View()->m_nStartElevation = 12;
+    f.View()->OnUpdate();
+    f.pApp->OpenFolder(folder.string());
+    WaitLoaded(f.Frame());
+    QCOMPARE(PanelOf(f.Frame())->GetModel().rowCount(), int(files.size()));
+    QVERIFY(pExport->isEnabled());
+
+    const std::string out = f.dir.File("table.csv");
+    bool bShown = false;
+    QString strTitle;
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        bShown = true;
+        strTitle = pDlg->windowTitle();
+        QCOMPARE(pDlg->selectedFiles().value(0), Q((folder / "designs.csv").string()));
+        pDlg->selectFile(Q(out));
+        static_cast<QDialog*>(pDlg)->accept();
+    });
+    pExport->trigger();
+    QVERIFY(bShown);
+    QCOMPARE(strTitle, QString("Export Table"));
+    for (const auto& message : f.messages.shown)
+        QFAIL(message.text.c_str());
+
+    QProcess lister;
+    QStringList args{"--format=csv", "-e", "12"};
+    for (const std::string& file : files)
+        args << Q(file);
+    lister.start(KORVANE_LIST_PATH, args);
+    QVERIFY2(lister.waitForFinished(20000), "korvane-list did not end within 20 s");
+    const QByteArray expected = lister.readAllStandardOutput();
+    QVERIFY(expected.count("\r\n") == qsizetype(files.size()) + 1);
+    const td4::Bytes written = ReadBytes(out);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(written.data()), qsizetype(written.size())),
+             expected);
+}
+
+void CollectionTest::exportTableNeverWritesADesign() {
+    AppFixture f;
+    const std::string a = f.Write("a.td4", Straight(3));
+    const std::string open = f.Write("open.txt", Straight(2)); // a design under another name
+    std::filesystem::create_symlink(a, f.dir.File("link.csv"));
+    QVERIFY(f.pApp->OpenDocumentFile(open));
+    f.pApp->OpenFolder(f.dir.path().string());
+    WaitLoaded(f.Frame());
+    const td4::Bytes before = ReadBytes(a);
+    const td4::Bytes openBefore = ReadBytes(open);
+
+    const struct {
+        std::string strPath;
+        bool bExisted;
+    } refused[] = {
+        {a, true},                      // a design of the table
+        {open, true},                   // the open design
+        {f.dir.File("new.TD4"), false}, // any name of a design
+        {f.dir.File("link.csv"), true}, // a link to a design
+    };
+    for (const auto& c : refused) {
+        QString strError;
+        QVERIFY2(!DockOf(f.Frame())->ExportTable(c.strPath, strError), c.strPath.c_str());
+        QCOMPARE(strError, QString("That is a track design, which is never written."));
+        QCOMPARE(std::filesystem::exists(c.strPath), c.bExisted);
+    }
+    QVERIFY(ReadBytes(a) == before);
+    QVERIFY(ReadBytes(open) == openBefore);
+
+    // A failure is shown in a message box that names the file.
+    QVERIFY(f.Action(ID_FILE_EXPORT_TABLE)->isEnabled());
+    bool bAsked = false;
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        // Asked whether to replace it: yes.
+        WhenShown<QMessageBox>([&bAsked](QMessageBox* pBox) {
+            bAsked = true;
+            pBox->button(QMessageBox::Yes)->click();
+        });
+        auto* pName = pDlg->findChild<QLineEdit*>("fileNameEdit");
+        pName->setText(Q(a));
+        pName->setFocus();
+        QTest::keyClick(pName, Qt::Key_Return);
+    });
+    f.Action(ID_FILE_EXPORT_TABLE)->trigger();
+    QVERIFY(bAsked);
+    QVERIFY(ReadBytes(a) == before);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].text, "Could not write the table to " + a +
+                                           ".\n\nThat is a track design, which is never written.");
 }
 
 KORVANE_QT_TEST_MAIN(CollectionTest)

@@ -250,7 +250,8 @@ void MainFrameTest::menusItemByItem() {
 
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuFile")),
              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Folder...\tCtrl+Shift+O",
-                          "&Save\tCtrl+S", "Save &As...", "&Export ....", "-", "&Print...\tCtrl+P",
+                          "&Save\tCtrl+S", "Save &As...", "&Export ....",
+                          "Export &Table...\tCtrl+Shift+E", "-", "&Print...\tCtrl+P",
                           "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuEdit")),
              QStringList({"Set starting &elevation....\tCtrl+E"}));

@@ -422,12 +422,13 @@ void CollectionPanelTest::brokenAndHostileFilesAreRows() {
     dir.Write("truncated.td4", {0x05, 0x01, 0x02});
     const std::string dangling = dir.File("dangling.td4");
     std::filesystem::create_symlink(dir.File("nowhere"), dangling);
+    const std::string empty = dir.Write("empty.td4", {});
 
     Panel p;
     p.Show(dir.path().string());
-    QCOMPARE(p.Rows(), 6);
-    const std::vector<std::string> broken = {fifo, dir.File("folder.td4"), huge,
-                                             dir.File("truncated.td4"), dangling};
+    QCOMPARE(p.Rows(), 7);
+    const std::vector<std::string> broken = {
+        fifo, dir.File("folder.td4"), huge, dir.File("truncated.td4"), dangling, empty};
     const auto objects = ListerObjects(broken, 1);
     for (const std::string& path : broken) {
         const COLLECTION_ROW* pRow = p.Row(path);
@@ -435,6 +436,7 @@ void CollectionPanelTest::brokenAndHostileFilesAreRows() {
         QVERIFY2(!pRow->bRead, path.c_str());
         QVERIFY(!pRow->strError.empty());
         QCOMPARE(Q(pRow->strError), objects.at(path)["error"].toString());
+        QCOMPARE(Q(pRow->strCode), objects.at(path)["code"].toString());
         // The error shows in the row, and the row's tooltip says it too.
         const CCollectionModel& m = p.panel.GetModel();
         const int nRow = m.RowOfPath(path);
