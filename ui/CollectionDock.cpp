@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 CCollectionDock::CCollectionDock(QMainWindow* pFrame, bool bUseSettings)
     : QDockWidget(LoadString(IDS_COLLECTION_TITLE), pFrame), m_pPanel(new CCollectionPanel(this)) {
@@ -86,18 +85,11 @@ bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError)
     for (const COLLECTION_ROW* pRow : rows)
         options.keep.push_back(IdentityOfPath(pRow->strPath));
     const ExportContent table = [&rows](CStdioFile& file, int& nOsError) {
-        try {
+        return WriteWhole(nOsError, [&] {
             file.WriteString(kDesignCsvHeader);
             for (const COLLECTION_ROW* pRow : rows)
                 file.WriteString(pRow->strCsv);
-        } catch (const CFileException& e) {
-            nOsError = e.m_lOsError;
-            return FillResult::writeFailed;
-        } catch (const std::bad_alloc&) {
-            nOsError = ENOMEM;
-            return FillResult::outOfMemory;
-        }
-        return FillResult::filled;
+        });
     };
     const ExportResult result =
         ExportToFile(m_pView->GetDocument(), strPath, table, options, nullptr);
