@@ -5,7 +5,40 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <mutex>
+
+#ifdef __linux__
+#include <cerrno>
+
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The most rows the GUI thread takes at once, and how often it takes them.
+constexpr std::size_t kRowsPerBatch = 1000;
+constexpr int kBatchMs = 15;
+// The nice value of the readers.
+constexpr int kReaderNice = 5;
+
+// Readers run a little behind the GUI thread: on a busy machine the window still answers
+// while every core reads. (On Linux a nice value belongs to the thread that sets it.)
+void YieldToTheWindow() {
+#ifdef __linux__
+    static thread_local bool bDone = false;
+    if (!bDone) {
+        bDone = true;
+        errno = 0;
+        const int nNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+        if (errno == 0 && nNice < kReaderNice)
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kReaderNice);
+    }
+#endif
+}
+
+} // namespace
 
 struct CCollectionLoader::JOB {
     std::string strFolder;
@@ -23,14 +56,23 @@ struct CCollectionLoader::JOB {
     bool bFolderFound = false;
     std::vector<std::string> found;
     std::vector<std::string> folders;
-    std::vector<COLLECTION_ROW> ready; // read, not yet taken by the GUI thread
+    std::deque<COLLECTION_ROW> ready; // read, not yet taken by the GUI thread
     int nReadersLeft = 0;
     bool bOver = false;   // every reader has ended
     bool bPosted = false; // a drain is on its way to the GUI thread
 };
 
 CCollectionLoader::CCollectionLoader(QObject* pParent) : QObject(pParent) {
-    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    // Rows are taken in at most so often: each batch costs the table a layout and a paint.
+    m_batch.setSingleShot(true);
+    m_batch.setInterval(kBatchMs);
+    connect(&m_batch, &QTimer::timeout, this, [this] {
+        // A copy: the drain that ends the load lets go of m_pJob.
+        if (const std::shared_ptr<JOB> pJob = m_pJob)
+            Drain(pJob);
+    });
+    // One core stays free for the GUI thread, which takes the rows in.
+    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
 }
 
 CCollectionLoader::~CCollectionLoader() {
@@ -50,6 +92,7 @@ void CCollectionLoader::Start(const std::string& strFolder, bool bSubfolders,
     pJob->known = std::move(known);
     pJob->nWorkers = m_pool.maxThreadCount();
     m_pJob = pJob;
+    m_batch.stop();
     m_nToRead = 0;
     m_nRead = 0;
     m_bListed = false;
@@ -94,6 +137,7 @@ void CCollectionLoader::Scan(CCollectionLoader* pLoader, const std::shared_ptr<J
 }
 
 void CCollectionLoader::ReadDesigns(CCollectionLoader* pLoader, const std::shared_ptr<JOB>& pJob) {
+    YieldToTheWindow();
     while (!pJob->bCancel) {
         const std::size_t n = pJob->nNext.fetch_add(1);
         if (n >= pJob->toRead.size())
@@ -125,7 +169,12 @@ void CCollectionLoader::ReadDesigns(CCollectionLoader* pLoader, const std::share
 
 void CCollectionLoader::Post(const std::shared_ptr<JOB>& pJob) {
     QMetaObject::invokeMethod(
-        this, [this, pJob] { Drain(pJob); }, Qt::QueuedConnection);
+        this,
+        [this, pJob] {
+            if (pJob == m_pJob && !m_batch.isActive())
+                m_batch.start();
+        },
+        Qt::QueuedConnection);
 }
 
 void CCollectionLoader::Drain(const std::shared_ptr<JOB>& pJob) {
@@ -134,19 +183,33 @@ void CCollectionLoader::Drain(const std::shared_ptr<JOB>& pJob) {
     std::vector<COLLECTION_ROW> rows;
     bool bListed = false;
     bool bOver = false;
+    bool bMore = false;
     {
         const std::lock_guard guard(pJob->lock);
-        rows.swap(pJob->ready);
-        pJob->bPosted = false;
+        // A batch the table takes in well under a frame; the rest comes with the next turn
+        // of the event loop, so input is answered between batches.
+        const std::size_t nTake = std::min(pJob->ready.size(), kRowsPerBatch);
+        const auto split = pJob->ready.begin() + static_cast<std::ptrdiff_t>(nTake);
+        rows.assign(std::make_move_iterator(pJob->ready.begin()), std::make_move_iterator(split));
+        pJob->ready.erase(pJob->ready.begin(), split);
+        bMore = !pJob->ready.empty();
+        pJob->bPosted = bMore;
         bListed = pJob->bListed;
-        bOver = pJob->bOver;
+        bOver = pJob->bOver && !bMore;
     }
+    if (bMore)
+        m_batch.start();
     if (bListed && !m_bListed) {
         m_bListed = true;
         m_nToRead = static_cast<int>(pJob->toRead.size());
         emit listed(m_nToRead);
     }
     if (!rows.empty()) {
+        // The files are read in the order of their paths, give or take the workers: in that
+        // order a batch mostly lands in one stretch of a table sorted by name.
+        std::sort(rows.begin(), rows.end(), [](const COLLECTION_ROW& a, const COLLECTION_ROW& b) {
+            return a.strPath < b.strPath;
+        });
         m_nRead += static_cast<int>(rows.size());
         emit rowsRead(rows);
     }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,7 @@ private:
     static void ReadDesigns(CCollectionLoader* pLoader, const std::shared_ptr<JOB>& pJob);
 
     QThreadPool m_pool;
+    QTimer m_batch;              // takes the next batch of rows
     std::shared_ptr<JOB> m_pJob; // the load under way, or null
     int m_nToRead = 0;
     int m_nRead = 0;

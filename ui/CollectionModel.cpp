@@ -75,13 +75,13 @@ QVariant CCollectionModel::headerData(int nSection, Qt::Orientation orientation,
 QVariant CCollectionModel::DisplayData(const COLLECTION_ROW& row, int nColumn) const {
     switch (nColumn) {
     case colName:
-        return QFile::decodeName(QByteArray::fromStdString(row.strName));
+        return row.texts.strName;
     case colRideType:
-        return row.bRead ? FromLocal(row.strRideType) : FromLocal(row.strError);
+        return row.texts.strRideType;
     case colVehicleType:
-        return FromLocal(row.strVehicleType);
+        return row.texts.strVehicleType;
     case colOpMode:
-        return FromLocal(row.strOpMode);
+        return row.texts.strOpMode;
     case colChecksum:
         return row.bRead && !row.bChecksumMatches ? LoadString(IDS_COLLECTION_CHECKSUM_MARK)
                                                   : QString();

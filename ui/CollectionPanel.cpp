@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -277,12 +278,13 @@ void CCollectionPanel::Watch(const std::vector<std::string>& folders) {
             m_watcher.addPath(strFolder);
     }
     // A design written over in place changes no folder: its own watch sees it.
-    const QStringList watchedFiles = m_watcher.files();
+    const QStringList files = m_watcher.files();
+    const QSet<QString> watchedFiles(files.begin(), files.end());
     m_unwatched.clear();
     for (const COLLECTION_ROW& row : m_model.Rows()) {
-        const QString strPath = FromPath(row.strPath);
+        QString strPath = FromPath(row.strPath);
         if (!watchedFiles.contains(strPath))
-            m_unwatched.push_back(strPath);
+            m_unwatched.push_back(std::move(strPath));
     }
     if (!m_unwatched.empty())
         m_watchFiles.start();

@@ -184,7 +184,33 @@ void StampRow(COLLECTION_ROW& row) {
     row.nChanged = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
 }
 
+namespace {
+
+QString FromLocal(const std::string& str) {
+    return QString::fromLocal8Bit(str.data(), static_cast<qsizetype>(str.size()));
+}
+
+void MakeTexts(COLLECTION_ROW& row) {
+    row.texts.strName =
+        QString::fromLocal8Bit(row.strName.data(), static_cast<qsizetype>(row.strName.size()));
+    row.texts.strRideType = FromLocal(row.bRead ? row.strRideType : row.strError);
+    row.texts.strVehicleType = FromLocal(row.strVehicleType);
+    row.texts.strOpMode = FromLocal(row.strOpMode);
+}
+
+COLLECTION_ROW ReadRow(const std::string& strPath, std::int32_t nStartElevation);
+
+} // namespace
+
 COLLECTION_ROW ReadCollectionRow(const std::string& strPath, std::int32_t nStartElevation) {
+    COLLECTION_ROW row = ReadRow(strPath, nStartElevation);
+    MakeTexts(row);
+    return row;
+}
+
+namespace {
+
+COLLECTION_ROW ReadRow(const std::string& strPath, std::int32_t nStartElevation) {
     COLLECTION_ROW row;
     row.strPath = strPath;
     row.strName = std::string(FileNameOfPath(strPath));
@@ -223,6 +249,8 @@ COLLECTION_ROW ReadCollectionRow(const std::string& strPath, std::int32_t nStart
     }
     return row;
 }
+
+} // namespace
 
 bool FindDesigns(const std::string& strFolder, bool bSubfolders, std::vector<std::string>& paths,
                  std::vector<std::string>* pFolders) {

@@ -6,6 +6,8 @@
 #include "profile/ElevationProfile.h"
 #include "profile/ProfileChart.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +57,15 @@ private:
     std::vector<float> m_values; // every coordinate, in the order the calls gave them
 };
 
+// A row's texts as the table shows them, made once on the worker that reads the row: the
+// table sorts and filters by them without turning bytes into text again.
+struct ROW_TEXTS {
+    QString strName;
+    QString strRideType; // or the row's error
+    QString strVehicleType;
+    QString strOpMode;
+};
+
 struct COLLECTION_ROW {
     std::string strPath; // absolute, in the system's own encoding
     std::string strName; // the file name
@@ -76,6 +87,7 @@ struct COLLECTION_ROW {
     PROFILE_FIGURES figures;
     std::shared_ptr<const CChartRecording> pPicture; // null without segment lines
     std::string strCsv; // the row of the table's export, as the lister writes it
+    ROW_TEXTS texts;
 };
 
 // The size of a row's picture, in device-independent pixels.
