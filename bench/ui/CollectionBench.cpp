@@ -44,20 +44,6 @@ const Folder& TheFolder() {
     return folder;
 }
 
-long ResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long nKiB = 0;
-            status >> nKiB;
-            return nKiB * 1024;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return -1;
-}
-
 // Shows the folder in a shown panel and runs the event loop until every row is in; the
 // longest gap between two turns of the loop goes into dMaxStallMs.
 void LoadFolder(CCollectionPanel& panel, double& dMaxStallMs) {
@@ -124,11 +110,11 @@ double RowsMegabytes() {
     panel.resize(1200, 800);
     panel.show();
     QApplication::processEvents();
-    const long nBefore = ResidentBytes();
+    const long nBefore = bench::ResidentBytes();
     double dIgnored = 0;
     LoadFolder(panel, dIgnored);
     panel.GetTable()->viewport()->repaint();
-    const long nAfter = ResidentBytes();
+    const long nAfter = bench::ResidentBytes();
     return static_cast<double>(nAfter - nBefore) / (1024.0 * 1024.0);
 }
 
