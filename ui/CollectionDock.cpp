@@ -11,12 +11,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QStyle>
 
 #include <cerrno>
 #include <cstring>
 
 CCollectionDock::CCollectionDock(QMainWindow* pFrame, bool bUseSettings)
-    : QDockWidget(LoadString(IDS_COLLECTION_TITLE), pFrame), m_pPanel(new CCollectionPanel(this)) {
+    : QDockWidget(LoadString(IDS_COLLECTION_TITLE), pFrame), m_pFrame(pFrame),
+      m_pPanel(new CCollectionPanel(this)) {
     setObjectName(QStringLiteral("IDW_COLLECTION"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
@@ -35,6 +37,15 @@ void CCollectionDock::SetView(CKorvaneView* pView) {
 void CCollectionDock::ShowFolder(const std::string& strFolder) {
     show();
     raise();
+    // Beside the form, the table takes the room the form does not need.
+    const Qt::DockWidgetArea area = m_pFrame->dockWidgetArea(this);
+    if (!isFloating() && m_pView != nullptr &&
+        (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
+        const int cxRoom = m_pFrame->width() - m_pView->FormSize().width() -
+                           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent) * 2;
+        if (cxRoom > width())
+            m_pFrame->resizeDocks({this}, {cxRoom}, Qt::Horizontal);
+    }
     m_pPanel->ShowFolder(strFolder, m_pView != nullptr ? m_pView->m_nStartElevation : 1);
 }
 

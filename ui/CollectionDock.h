@@ -37,6 +37,7 @@ public:
 private:
     void OnViewChanged();
 
+    QMainWindow* m_pFrame;
     CDockPlace* m_pPlace; // a child of the panel
     CKorvaneView* m_pView = nullptr;
     CCollectionPanel* m_pPanel;

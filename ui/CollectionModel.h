@@ -17,6 +17,7 @@ class CCollectionModel : public QAbstractTableModel {
 public:
     enum Column {
         colName,
+        colPicture, // the profile, drawn small
         colRideType,
         colVehicleType,
         colOpMode,
@@ -30,7 +31,6 @@ public:
         colTooHigh,
         colTooLow,
         colChecksum,
-        colPicture,
         kColumns
     };
     // The value a column sorts by: a number for the figures, the text for names.

@@ -115,7 +115,7 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     m_ctlTable->horizontalHeader()->setStretchLastSection(false);
     m_ctlTable->setColumnWidth(CCollectionModel::colPicture, kCollectionPictureWidth + 8);
     const int cxNumber = fontMetrics().horizontalAdvance(QStringLiteral("Largest drop")) + 12;
-    for (int nColumn = CCollectionModel::colSegments; nColumn < CCollectionModel::colPicture;
+    for (int nColumn = CCollectionModel::colSegments; nColumn <= CCollectionModel::colChecksum;
          ++nColumn)
         m_ctlTable->setColumnWidth(nColumn, cxNumber);
     m_ctlTable->setColumnWidth(CCollectionModel::colName, cxNumber * 2);
