@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QStyle>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -23,6 +24,10 @@ CCollectionDock::CCollectionDock(QMainWindow* pFrame, bool bUseSettings)
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
     setWidget(m_pPanel);
+    // Beside the form the table has the frame's whole height, the bottom panel's too: the
+    // form shrinks the frame to its own height after every open.
+    pFrame->setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    pFrame->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     m_pPlace = new CDockPlace(this, pFrame, QStringLiteral("Collection"), Qt::LeftDockWidgetArea,
                               bUseSettings);
 }
@@ -37,15 +42,9 @@ void CCollectionDock::SetView(CKorvaneView* pView) {
 void CCollectionDock::ShowFolder(const std::string& strFolder) {
     show();
     raise();
-    // Beside the form, the table takes the room the form does not need.
-    const Qt::DockWidgetArea area = m_pFrame->dockWidgetArea(this);
-    if (!isFloating() && m_pView != nullptr &&
-        (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
-        const int cxRoom = m_pFrame->width() - m_pView->FormSize().width() -
-                           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent) * 2;
-        if (cxRoom > width())
-            m_pFrame->resizeDocks({this}, {cxRoom}, Qt::Horizontal);
-    }
+    // Beside the form, the table takes the room the form does not need; once the frame is
+    // laid out (at start-up it shows only after the command line is done).
+    QTimer::singleShot(0, this, &CCollectionDock::TakeTheFreeRoom);
     m_pPanel->ShowFolder(strFolder, m_pView != nullptr ? m_pView->m_nStartElevation : 1);
 }
 
@@ -115,4 +114,15 @@ bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError)
             QString::fromLocal8Bit(std::strerror(result.nOsError != 0 ? result.nOsError : EIO));
         return false;
     }
+}
+
+void CCollectionDock::TakeTheFreeRoom() {
+    const Qt::DockWidgetArea area = m_pFrame->dockWidgetArea(this);
+    if (isHidden() || isFloating() || m_pView == nullptr ||
+        (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
+        return;
+    const int cxRoom = m_pFrame->width() - m_pView->FormSize().width() -
+                       style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent) * 2;
+    if (cxRoom > width())
+        m_pFrame->resizeDocks({this}, {cxRoom}, Qt::Horizontal);
 }

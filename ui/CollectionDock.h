@@ -36,6 +36,7 @@ public:
 
 private:
     void OnViewChanged();
+    void TakeTheFreeRoom();
 
     QMainWindow* m_pFrame;
     CDockPlace* m_pPlace; // a child of the panel
