@@ -35,6 +35,8 @@
 #include <io.h>
 #endif
 
+const std::string_view kProgramName = "korvane-list";
+
 namespace {
 
 constexpr int kExitListed = 0;
@@ -43,8 +45,6 @@ constexpr int kExitUsage = 2;
 
 // Why OUT or standard output is refused: it is the very file being listed.
 constexpr std::string_view kInputIsOutput = "input file is output file";
-// Why an output of --output-dir is refused that leads to a design that is not listed.
-constexpr std::string_view kNeverADesign = "a track design file is never written";
 
 constexpr std::string_view kUsage =
     "Usage: korvane-list [-e N] [--format FORMAT] [-o OUT | --output-dir DIR] FILE...\n";
@@ -399,22 +399,9 @@ int ListToStandardOutput(const Options& options) {
 // What went wrong with an output file, said of that file with the system's reason.
 int ReportExport(const ExportResult& result, const std::string& strOutput,
                  std::string_view refusal) {
-    std::string strText;
-    switch (result.outcome) {
-    case ExportOutcome::exported:
+    if (result.outcome == ExportOutcome::exported)
         return kExitListed;
-    case ExportOutcome::refused:
-        strText = std::string(kErrorCreatingOutputFile) + ": " + std::string(refusal);
-        break;
-    case ExportOutcome::cannotCreate:
-        strText = std::string(kErrorCreatingOutputFile) + ": " + SystemErrorText(result.nOsError);
-        break;
-    case ExportOutcome::writeFailed:
-    case ExportOutcome::closeFailed:
-        strText = std::string(kErrorWritingOutputFile) + ": " + SystemErrorText(result.nOsError);
-        break;
-    }
-    PrintMessage(strOutput, strText);
+    PrintMessage(strOutput, ExportFailureText(result, refusal));
     return kExitFailed;
 }
 
@@ -578,12 +565,7 @@ int ListToFolder(const Options& options) {
 
 // Help and version text on standard output; a failed write is a failure like any other.
 int PrintText(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintMessage(kErrorWritingOutputFile);
-        return kExitFailed;
-    }
-    return kExitListed;
+    return PrintToStandardOutput(text) ? kExitListed : kExitFailed;
 }
 
 } // namespace

@@ -179,7 +179,8 @@ void CKorvaneDoc::BuildSegmentList() {
 
     m_segments.reset();
     m_pSegments = nullptr;
-    m_segments = std::make_unique_for_overwrite<TRACK_SEGMENT[]>(static_cast<std::size_t>(nCount));
+    // Left unset: every record is written below.
+    m_segments.reset(new TRACK_SEGMENT[static_cast<std::size_t>(nCount)]);
     m_pSegments = m_segments.get();
     for (std::int32_t i = 0; i < nCount; ++i)
         m_pSegments[i] = {pList[2 * i], pList[2 * i + 1], 0, 0};

@@ -80,7 +80,6 @@ public:
     const FILE_IDENTITY& GetFileIdentity() const { return m_idFile; }
     void SetFileIdentity(const FILE_IDENTITY& id) { m_idFile = id; }
     const std::string& GetTitle() const { return m_strTitle; }
-    void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
     CMessageBox& GetMessageBox() const { return m_messages; }
 
     std::uint32_t m_dwChecksum;           // checksum of the last read, after the final subtraction

@@ -107,21 +107,38 @@ OPEN_OUTCOME OpenDocumentFile(CKorvaneDoc& doc, const std::string& strPathName) 
     return ReadOpened(doc, file, strPathName);
 }
 
+OPEN_OUTCOME OpenMemory(CKorvaneDoc& doc, const std::string& strPathName, const std::uint8_t* pData,
+                        std::size_t nSize) {
+    // Too long, it is a file too long, refused before a byte of it is decoded.
+    if (nSize > kMaxInputLength) {
+        doc.OnNewDocument();
+        return Failure(doc, strPathName, OpenStatus::tooLarge);
+    }
+    CFile file;
+    file.OpenMemory(pData, nSize, strPathName);
+    return ReadOpened(doc, file, strPathName);
+}
+
 OPEN_OUTCOME OpenStandardInput(CKorvaneDoc& doc) {
     const std::string strName(kStandardInputName);
-    CFile file;
-    bool bRead = false;
+    std::string bytes;
+    int nError = 0;
     try {
-        bRead = file.ReadAllOf(0, strName, kMaxInputLength);
+        nError = ReadAllOfDescriptor(0, kMaxInputLength, bytes);
     } catch (const std::bad_alloc&) {
-        file.m_nOsError = kTooLong;
+        nError = kTooLong;
     }
-    if (!bRead) {
+    if (nError != 0) {
         // Too long, it is a file too long; not read, the read failed.
         doc.OnNewDocument();
-        if (file.m_nOsError == kTooLong)
+        if (nError == kTooLong)
             return Failure(doc, strName, OpenStatus::tooLarge);
-        return Failure(doc, strName, OpenStatus::readError, file.m_nOsError);
+        return Failure(doc, strName, OpenStatus::readError, nError);
     }
-    return ReadOpened(doc, file, strName);
+    const OPEN_OUTCOME outcome =
+        OpenMemory(doc, strName, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    // An output that leads to standard input's file is that file, as for a named one.
+    if (outcome.IsOpened())
+        doc.SetFileIdentity(IdentityOfDescriptor(0));
+    return outcome;
 }

@@ -4,6 +4,7 @@
 
 #include "document/KorvaneDoc.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ std::string OutcomeText(const OPEN_OUTCOME& outcome, std::string_view strFile);
 // OutcomeText; an empty file is no failure here.
 OPEN_OUTCOME OpenDocumentFile(CKorvaneDoc& doc, const std::string& strPathName);
 
+// The same for a design held in memory, as a file of those nSize bytes would read; its path
+// name is strPathName. The bytes are read during the call only. A design longer than any
+// whose image fits under the cap fails as such a file does, without being decoded.
+OPEN_OUTCOME OpenMemory(CKorvaneDoc& doc, const std::string& strPathName, const std::uint8_t* pData,
+                        std::size_t nSize);
+
 // The same for a design on standard input, held in memory under the cap a file's image has;
 // its path name is "-". Input longer than any design whose image fits under the cap fails
 // as such a file does.
@@ -62,6 +69,10 @@ OpenResult ResultOf(const OPEN_OUTCOME& outcome);
 
 inline OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
     return ResultOf(OpenDocumentFile(doc, strPathName));
+}
+inline OpenResult OnOpenMemory(CKorvaneDoc& doc, const std::string& strPathName,
+                               const std::uint8_t* pData, std::size_t nSize) {
+    return ResultOf(OpenMemory(doc, strPathName, pData, nSize));
 }
 inline OpenResult OnOpenStandardInput(CKorvaneDoc& doc) {
     return ResultOf(OpenStandardInput(doc));

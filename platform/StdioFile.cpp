@@ -31,6 +31,9 @@ CStdioFile::CStdioFile(int fdOpen, std::string strName, unsigned nFlags)
     : m_fd(fdOpen), m_bText((nFlags & typeBinary) == 0), m_strPath(std::move(strName)),
       m_pBuffer(std::make_unique<char[]>(kBufferSize)) {}
 
+CStdioFile::CStdioFile(std::string& strOut, unsigned nFlags)
+    : m_pOut(&strOut), m_bText((nFlags & typeBinary) == 0) {}
+
 CStdioFile::~CStdioFile() {
     Abort();
 }
@@ -83,6 +86,12 @@ void CStdioFile::WriteString(std::string_view text) {
 }
 
 void CStdioFile::WriteRaw(const char* p, std::size_t n) {
+    if (m_pOut != nullptr) {
+        m_pOut->append(p, n);
+        return;
+    }
+    if (!m_pBuffer)
+        throw CFileException(EBADF, m_strPath); // never opened
     while (n > 0) {
         if (m_nBuffered == kBufferSize)
             Flush();
@@ -119,6 +128,7 @@ void CStdioFile::Flush() {
 }
 
 void CStdioFile::Close() {
+    m_pOut = nullptr;
     if (m_fd < 0)
         return;
     try {
@@ -136,6 +146,7 @@ void CStdioFile::Close() {
 }
 
 void CStdioFile::Abort() {
+    m_pOut = nullptr;
     if (m_fd >= 0 && m_bOwnsFd)
         CloseFd(m_fd);
     m_fd = -1;

@@ -76,6 +76,10 @@ public:
 // What a picture says when there is no track to draw.
 std::string ProfileNote(const CElevationProfile& profile);
 
+// The picture's colours on a light ground, as 0xRRGGBB: those of the SVG document and of the
+// file manager's thumbnail.
+std::uint32_t LightInkColour(ChartInk ink);
+
 class CProfileChart {
 public:
     // Lays out a picture of cx by cy canvas units, measuring text on the canvas. A heading,
@@ -84,17 +88,22 @@ public:
     // must outlive the chart.
     CProfileChart(const CElevationProfile& profile, CProfileCanvas& canvas, double cx, double cy,
                   std::string_view strHeading = {}, double dColumnScale = 1.0);
+    // The picture alone, for a size too small for its texts to be read: the band, the grid,
+    // the track in a stroke of dTrackWidth and the strips fill cx by cy, and nothing is
+    // written. Without segments the band is drawn with no track across it. The picture
+    // stays within cx by cy from 32 by 24 units with a stroke of 2.5 on.
+    CProfileChart(const CElevationProfile& profile, double cx, double cy, double dTrackWidth);
 
     // nMarkedLine, an index in the profile's lines, gets its span shaded; -1 for none.
     void Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine = -1) const;
 
     // The segment (0-based) under a point of the plot or of its strips, or -1.
     std::int32_t SegmentAt(CHART_POINT at) const;
-    const CHART_RECT& PlotRect() const { return m_rcPlot; }
     // Where a boundary (0 to the segment count) and an elevation lie on the canvas.
     double X(double dBoundary) const;
     double Y(double dElevation) const;
 
+    // The track's stroke in the chart with texts.
     static constexpr double kTrackWidth = 2.0;
 
 private:
@@ -108,12 +117,14 @@ private:
         std::uint8_t bMark;
     };
 
-    void LayOutAxes(CProfileCanvas& canvas);
+    void ScaleTo(const PROFILE_SUMMARY& summary);
     void LayOutTrack(double dColumnScale);
 
     const CElevationProfile& m_profile;
     double m_cx;
     double m_cy;
+    bool m_bWithText = true;
+    double m_dTrackWidth = kTrackWidth;
     std::string m_strHeading;
     std::string m_strNote; // instead of a chart, when there is no track
     std::string m_strSummary;

@@ -12,29 +12,11 @@ namespace {
 
 constexpr double kFontSize = 12;
 
-const char* Colour(ChartInk ink) {
-    switch (ink) {
-    case ChartInk::background:
-        return "#ffffff";
-    case ChartInk::text:
-    case ChartInk::track:
-        return "#222222";
-    case ChartInk::axis:
-        return "#666666";
-    case ChartInk::grid:
-        return "#dcdcdc";
-    case ChartInk::band:
-        return "#e3ecf8";
-    case ChartInk::outside:
-        return "#d62828";
-    case ChartInk::station:
-        return "#2f6fd0";
-    case ChartInk::chainLift:
-        return "#2e9a4c";
-    case ChartInk::marked:
-        return "#f0c040";
-    }
-    return "#000000";
+// "#rrggbb".
+std::string Colour(ChartInk ink) {
+    char szColour[8];
+    std::snprintf(szColour, sizeof szColour, "#%06x", static_cast<unsigned>(LightInkColour(ink)));
+    return szColour;
 }
 
 // Decimal numbers the same in every locale, with at most two places. A standard library
@@ -239,6 +221,9 @@ std::string XmlText(std::string_view strText) {
             break;
         case '\'':
             s += "&apos;";
+            break;
+        case '\r':
+            s += "&#13;";
             break;
         default:
             s.append(strText.substr(i, n));

@@ -16,5 +16,6 @@ constexpr int kProfileSvgHeight = 360;
 std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTitle);
 
 // strText made fit for XML character data and attribute values: valid UTF-8, no control
-// characters, and &, <, >, " and ' escaped.
+// characters, and &, <, >, " and ' escaped. A carriage return is written as a character
+// reference, since a reader turns a bare one into a line feed.
 std::string XmlText(std::string_view strText);

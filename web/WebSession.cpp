@@ -1,37 +1,13 @@
 #include "web/WebSession.h"
 
 #include "document/OpenDocument.h"
-#include "listing/ExportTrackList.h"
-#include "platform/File.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
 #include "profile/DesignJson.h"
 #include "profile/ProfileSvg.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
-
-namespace {
-
-// The whole of a file written a moment ago, or nothing when it cannot be read back.
-bool ReadWholeFile(const std::string& strPath, std::string& strBytes) {
-    CFile file;
-    if (!file.OpenForReading(strPath))
-        return false;
-    strBytes.resize(static_cast<std::size_t>(file.GetLength()));
-    std::size_t nHave = 0;
-    while (nHave < strBytes.size()) {
-        const std::size_t n = file.Read(strBytes.data() + nHave, strBytes.size() - nHave);
-        if (n == 0)
-            break;
-        nHave += n;
-    }
-    strBytes.resize(nHave);
-    return true;
-}
-
-} // namespace
 
 void CWebMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon) {
     m_messages.push_back({std::string(caption), std::string(text), caption == kChecksumCaption});
@@ -76,40 +52,18 @@ void CWebTrackList::SetLabel(WebLabel label, std::string_view text) {
     m_labels[static_cast<int>(label)] = std::string(text);
 }
 
-CWebSession::CWebSession(std::string strFolder)
-    : m_strFolder(std::move(strFolder)), m_doc(m_messages) {}
+CWebSession::CWebSession() : m_doc(m_messages) {}
 
 WebOpenResult CWebSession::Open(std::string_view strName, const std::uint8_t* pData,
                                 std::size_t nSize, int nStartElevation) {
     m_messages.m_messages.clear();
-    // The reader takes a file: the bytes go into one in the page's own memory for as long
-    // as the open takes. The design keeps the name it was chosen under.
-    const std::string strPath = m_strFolder + "/design.td4";
-    CStdioFile file;
-    bool bStored =
-        file.Open(strPath, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeBinary);
-    if (bStored) {
-        try {
-            file.WriteString(std::string_view(reinterpret_cast<const char*>(pData), nSize));
-            file.Close();
-        } catch (const CFileException&) {
-            bStored = false;
-        }
-    }
-    if (!bStored) {
-        std::remove(strPath.c_str());
-        Report(kFailedToOpenDocument);
-        return WebOpenResult::cannotOpen;
-    }
-
-    const OpenResult result = OnOpenDocument(m_doc, strPath);
-    std::remove(strPath.c_str());
+    // The design is read from the bytes the page holds, under the name it was chosen by.
+    const OpenResult result = OnOpenMemory(m_doc, std::string(strName), pData, nSize);
     if (result != OpenResult::opened) {
         m_list.ResetContent();
         m_list.ResetLabels();
         return result == OpenResult::failed ? WebOpenResult::failed : WebOpenResult::cannotOpen;
     }
-    m_doc.SetPathName(std::string(strName));
     // Each design is shown afresh: what the listing does not set shows as at start.
     m_list.ResetLabels();
     std::vector<WebMessage> opened = std::move(m_messages.m_messages);
@@ -130,17 +84,15 @@ const std::string* CWebSession::ExportText(int nStartElevation) {
     m_messages.m_messages.clear();
     if (m_doc.m_nSegments == 0)
         return nullptr;
-    // The export file of the other programs, written in the page's own memory and handed
-    // to the page as bytes.
-    const std::string strPath = m_strFolder + "/export.txt";
-    bool bWritten = ExportTrackList(m_doc, nStartElevation, strPath, &m_messages).outcome ==
-                    ExportOutcome::exported;
-    if (bWritten && !ReadWholeFile(strPath, m_output)) {
-        Report(kErrorCreatingOutputFile);
-        bWritten = false;
-    }
-    std::remove(strPath.c_str());
-    return bWritten ? &m_output : nullptr;
+    // The bytes of the other programs' export file, made in memory; the listing reports
+    // its own failure.
+    m_output.clear();
+    CStdioFile file(m_output, 0);
+    if (CTrackListBuilder(m_doc, nullptr, &m_messages).FillTrackList(nStartElevation, &file) !=
+        FillResult::filled)
+        return nullptr;
+    file.Close();
+    return &m_output;
 }
 
 // The object korvane-list --format=json writes for the design under its file name, with the

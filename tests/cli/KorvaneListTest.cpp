@@ -202,6 +202,27 @@ TEST_F(KorvaneListTest, OptionFormsAndHelp) {
     EXPECT_EQ(r.err, "");
 }
 
+// The manual pages name the version the programs print, both made from the one version of
+// the build: the page's title line ends in "Vyx Track Korvane VERSION".
+TEST_F(KorvaneListTest, ManualPagesShowTheVersionThatVersionPrints) {
+#ifndef KORVANE_LIST_MAN_PAGE
+    GTEST_SKIP() << "this build makes no manual pages";
+#else
+    Result r = List(dir, {"--version"});
+    ASSERT_EQ(r.status, 0);
+    ASSERT_TRUE(r.out.ends_with("\n")) << r.out;
+    const std::string version = r.out.substr(0, r.out.size() - 1);
+    for (const char* page : {KORVANE_LIST_MAN_PAGE, KORVANE_MAN_PAGE}) {
+        SCOPED_TRACE(page);
+        const std::string text = ReadText(page);
+        const std::size_t at = text.find("\n.TH ");
+        ASSERT_NE(at, std::string::npos) << "no title line";
+        const std::string title = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        EXPECT_TRUE(title.ends_with(" \"" + version + "\" \"User Commands\"")) << title;
+    }
+#endif
+}
+
 TEST_F(KorvaneListTest, EachFileAlone) {
     const std::string good = Climb();
     const std::string missing = dir.File("missing.td4");

@@ -19,14 +19,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Begin station and a climb of one step.
 const td4::Design kClimb = {
     .rideType = 0, .vehicleType = 2, .operatingMode = 0, .segments = {{0x02, 0x08}, {0x06, 0x00}}};

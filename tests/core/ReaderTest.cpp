@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using td4::Bytes;
@@ -17,8 +18,9 @@ constexpr const char* kMismatchCaption = "Debug Message (non-fatal error)";
 
 class ReaderTest : public ::testing::Test {
 protected:
+    // The design from memory: the reader's tests need no file system.
     OpenResult Open(const Bytes& bytes, const std::string& name = "design.td4") {
-        return OnOpenDocument(doc, dir.Write(name, bytes));
+        return OnOpenMemory(doc, name, bytes.data(), bytes.size());
     }
     Bytes Image() const { return Bytes(doc.m_pTrackData, doc.m_pTrackData + doc.m_nDataSize); }
     std::vector<td4::Segment> Segments() const {
@@ -186,6 +188,53 @@ TEST_F(ReaderTest, AFileThatGrowsAfterTheOpenIsReadAsItsLengthSaid) {
     }
 }
 
+// A design read from memory is read as the file of the same bytes is: the same outcome,
+// messages, image, records and names.
+TEST_F(ReaderTest, MemoryAndFileReadAlike) {
+    Bytes longest(2 * static_cast<std::size_t>(CKorvaneDoc::kMaxDataAlloc) + 5, 0);
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"a design", td4::EncodeDesign({.segments = {{3, 0}, {1, 8}, {4, 0x80}, {2, 8}}})},
+        {"a mismatch", td4::WithTrailer(td4::EncodeGroups(td4::MakeImage({})), 7)},
+        {"cut short", {0x7F, 1, 2, 3}},
+        {"empty", {}},
+        {"no group", {0x84, 0x59, 0xFE, 0xFF}},
+        {"longer than any design", longest},
+    };
+    const auto image = [](const CKorvaneDoc& d) {
+        return Bytes(d.m_pTrackData, d.m_pTrackData + d.m_nDataSize);
+    };
+    const auto records = [](const CKorvaneDoc& d) {
+        std::vector<td4::Segment> out;
+        for (std::int32_t i = 0; i < d.m_nSegments; ++i)
+            out.push_back({d.m_pSegments[i].bType, d.m_pSegments[i].bFlags});
+        return out;
+    };
+    const auto texts = [](const RecordingMessageBox& b) {
+        std::vector<std::string> out;
+        for (const auto& m : b.shown)
+            out.push_back(m.caption + ": " + m.text);
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMessageBox fileBox, memoryBox;
+        CKorvaneDoc fromFile{fileBox}, fromMemory{memoryBox};
+        const std::string path = dir.Write("same.td4", c.bytes);
+        EXPECT_EQ(OnOpenMemory(fromMemory, path, c.bytes.data(), c.bytes.size()),
+                  OnOpenDocument(fromFile, path));
+        EXPECT_EQ(texts(memoryBox), texts(fileBox));
+        EXPECT_EQ(image(fromMemory), image(fromFile));
+        EXPECT_EQ(fromMemory.m_nDataAlloc, fromFile.m_nDataAlloc);
+        EXPECT_EQ(records(fromMemory), records(fromFile));
+        EXPECT_EQ(fromMemory.m_dwChecksum, fromFile.m_dwChecksum);
+        EXPECT_EQ(fromMemory.GetPathName(), fromFile.GetPathName());
+        EXPECT_EQ(fromMemory.GetTitle(), fromFile.GetTitle());
+    }
+}
+
 TEST_F(ReaderTest, EmptyFileOpensAsAnEmptyDocument) {
     EXPECT_EQ(Open({}), OpenResult::opened);
     EXPECT_TRUE(box.shown.empty());
@@ -333,6 +382,6 @@ TEST_F(ReaderTest, SecondReadLeavesNothingOfTheFirst) {
               OpenResult::opened);
     EXPECT_EQ(Segments(), (std::vector<td4::Segment>{{10, 0x40}}));
     EXPECT_EQ(doc.m_pTrackData[0], 9);
-    EXPECT_EQ(doc.GetPathName(), dir.File("second.td4"));
+    EXPECT_EQ(doc.GetPathName(), "second.td4");
     EXPECT_EQ(doc.GetTitle(), "second.td4");
 }

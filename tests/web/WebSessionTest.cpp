@@ -3,12 +3,11 @@
 #include "web/WebSession.h"
 
 #include "support/ExampleDesigns.h"
+#include "support/ForkedCheck.h"
 #include "support/Td4Encoder.h"
-#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -45,8 +44,7 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 }
 
 TEST(WebSession, ShowsTheListingAndExportsItUnderTheChosenName) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
+    CWebSession session;
     ASSERT_EQ(Open(session, "Line.td4", td4::EncodeDesign(examples::kStationsAndChainLift)),
               WebOpenResult::opened);
     EXPECT_TRUE(session.Messages().empty());
@@ -66,13 +64,10 @@ TEST(WebSession, ShowsTheListingAndExportsItUnderTheChosenName) {
     EXPECT_EQ(lines[3], "Operating Mode:\t" + *LabelOf(session, WebLabel::opMode));
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), shown);
-    // Neither the design's bytes nor the export stay behind.
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(WebSession, ListsAnewFromEachStartingElevation) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
+    CWebSession session;
     ASSERT_EQ(Open(session, "climb.td4", td4::EncodeDesign(examples::kClimbAndDrop), 40),
               WebOpenResult::opened);
     const std::vector<std::string> from40 = Lines(session);
@@ -86,8 +81,7 @@ TEST(WebSession, ListsAnewFromEachStartingElevation) {
 }
 
 TEST(WebSession, DrawsTheProfileOfADesignWithSegmentLines) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
+    CWebSession session;
     ASSERT_NE(CWebSession::Features() & kFeatureProfile, 0);
     ASSERT_EQ(Open(session, "Line.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
               WebOpenResult::opened);
@@ -105,7 +99,6 @@ TEST(WebSession, DrawsTheProfileOfADesignWithSegmentLines) {
                    td4::EncodeDesign({.rideType = 20, .segments = {{0, 0}, {0, 0}}})),
               WebOpenResult::opened);
     EXPECT_EQ(session.ProfileSvg(1), nullptr);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // What each kind of file leaves on show: its outcome, its messages and whether anything of
@@ -142,8 +135,7 @@ TEST(WebSession, EachKindOfFileShowsItsOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        CWebSession session(dir.path().string());
+        CWebSession session;
         // Every open follows a good one: nothing of that one may stay on show.
         ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
                   WebOpenResult::opened);
@@ -159,30 +151,48 @@ TEST(WebSession, EachKindOfFileShowsItsOutcome) {
         EXPECT_EQ(LabelOf(session, WebLabel::segments).has_value(), c.bListed);
         EXPECT_EQ(session.Lines().Count() > 0, c.bListed && c.bExports);
         EXPECT_EQ(session.ExportText(1) != nullptr, c.bExports);
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }
 
-TEST(WebSession, BytesThatCannotBeStoredLeaveTheDesignOnShow) {
-    TempDir dir;
-    const std::string folder = dir.File("work");
-    std::filesystem::create_directory(folder);
-    CWebSession session(folder);
-    ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
-              WebOpenResult::opened);
-    const std::vector<std::string> shown = Lines(session);
-    std::filesystem::remove(folder);
-
-    EXPECT_EQ(Open(session, "second.td4", td4::EncodeDesign(examples::kStationsAndChainLift)),
-              WebOpenResult::cannotOpen);
-    ASSERT_EQ(session.Messages().size(), 1u);
-    EXPECT_EQ(session.Messages()[0].text, "Failed to open document.");
-    EXPECT_EQ(session.Title(), "first.td4");
-    EXPECT_EQ(Lines(session), shown);
-
-    EXPECT_EQ(session.ExportText(1), nullptr);
-    ASSERT_EQ(session.Messages().size(), 1u);
-    EXPECT_EQ(session.Messages()[0].text, "Error creating output file");
+// The page's module has a file system of its own that nothing may depend on: every open,
+// listing and export works where no file can be opened at all.
+TEST(WebSession, OpensListsAndExportsWithoutOpeningAFile) {
+    const Bytes good = td4::EncodeDesign(examples::kStationsAndChainLift);
+    const Bytes mismatch = td4::WithTrailer(
+        td4::EncodeGroups(td4::MakeImage(examples::kStationsAndChainLift)), 0x12345678);
+    const Bytes cut(good.begin(), good.end() - 3);
+    const ForkedResult r = RunWithoutOpeningFiles([&]() -> std::string {
+        CWebSession session;
+        const struct {
+            const char* name;
+            const Bytes& bytes;
+            WebOpenResult result;
+            bool bExports;
+        } cases[] = {
+            {"good.td4", good, WebOpenResult::opened, true},
+            {"mismatch.td4", mismatch, WebOpenResult::opened, true},
+            {"cut.td4", cut, WebOpenResult::failed, false},
+        };
+        std::string strWrong;
+        for (const auto& c : cases) {
+            if (Open(session, c.name, c.bytes) != c.result)
+                strWrong += std::string(c.name) + ": not the outcome expected\n";
+            if ((session.Lines().Count() > 0) != c.bExports)
+                strWrong += std::string(c.name) + ": lines\n";
+            const std::string* pExport = session.ExportText(1);
+            if ((pExport != nullptr) != c.bExports ||
+                (pExport && pExport->find("Filename:\t" + std::string(c.name) + "\r\n") != 0))
+                strWrong += std::string(c.name) + ": export\n";
+            if ((session.ExportJson(1) != nullptr) != c.bExports)
+                strWrong += std::string(c.name) + ": JSON\n";
+            if ((session.ProfileSvg(1) != nullptr) != c.bExports)
+                strWrong += std::string(c.name) + ": profile\n";
+        }
+        return strWrong;
+    });
+    if (r.bSkipped)
+        GTEST_SKIP() << r.strWhy;
+    EXPECT_TRUE(r.Passed()) << r.strWhy;
 }
 
 // A small file whose runs expand past the image cap, and the longest file the page hands
@@ -195,8 +205,7 @@ TEST(WebSession, FilesPastTheImageCapAreRefused) {
     const Bytes files[] = {td4::WithTrailer(runs), Bytes(CWebSession::LongestDesignFile() + 1, 0)};
     for (const Bytes& bytes : files) {
         SCOPED_TRACE(bytes.size());
-        TempDir dir;
-        CWebSession session(dir.path().string());
+        CWebSession session;
         ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
                   WebOpenResult::opened);
         EXPECT_EQ(Open(session, "long.td4", bytes), WebOpenResult::failed);
@@ -204,7 +213,6 @@ TEST(WebSession, FilesPastTheImageCapAreRefused) {
         EXPECT_EQ(session.Messages()[0].text, "Failed to open document.");
         EXPECT_EQ(session.Label(WebLabel::rideType), nullptr);
         EXPECT_EQ(session.Lines().Count(), 0u);
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }
 
