@@ -70,6 +70,10 @@ QVariant CCollectionModel::headerData(int nSection, Qt::Orientation orientation,
         return QAbstractTableModel::headerData(nSection, orientation, nRole);
     if (nRole == Qt::DisplayRole)
         return LoadString(kHeaders[nSection]);
+    if (nRole == Qt::ToolTipRole && nSection == colBelowStart)
+        return LoadString(IDS_COLLECTION_BELOW_START_TIP);
+    if (nRole == Qt::ToolTipRole && (nSection == colDrops || nSection == colLargestDrop))
+        return LoadString(IDS_COLLECTION_DROPS_TIP);
     return {};
 }
 

@@ -183,6 +183,7 @@ void CCollectionPanel::ShowFolder(const std::string& strFolder, std::int32_t nSt
     m_ctlFolder->setToolTip(FromPath(strFolder));
     m_model.Clear();
     m_bFolderFound = true;
+    m_bEverFound = false;
     StartLoad(false);
 }
 
@@ -240,6 +241,7 @@ void CCollectionPanel::OnFinished(bool bFolderFound, bool bCancelled,
     m_ctlCancel->hide();
     m_bCancelled = bCancelled;
     m_bFolderFound = bFolderFound;
+    m_bEverFound = m_bEverFound || bFolderFound;
     if (!bFolderFound) {
         m_model.Clear();
         const QStringList watched = m_watcher.files() + m_watcher.directories();
@@ -344,7 +346,9 @@ void CCollectionPanel::UpdateStatus() {
     if (m_strFolder.empty()) {
         strStatus.clear();
     } else if (!m_bFolderFound) {
-        strStatus = LoadString(IDS_COLLECTION_FOLDER_GONE).arg(FromPath(m_strFolder));
+        strStatus =
+            LoadString(m_bEverFound ? IDS_COLLECTION_FOLDER_GONE : IDS_COLLECTION_NOT_FOLDER)
+                .arg(FromPath(m_strFolder));
     } else if (m_bCancelled) {
         strStatus =
             LoadString(IDS_COLLECTION_CANCELLED).arg(m_loader.GetRead()).arg(m_loader.GetToRead());

@@ -91,6 +91,7 @@ private:
 
     std::string m_strFolder;
     bool m_bFolderFound = false;
+    bool m_bEverFound = false; // the folder has been listed once at least
     bool m_bCancelled = false;
     bool m_bChangedWhileLoading = false;
     std::int32_t m_nStartElevation = 1;

@@ -372,6 +372,15 @@ void CollectionPanelTest::aRemovedFolderEmptiesTheTable() {
     QTRY_VERIFY_WITH_TIMEOUT(!p.panel.IsShown(), kFollowTimeout);
     QCOMPARE(p.Status(), QString("The folder %1 is gone.").arg(Q(folder.string())));
 
+    // A folder that is not there to begin with says so in its own words.
+    Panel missing;
+    missing.Show((dir.path() / "never").string());
+    QCOMPARE(missing.Rows(), 0);
+    QVERIFY(!missing.panel.IsShown());
+    QCOMPARE(
+        missing.Status(),
+        QString("%1 is not a folder that can be read.").arg(Q((dir.path() / "never").string())));
+
     // Made again with a design in it: shown again.
     std::filesystem::create_directory(folder);
     dir.Write("designs/back.td4", td4::EncodeDesign(Climb(2)));
