@@ -81,6 +81,4 @@ bool PrintToStandardOutput(std::string_view text) {
 
 void CConsoleMessageBox::Show(std::string_view, std::string_view text, MessageIcon) {
     PrintMessage(m_strFileName, text);
-    m_strLastMessage = text;
-    std::replace(m_strLastMessage.begin(), m_strLastMessage.end(), '\n', ' ');
 }

@@ -34,13 +34,10 @@ public:
     explicit CConsoleMessageBox(std::string strFileName) : m_strFileName(std::move(strFileName)) {}
 
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
-    // The text of the last message shown, as one line (its line feeds as spaces).
-    const std::string& GetLastMessage() const { return m_strLastMessage; }
     std::string FileNameInText(std::string_view strPath) const override {
         return EscapeControls(strPath);
     }
 
 private:
     std::string m_strFileName;
-    std::string m_strLastMessage;
 };

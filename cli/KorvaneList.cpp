@@ -240,10 +240,6 @@ OPEN_OUTCOME Open(CKorvaneDoc& doc, const std::string& strFile) {
     return outcome;
 }
 
-bool IsListable(const OPEN_OUTCOME& outcome) {
-    return outcome.IsOpened() && outcome.status != OpenStatus::empty;
-}
-
 // The file strFile leads to now; standard input for "-".
 FILE_IDENTITY IdentityOfFile(const std::string& strFile) {
     return strFile == kStandardInputName ? IdentityOfDescriptor(0) : IdentityOfPath(strFile);
@@ -268,16 +264,27 @@ ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::str
         };
     case Format::json:
         return [&doc, &options, strFile](CStdioFile& file, int& nOsError) {
-            const JsonWriter write = [&file](std::string_view piece) { file.WriteString(piece); };
+            bool bBegun = false;
+            const JsonWriter write = [&](std::string_view piece) {
+                bBegun = true;
+                file.WriteString(piece);
+            };
             FillResult result =
                 WriteDesignJson(doc, options.nStartElevation, strFile, write, &nOsError);
-            if (result == FillResult::filled) {
-                try {
-                    file.WriteString("\n");
-                } catch (const CFileException& e) {
-                    nOsError = e.m_lOsError;
-                    result = FillResult::writeFailed;
-                }
+            // A design that memory could not hold before any of its object went out still
+            // has its line, so that the lines keep pairing with the FILEs; the object holds
+            // back everything that could fail until it is written whole or past that point.
+            const bool bErrorLine = result == FillResult::outOfMemory && !bBegun;
+            if (result == FillResult::filled || bErrorLine) {
+                const FillResult written = WriteWhole(nOsError, [&] {
+                    file.WriteString(bErrorLine
+                                         ? DesignErrorJson(strFile, kErrorWritingOutputFile,
+                                                           OutcomeCode(OpenStatus::tooLarge)) +
+                                               "\n"
+                                         : "\n");
+                });
+                if (written == FillResult::writeFailed)
+                    result = written;
             }
             return result;
         };
@@ -306,14 +313,18 @@ unsigned FileTypeOf(Format format) {
 
 // The JSON object or the CSV row of a FILE that could not be listed: the message it was
 // given on standard error and the outcome's code, line end included.
-std::string ErrorRecord(Format format, const std::string& strFile,
-                        const CConsoleMessageBox& messages, const OPEN_OUTCOME& outcome) {
-    const std::string_view code = OutcomeCode(outcome.status);
-    if (format == Format::json)
-        return DesignErrorJson(strFile, messages.GetLastMessage(), code) + "\n";
-    std::string strRow;
-    AppendDesignCsvErrorRow(strRow, strFile, messages.GetLastMessage(), code);
-    return strRow;
+std::string ErrorRecord(Format format, const std::string& strFile, const CKorvaneDoc& doc,
+                        const OPEN_OUTCOME& outcome) {
+    std::string strRecord;
+    if (format == Format::json) {
+        strRecord = DesignErrorJson(
+            strFile, OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(strFile)),
+            OutcomeCode(outcome.status));
+        strRecord += '\n';
+    } else {
+        AppendOutcomeCsvRow(strRecord, doc, outcome, kLowestElevation, strFile);
+    }
+    return strRecord;
 }
 
 // Every FILE in turn onto standard output, each one's output flushed before the next file
@@ -348,11 +359,11 @@ int ListToStandardOutput(const Options& options) {
     for (const std::string& strFile : options.files) {
         CConsoleMessageBox messages(strFile);
         CKorvaneDoc doc(messages);
-        if (const OPEN_OUTCOME outcome = Open(doc, strFile); !IsListable(outcome)) {
+        if (const OPEN_OUTCOME outcome = Open(doc, strFile); !outcome.HasDesign()) {
             bFailed = true;
             if (options.format == Format::json || options.format == Format::csv) {
                 try {
-                    out.WriteString(ErrorRecord(options.format, strFile, messages, outcome));
+                    out.WriteString(ErrorRecord(options.format, strFile, doc, outcome));
                     out.Flush();
                 } catch (const CFileException&) {
                     PrintMessage(strFile, kErrorWritingOutputFile);
@@ -437,7 +448,7 @@ int ListToFile(const Options& options) {
     const std::string& strOutput = *options.strOutput;
     CConsoleMessageBox messages(strFile);
     CKorvaneDoc doc(messages);
-    if (!IsListable(Open(doc, strFile)))
+    if (!Open(doc, strFile).HasDesign())
         return kExitFailed;
     if (strOutput == "-")
         return WriteToStandardOutput(options, doc, strFile, messages);
@@ -474,9 +485,9 @@ int ListTableToFile(const Options& options) {
             CKorvaneDoc doc(messages);
             FillResult result = FillResult::filled;
             try {
-                if (const OPEN_OUTCOME outcome = Open(doc, strFile); !IsListable(outcome)) {
+                if (const OPEN_OUTCOME outcome = Open(doc, strFile); !outcome.HasDesign()) {
                     bFailed = true;
-                    file.WriteString(ErrorRecord(Format::csv, strFile, messages, outcome));
+                    file.WriteString(ErrorRecord(Format::csv, strFile, doc, outcome));
                 } else {
                     result = ContentOf(doc, options, strFile, nullptr)(file, nOsError);
                 }
@@ -544,7 +555,7 @@ int ListToFolder(const Options& options) {
         }
         CConsoleMessageBox messages(strFile);
         CKorvaneDoc doc(messages);
-        if (!IsListable(Open(doc, strFile))) {
+        if (!Open(doc, strFile).HasDesign()) {
             bFailed = true;
             continue;
         }

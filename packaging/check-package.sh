@@ -92,7 +92,9 @@ done
 # The manual page and the completion name every option that --help lists.
 list=$root/usr/bin/korvane-list
 completion=$root/usr/share/bash-completion/completions/korvane-list
-for option in $("$list" --help | grep -o -- '--\?[a-z][a-z-]*' | sort -u); do
+# An option stands at the start of a word: the "-open" of "cannot-open" is none.
+for option in $("$list" --help | grep -oE -- '(^|[^a-z-])--?[a-z][a-z-]*' | sed 's/^[^-]*//' |
+    sort -u); do
     zcat "$root/usr/share/man/man1/korvane-list.1.gz" | grep -q -- "$(echo "$option" | sed 's/-/\\\\-/g')"
     check $? "korvane-list(1) names $option"
     grep -q -- "$option\\b" "$completion"
@@ -101,7 +103,7 @@ done
 
 # ... and every format it takes.
 for format in $("$list" --format=? x 2>&1 | sed -n "s/.*is not one of //p" | tr -d ','); do
-    grep -q -- "^\.BR $format\b" "$here/korvane-list.1"
+    zcat "$root/usr/share/man/man1/korvane-list.1.gz" | grep -q -- "^\.BR $format\b"
     check $? "korvane-list(1) describes --format=$format"
     grep -q -- "compgen -W '[a-z ]*\b$format\b" "$completion"
     check $? "the completion offers --format=$format"

@@ -71,9 +71,9 @@ QVariant CCollectionModel::headerData(int nSection, Qt::Orientation orientation,
     if (nRole == Qt::DisplayRole)
         return LoadString(kHeaders[nSection]);
     if (nRole == Qt::ToolTipRole && nSection == colBelowStart)
-        return LoadString(IDS_COLLECTION_BELOW_START_TIP);
+        return LoadString(IDS_FIGURES_BELOW_START_TIP);
     if (nRole == Qt::ToolTipRole && (nSection == colDrops || nSection == colLargestDrop))
-        return LoadString(IDS_COLLECTION_DROPS_TIP);
+        return LoadString(IDS_FIGURES_DROP_TIP);
     return {};
 }
 

@@ -20,21 +20,16 @@ public:
     void Show(std::string_view, std::string_view, MessageIcon) override {}
 };
 
-// A message on one line, as the lister writes it: a table's cell has room for no more.
-std::string OneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
-// The row of a file that could not be listed.
-void SetError(COLLECTION_ROW& row, const OPEN_OUTCOME& outcome) {
+// The row of a file that could not be listed: its error on one line, as the lister gives
+// it (a table's cell has room for no more), and its code.
+void SetError(COLLECTION_ROW& row, const CKorvaneDoc& doc, const OPEN_OUTCOME& outcome) {
     row.bRead = false;
     row.bHasFigures = false;
     row.pPicture.reset();
-    row.strError = OneLine(OutcomeText(outcome, row.strPath));
+    row.strError = OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(row.strPath));
     row.strCode = OutcomeCode(outcome.status);
     row.strCsv.clear();
-    AppendDesignCsvErrorRow(row.strCsv, row.strPath, row.strError, row.strCode);
+    AppendOutcomeCsvRow(row.strCsv, doc, outcome, row.nStartElevation, row.strPath);
 }
 
 // The listing's screen, keeping only the three names of the header.
@@ -221,9 +216,9 @@ COLLECTION_ROW ReadRow(const std::string& strPath, std::int32_t nStartElevation)
     CKorvaneDoc doc(messages);
     try {
         const OPEN_OUTCOME outcome = OpenDocumentFile(doc, strPath);
-        // An empty file has nothing to list: an error row, as the lister gives it.
-        if (!outcome.IsOpened() || outcome.status == OpenStatus::empty) {
-            SetError(row, outcome);
+        // An empty file holds no design: an error row, as the lister gives it.
+        if (!outcome.HasDesign()) {
+            SetError(row, doc, outcome);
             return row;
         }
         row.bRead = true;
@@ -241,11 +236,11 @@ COLLECTION_ROW ReadRow(const std::string& strPath, std::int32_t nStartElevation)
             row.pPicture = std::make_shared<const CChartRecording>(profile, kCollectionPictureWidth,
                                                                    kCollectionPictureHeight);
         }
-        AppendDesignCsvRow(row.strCsv, doc, nStartElevation, strPath);
+        AppendOutcomeCsvRow(row.strCsv, doc, outcome, nStartElevation, strPath);
         row.strCsv.shrink_to_fit();
     } catch (const std::bad_alloc&) {
         // Memory that runs out while a design is listed: as a design too large to hold.
-        SetError(row, {.status = OpenStatus::tooLarge});
+        SetError(row, doc, {.status = OpenStatus::tooLarge});
     }
     return row;
 }

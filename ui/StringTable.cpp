@@ -79,15 +79,21 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_COLLECTION_COL_PROFILE, "Profile"},
     {IDS_COLLECTION_CHECKSUM_MARK, "\u26A0"},
     {IDS_COLLECTION_CHECKSUM_TIP, "The checksum does not match."},
-    {IDS_COLLECTION_BELOW_START_TIP, "How far the track goes below its first segment: a "
-                                     "trench or raised ground is needed."},
-    {IDS_COLLECTION_DROPS_TIP, "A drop is a run of segments that each end lower than they "
-                               "start."},
     {IDS_OPEN_FOLDER_CAPTION, "Open Folder"},
     {IDS_EXPORT_TABLE_CAPTION, "Export Table"},
     {IDS_EXPORT_TABLE_FILTER, "CSV Files (*.csv)"},
     {IDS_EXPORT_TABLE_FAILED, "Could not write the table to %1.\n\n%2"},
     {IDS_EXPORT_TABLE_DESIGN, "That is a track design, which is never written."},
+    {IDS_FIGURES_DROP_TIP, "A drop is a longest run of segments that each end lower than they "
+                           "start. Largest drop: the most elevation lost in one drop."},
+    {IDS_FIGURES_BELOW_START_TIP,
+     "How far the track goes below its first segment: the starting elevation less the lowest. "
+     "More than 0 needs a trench, or raised ground under the station."},
+    {IDS_FIGURES_ABOVE_START_TIP,
+     "How far the track climbs above its first segment: the highest less the starting "
+     "elevation."},
+    {IDS_FIGURES_YES, "yes"},
+    {IDS_FIGURES_NO, "no"},
 
     {IDS_CMDLINE_DESCRIPTION, "Shows the track segments of a .td4 track design file."},
     {IDS_CMDLINE_FILE, "The track design file to open."},

@@ -204,6 +204,12 @@ class PageTest(unittest.TestCase):
                 status, expected = lister_messages(path)
                 b.open(path)
                 shown = b.messages()
+                if os.path.basename(path) == "hostile-EmptyFile.td4":
+                    # A 0-byte file opens as an empty document without a word, as in the
+                    # window; only the lister refuses it.
+                    self.assertEqual((status, expected), (1, ["empty file"]))
+                    self.assertEqual(shown, [])
+                    continue
                 self.assertEqual([words(m["text"]) for m in shown], [words(e) for e in expected])
                 if status != 0:
                     # A failure names the file, and nothing of the design before stays.
@@ -289,6 +295,15 @@ class PageTest(unittest.TestCase):
                 b.set_elevation("9")
                 name, data = b.download("export-json")
                 self.assertEqual(name, os.path.basename(path)[:-4] + ".json")
+                if os.path.basename(path) == "hostile-EmptyFile.td4":
+                    # The empty document's object, which the lister no longer writes: it
+                    # refuses a 0-byte file.
+                    self.assertEqual(data, b'{"file":"hostile-EmptyFile.td4",'
+                                     b'"name":"hostile-EmptyFile.td4","checksum":null,'
+                                     b'"ride_type":null,"vehicle_type":null,'
+                                     b'"operating_mode":null,"start_elevation":9,'
+                                     b'"segment_count":0,"lines":[],"summary":null}\n')
+                    continue
                 self.assertEqual(data, output_of(path, 9, "json"))
                 design = json.loads(data.decode("utf-8"))
                 self.assertEqual(design["start_elevation"], 9)
