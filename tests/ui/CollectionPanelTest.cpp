@@ -256,6 +256,11 @@ void CollectionPanelTest::onlyDesignNamesAndSubfoldersWhenAsked() {
     QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 5 && !p.panel.IsLoading(), kLoadTimeout);
     QVERIFY(p.Row(dir.File("sub/deeper/f.td4")) != nullptr);
     QVERIFY(p.Row(dir.File("sub/e.td4")) != nullptr);
+    // The folders below are followed too.
+    const std::string g = dir.Write("sub/deeper/g.td4", design);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Row(g) != nullptr, kFollowTimeout);
+    std::filesystem::remove(g);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Row(g) == nullptr, kFollowTimeout);
 
     p.panel.findChild<QCheckBox*>("IDC_COLLECTION_SUBFOLDERS")->setChecked(false);
     QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 3 && !p.panel.IsLoading(), kLoadTimeout);
