@@ -48,9 +48,10 @@ private:
     COLLECTION_ROW& m_row;
 };
 
+// Every name that ends in ".td4", in any case, a hidden one named just that included.
 bool HasDesignName(std::string_view strName) {
     const std::size_t n = kDesignExtension.size();
-    if (strName.size() <= n)
+    if (strName.size() < n)
         return false;
     return std::equal(kDesignExtension.begin(), kDesignExtension.end(), strName.end() - n,
                       [](char e, char c) { return e == (c >= 'A' && c <= 'Z' ? c + 32 : c); });

@@ -241,7 +241,7 @@ void CollectionPanelTest::onlyDesignNamesAndSubfoldersWhenAsked() {
     dir.Write("c.Td4", design);
     dir.Write("notes.txt", design);
     dir.Write("d.td4.bak", design);
-    dir.Write(".td4", design); // no name before the extension
+    dir.Write(".td4", design); // a hidden name that ends in the extension too
     std::filesystem::create_directories(dir.path() / "sub" / "deeper");
     dir.Write("sub/e.td4", design);
     dir.Write("sub/deeper/f.td4", design);
@@ -250,10 +250,10 @@ void CollectionPanelTest::onlyDesignNamesAndSubfoldersWhenAsked() {
 
     Panel p;
     p.Show(dir.path().string());
-    QCOMPARE(p.Shown(), QStringList({"a.td4", "B.TD4", "c.Td4"}));
+    QCOMPARE(p.Shown(), QStringList({".td4", "a.td4", "B.TD4", "c.Td4"}));
 
     p.panel.findChild<QCheckBox*>("IDC_COLLECTION_SUBFOLDERS")->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 5 && !p.panel.IsLoading(), kLoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 6 && !p.panel.IsLoading(), kLoadTimeout);
     QVERIFY(p.Row(dir.File("sub/deeper/f.td4")) != nullptr);
     QVERIFY(p.Row(dir.File("sub/e.td4")) != nullptr);
     // The folders below are followed too.
@@ -263,7 +263,7 @@ void CollectionPanelTest::onlyDesignNamesAndSubfoldersWhenAsked() {
     QTRY_VERIFY_WITH_TIMEOUT(p.Row(g) == nullptr, kFollowTimeout);
 
     p.panel.findChild<QCheckBox*>("IDC_COLLECTION_SUBFOLDERS")->setChecked(false);
-    QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 3 && !p.panel.IsLoading(), kLoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 4 && !p.panel.IsLoading(), kLoadTimeout);
 }
 
 void CollectionPanelTest::numbersSortAsNumbers_data() {
