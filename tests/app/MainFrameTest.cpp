@@ -277,7 +277,7 @@ void MainFrameTest::menusItemByItem() {
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuEdit")),
              QStringList({"Set starting &elevation....\tCtrl+E"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuView")),
-             QStringList({"&Toolbar", "&Status Bar", "&Collection", "Elevation &Profile"}));
+             QStringList({"&Toolbar", "&Status Bar", "Elevation &Profile", "&Collection"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuHelp")),
              QStringList({"&About Vyx Track Korvane..."}));
     // The recent-file placeholder is grayed while the list is empty.

@@ -48,10 +48,10 @@ void ProfileDockTest::hiddenAtTheBottomAtFirstStart() {
     QVERIFY(pDock->isHidden());
     QCOMPARE(f.Frame()->dockWidgetArea(pDock), Qt::BottomDockWidgetArea);
 
-    // The item below the two bars' and the collection's items: checkable, unchecked, no keys.
+    // The item below the two bars' items, above the collection's: checkable, unchecked, no keys.
     const QList<QAction*> items = f.Frame()->findChild<QMenu*>("menuView")->actions();
     QCOMPARE(items.size(), 4);
-    QAction* pItem = items[3];
+    QAction* pItem = items[2];
     QCOMPARE(pItem, pDock->toggleViewAction());
     QCOMPARE(pItem->text(), QString("Elevation &Profile"));
     QVERIFY(pItem->isCheckable());
