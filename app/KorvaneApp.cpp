@@ -10,6 +10,7 @@
 #include "app/UserFile.h"
 #include "app/View.h"
 #include "document/OpenDocument.h"
+#include "ui/CollectionDock.h"
 #include "ui/FileFilters.h"
 #include "ui/StringTable.h"
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSocketNotifier>
 
@@ -33,6 +35,8 @@ namespace {
 
 constexpr char kRegistryKey[] = "Local AppWizard-Generated Applications";
 constexpr char kProgramName[] = "korvane";
+// The folder the collection showed last, which Open Folder offers again.
+const QString kSettingsLastFolder = QStringLiteral("Collection/LastFolder");
 
 // A line for the terminal, as the bytes it was made of.
 void PrintError(const std::string& strText) {
@@ -108,8 +112,13 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     connect(m_pMainWnd->GetAction(ID_FILE_NEW), &QAction::triggered, this, &CKorvaneApp::OnFileNew);
     connect(m_pMainWnd->GetAction(ID_FILE_OPEN), &QAction::triggered, this,
             &CKorvaneApp::OnFileOpen);
+    connect(m_pMainWnd->GetAction(ID_FILE_OPEN_FOLDER), &QAction::triggered, this,
+            &CKorvaneApp::OnFileOpenFolder);
     connect(m_pMainWnd->GetAction(ID_APP_ABOUT), &QAction::triggered, this,
             &CKorvaneApp::OnAppAbout);
+    // A row chosen in the collection opens as File Open would open it.
+    connect(m_pMainWnd->GetCollectionDock()->GetPanel(), &CCollectionPanel::designActivated, this,
+            [this](const std::string& strPath) { OpenDocumentFile(strPath); });
     for (int i = 0; i < kMaxRecentFiles; ++i) {
         connect(m_pMainWnd->GetAction(ID_FILE_MRU_FILE1 + i), &QAction::triggered, this,
                 [this, i] { OnOpenRecentFile(i); });
@@ -145,7 +154,7 @@ bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
         OnFileNew();
         return true;
     case CCommandLineInfo::FileOpen:
-        if (!OpenDocumentFile(cmdInfo.m_strFileName)) {
+        if (!OpenPath(cmdInfo.m_strFileName)) {
             m_nExitCode = kExitOpenFailed;
             return false;
         }
@@ -258,6 +267,49 @@ void CKorvaneApp::OnFileOpen() {
     OpenDocumentFile(PathFromQString(dlg.selectedFiles().constFirst()));
 }
 
+void CKorvaneApp::OpenFolder(const std::string& strFolder) {
+    std::string strFull = FullPathName(strFolder);
+    // "." and "dir/" end in a separator once made full; the folder's name goes without.
+    while (strFull.size() > 1 && (strFull.back() == '/' || strFull.back() == '\\'))
+        strFull.pop_back();
+    m_pMainWnd->GetCollectionDock()->ShowFolder(strFull);
+    if (CanUseSettingsFiles()) {
+        QSettings settings;
+        settings.setValue(kSettingsLastFolder, QStringFromPath(strFull));
+    }
+}
+
+bool CKorvaneApp::OpenPath(const std::string& strPathName) {
+    if (QFileInfo(QStringFromPath(strPathName)).isDir()) {
+        OpenFolder(strPathName);
+        return true;
+    }
+    return OpenDocumentFile(strPathName);
+}
+
+void CKorvaneApp::OnFileOpenFolder() {
+    QFileDialog dlg(m_pMainWnd, LoadString(IDS_OPEN_FOLDER_CAPTION));
+    dlg.setObjectName(QStringLiteral("IDD_OPEN_FOLDER"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::Directory);
+    QString strLast =
+        m_pMainWnd->GetCollectionDock()->GetPanel()->GetFolder().empty()
+            ? QString()
+            : QStringFromPath(m_pMainWnd->GetCollectionDock()->GetPanel()->GetFolder());
+    if (strLast.isEmpty() && CanUseSettingsFiles())
+        strLast = QSettings().value(kSettingsLastFolder).toString();
+    if (!strLast.isEmpty() && QFileInfo(strLast).isDir()) {
+        const QFileInfo last(strLast);
+        dlg.setDirectory(last.absolutePath());
+        dlg.selectFile(last.fileName());
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    OpenFolder(PathFromQString(dlg.selectedFiles().constFirst()));
+}
+
 void CKorvaneApp::OnAppAbout() {
     CAboutDlg dlg(m_pMainWnd);
     dlg.exec();
@@ -282,7 +334,7 @@ void CKorvaneApp::OnDropFiles(const QStringList& paths) {
 void CKorvaneApp::OnShellOpen(const std::string& strPathName) {
     RaiseWindow(m_pMainWnd);
     if (!strPathName.empty())
-        OpenDocumentFile(strPathName);
+        OpenPath(strPathName);
 }
 
 #ifdef Q_OS_UNIX

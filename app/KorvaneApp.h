@@ -45,8 +45,16 @@ public:
     // is watched from then on and read again when it changes on disk.
     bool OpenDocumentFile(const std::string& strPathName);
 
+    // Shows the designs of a folder in the collection panel, and offers the folder again at
+    // the next Open Folder.
+    void OpenFolder(const std::string& strFolder);
+    // A path from the command line or a later start: a folder goes to the collection, any
+    // other path is opened as a design. False when a design did not open.
+    bool OpenPath(const std::string& strPathName);
+
     void OnFileNew();
     void OnFileOpen();
+    void OnFileOpenFolder();
     void OnAppAbout();
     void OnOpenRecentFile(int nIndex);
     void OnDropFiles(const QStringList& paths);

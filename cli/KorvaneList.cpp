@@ -250,20 +250,6 @@ bool IsStandardOutput(const FILE_IDENTITY& idOut, const FILE_IDENTITY& idFile) {
     return idOut.bRegular && IsSameFile(idOut, idFile);
 }
 
-// Runs write, which makes its text whole before it writes it, and says how that went.
-template <typename Write> FillResult WriteWhole(int& nOsError, const Write& write) {
-    try {
-        write();
-    } catch (const CFileException& e) {
-        nOsError = e.m_lOsError;
-        return FillResult::writeFailed;
-    } catch (const std::bad_alloc&) {
-        nOsError = ENOMEM;
-        return FillResult::outOfMemory;
-    }
-    return FillResult::filled;
-}
-
 // The content of one design in the chosen format, as the export sequence writes it into a
 // file. The listing reports its own write failures through the document's message box.
 ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::string& strFile,

@@ -6,7 +6,9 @@
 #include "listing/TrackListing.h"
 #include "platform/MessageBox.h"
 
+#include <cerrno>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,21 @@ ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::s
 // Fills the new file with an export's content, reporting its own failures if it reports
 // any; the system's reason for a failed write goes into nOsError.
 using ExportContent = std::function<FillResult(CStdioFile& file, int& nOsError)>;
+
+// Runs write, which makes its text whole before it writes it, as an export's content: a
+// failed write and a lack of memory end it with the system's reason in nOsError.
+template <typename Write> FillResult WriteWhole(int& nOsError, const Write& write) {
+    try {
+        write();
+    } catch (const CFileException& e) {
+        nOsError = e.m_lOsError;
+        return FillResult::writeFailed;
+    } catch (const std::bad_alloc&) {
+        nOsError = ENOMEM;
+        return FillResult::outOfMemory;
+    }
+    return FillResult::filled;
+}
 
 struct EXPORT_OPTIONS {
     unsigned nType = 0;              // CStdioFile::typeBinary keeps "\n" as it is

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "profile/ProfileSvg.h"
+#include "ui/DockPlace.h"
 #include "ui/KorvaneView.h"
 #include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
@@ -19,9 +20,6 @@
 #include <QImageWriter>
 #include <QListView>
 #include <QMainWindow>
-#include <QScreen>
-#include <QSettings>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -29,18 +27,8 @@
 
 namespace {
 
-const QString kSettingsVisible = QStringLiteral("Profile/Visible");
-const QString kSettingsArea = QStringLiteral("Profile/Area");
-const QString kSettingsFloating = QStringLiteral("Profile/Floating");
-const QString kSettingsGeometry = QStringLiteral("Profile/Geometry");
-
 const QString kSvgFilter = LoadString(IDS_PROFILE_SVG_FILTER);
 const QString kPngFilter = LoadString(IDS_PROFILE_PNG_FILTER);
-
-bool IsDockArea(int nArea) {
-    return nArea == Qt::LeftDockWidgetArea || nArea == Qt::RightDockWidgetArea ||
-           nArea == Qt::TopDockWidgetArea || nArea == Qt::BottomDockWidgetArea;
-}
 
 std::string PathOf(const QString& str) {
     return QFile::encodeName(str).toStdString();
@@ -49,9 +37,8 @@ std::string PathOf(const QString& str) {
 } // namespace
 
 CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
-    : QDockWidget(LoadString(IDS_PROFILE_TITLE), pFrame), m_pFrame(pFrame),
-      m_pPanel(new CProfilePanel(this)), m_pFigures(new CProfileFigures(this)),
-      m_bUseSettings(bUseSettings) {
+    : QDockWidget(LoadString(IDS_PROFILE_TITLE), pFrame), m_pPanel(new CProfilePanel(this)),
+      m_pFigures(new CProfileFigures(this)) {
     setObjectName(QStringLiteral("IDW_PROFILE"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
@@ -65,9 +52,6 @@ CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
     pColumn->addWidget(m_pFigures, 0);
     setWidget(pContent);
 
-    // Its item's texts are the frame's, which shows it in the View menu.
-    QAction* pToggle = toggleViewAction();
-
     m_pSavePicture = new QAction(LoadString(IDS_PROFILE_SAVE_PICTURE), this);
     m_pSavePicture->setObjectName(QStringLiteral("ID_PROFILE_SAVE_PICTURE"));
     m_pSavePicture->setEnabled(false);
@@ -76,35 +60,13 @@ CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
     m_pPanel->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_pPanel, &CProfilePanel::lineClicked, this, &CProfileDock::OnLineClicked);
 
-    pFrame->addDockWidget(Qt::BottomDockWidgetArea, this);
-    hide();
-    RestoreSettings();
-
-    // The item follows the panel, also when the panel first shows with the frame: only a
-    // change from the state last settled is the person's.
-    connect(pToggle, &QAction::toggled, this, [this](bool bShown) {
-        if (m_bRestoring || bShown == m_bSettledVisible)
-            return;
-        m_bSettledVisible = bShown;
-        if (bShown)
-            OnShownByUser();
-        SaveSettings();
-    });
-    connect(this, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
-        if (IsDockArea(area))
-            m_area = area;
-        if (!m_bRestoring)
-            SaveSettings();
-    });
-    connect(this, &QDockWidget::topLevelChanged, this, [this] {
-        if (!m_bRestoring)
-            SaveSettings();
-    });
-    pFrame->installEventFilter(this);
+    m_pPlace = new CDockPlace(this, pFrame, QStringLiteral("Profile"), Qt::BottomDockWidgetArea,
+                              bUseSettings);
 }
 
 void CProfileDock::SetView(CKorvaneView* pView) {
     m_pView = pView;
+    m_pPlace->SetView(pView);
     connect(pView, &CKorvaneView::documentChanged, this, &CProfileDock::Refresh);
     connect(pView->m_ctlTrackList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CProfileDock::OnListSelectionChanged);
@@ -148,78 +110,6 @@ void CProfileDock::OnListSelectionChanged() {
     const int nLine = rows.isEmpty() ? -1 : rows.constFirst().row();
     const bool bKnown = nLine >= 0 && nLine < m_pPanel->GetProfile().GetLineCount();
     m_pPanel->SetMarkedLine(bKnown ? nLine : -1);
-}
-
-// Turned on while docked, the panel takes its room from the form; where the form would get
-// less than its own size, the frame grows by the panel instead, as far as the screen allows.
-void CProfileDock::OnShownByUser() {
-    if (isFloating() || m_pView == nullptr ||
-        (m_pFrame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
-    const QSize form = m_pView->FormSize();
-    const QSize view = m_pView->size();
-    const int nSeparator =
-        style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-    const QSize panel = sizeHint() + QSize(nSeparator, nSeparator);
-    QSize grow;
-    if (m_area == Qt::TopDockWidgetArea || m_area == Qt::BottomDockWidgetArea)
-        grow.setHeight(std::max(0, form.height() - (view.height() - panel.height())));
-    else
-        grow.setWidth(std::max(0, form.width() - (view.width() - panel.width())));
-    if (grow.isNull())
-        return;
-    QSize size = m_pFrame->size() + grow;
-    if (const QScreen* pScreen = m_pFrame->screen())
-        size = size.boundedTo(pScreen->availableSize());
-    m_pFrame->resize(size.expandedTo(m_pFrame->size()));
-}
-
-void CProfileDock::RestoreSettings() {
-    if (!m_bUseSettings)
-        return;
-    m_bRestoring = true;
-    const QSettings settings;
-    const int nArea = settings.value(kSettingsArea, int(Qt::BottomDockWidgetArea)).toInt();
-    if (IsDockArea(nArea) && nArea != Qt::BottomDockWidgetArea) {
-        m_area = static_cast<Qt::DockWidgetArea>(nArea);
-        m_pFrame->addDockWidget(m_area, this);
-    }
-    const bool bVisible = settings.value(kSettingsVisible, false).toBool();
-    m_bSettledVisible = bVisible;
-    if (settings.value(kSettingsFloating, false).toBool()) {
-        setFloating(true);
-        restoreGeometry(settings.value(kSettingsGeometry).toByteArray());
-        // A floating panel is a window of its own: it shows once the frame does.
-        m_bShowWithFrame = bVisible;
-    } else {
-        setVisible(bVisible);
-    }
-    m_bRestoring = false;
-}
-
-void CProfileDock::SaveSettings() {
-    if (!m_bUseSettings)
-        return;
-    QSettings settings;
-    settings.setValue(kSettingsVisible, !isHidden());
-    settings.setValue(kSettingsArea, int(m_area));
-    settings.setValue(kSettingsFloating, isFloating());
-    if (isFloating())
-        settings.setValue(kSettingsGeometry, saveGeometry());
-}
-
-bool CProfileDock::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pWatched == m_pFrame) {
-        if (pEvent->type() == QEvent::Show && m_bShowWithFrame) {
-            m_bShowWithFrame = false;
-            m_bRestoring = true;
-            show();
-            m_bRestoring = false;
-        } else if (pEvent->type() == QEvent::Close && isFloating()) {
-            SaveSettings(); // where the floating panel was moved to
-        }
-    }
-    return QDockWidget::eventFilter(pWatched, pEvent);
 }
 
 void CProfileDock::OnSavePicture() {

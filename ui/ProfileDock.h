@@ -11,6 +11,7 @@
 
 #include <string>
 
+class CDockPlace;
 class CKorvaneView;
 class QAction;
 class QMainWindow;
@@ -39,25 +40,14 @@ public:
     // failure nothing is changed and strError says why.
     bool SavePicture(const QString& strPath, QString& strError);
 
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-
 private:
-    void RestoreSettings();
-    void SaveSettings();
-    void OnShownByUser();
     void OnLineClicked(int nLine);
     void OnListSelectionChanged();
 
-    QMainWindow* m_pFrame;
+    CDockPlace* m_pPlace; // a child of the panel
     CKorvaneView* m_pView = nullptr;
     CProfilePanel* m_pPanel;
     CProfileFigures* m_pFigures;
     QAction* m_pSavePicture;
     std::string m_strTitle; // the file name of the design the profile shows
-    Qt::DockWidgetArea m_area = Qt::BottomDockWidgetArea;
-    bool m_bRestoring = false;
-    bool m_bUseSettings;
-    bool m_bShowWithFrame = false;  // floating and shown when the program ended
-    bool m_bSettledVisible = false; // shown, as last restored or chosen
 };

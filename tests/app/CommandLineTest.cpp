@@ -119,6 +119,9 @@ void CommandLineTest::asAProcess_data() {
     const QString missing = "@MISSING@";
     QTest::newRow("no path: Untitled") << kAnswering << QStringList() << 0 << ""
                                        << "window: Untitled - Vyx Track Korvane" << true;
+    // A folder shows its designs in the collection; a folder was a file that failed before.
+    QTest::newRow("a folder: its collection") << kAnswering << QStringList({"@FOLDER@"}) << 0 << ""
+                                              << "collection: 1 design" << true;
     QTest::newRow("a missing file")
         << kAnswering << QStringList({missing}) << 1 << ""
         << "message: Vyx Track Korvane: Cannot open " + missing << false;
@@ -156,10 +159,11 @@ void CommandLineTest::asAProcess() {
     const QString design =
         QString::fromStdString(dir.Write("Loop.td4", td4::EncodeDesign(Straight(3))));
     const QString missing = QString::fromStdString(dir.File("missing.td4"));
+    const QString folder = QString::fromStdString(dir.path().string());
     for (QString* p : {&out, &err})
         p->replace("@DESIGN@", design).replace("@MISSING@", missing);
     for (QString& arg : args)
-        arg.replace("@DESIGN@", design).replace("@MISSING@", missing);
+        arg.replace("@DESIGN@", design).replace("@MISSING@", missing).replace("@FOLDER@", folder);
 
     const RUN_RESULT result = Run(program, args, root.path());
     QVERIFY2(result.nExitCode == exitCode,
