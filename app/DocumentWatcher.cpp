@@ -17,8 +17,9 @@ CDocumentWatcher::CDocumentWatcher(QObject* pParent) : QObject(pParent) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &CDocumentWatcher::OnSettled);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CDocumentWatcher::OnChange);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CDocumentWatcher::OnChange);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CDocumentWatcher::OnFileChange);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &CDocumentWatcher::OnFolderChange);
 }
 
 void CDocumentWatcher::Watch(const QString& strPath, const FILE_STAMP& stamp) {
@@ -27,6 +28,7 @@ void CDocumentWatcher::Watch(const QString& strPath, const FILE_STAMP& stamp) {
         m_strPath = strPath;
     }
     m_stamp = stamp;
+    m_lastSeen = stamp;
     WatchAgain();
 }
 
@@ -37,6 +39,7 @@ void CDocumentWatcher::Stop() {
         m_watcher.removePaths(watched);
     m_strPath.clear();
     m_stamp = {};
+    m_lastSeen = {};
 }
 
 void CDocumentWatcher::Postpone() {
@@ -45,17 +48,43 @@ void CDocumentWatcher::Postpone() {
 }
 
 void CDocumentWatcher::WatchAgain() {
-    const QString strFolder = QFileInfo(m_strPath).absolutePath();
+    // The design's folder, or the nearest one above it that is there.
+    QString strFolder = QFileInfo(m_strPath).absolutePath();
+    while (!QFileInfo(strFolder).isDir()) {
+        const QString strParent = QFileInfo(strFolder).absolutePath();
+        if (strParent == strFolder)
+            break;
+        strFolder = strParent;
+    }
+    QStringList others = m_watcher.directories();
+    others.removeAll(strFolder);
+    if (!others.isEmpty())
+        m_watcher.removePaths(others);
     if (!m_watcher.directories().contains(strFolder))
         m_watcher.addPath(strFolder);
     if (!m_watcher.files().contains(m_strPath) && QFileInfo::exists(m_strPath))
         m_watcher.addPath(m_strPath);
 }
 
-void CDocumentWatcher::OnChange() {
+void CDocumentWatcher::OnFileChange() {
     if (m_strPath.isEmpty())
         return;
     WatchAgain();
+    m_lastSeen = FILE_STAMP::Of(m_strPath);
+    m_settle.start();
+}
+
+// Something in the folder changed: it counts only where the design's own file did (came,
+// went, was replaced or written), so that the settle time runs from the file's own last
+// change.
+void CDocumentWatcher::OnFolderChange() {
+    if (m_strPath.isEmpty())
+        return;
+    WatchAgain();
+    const FILE_STAMP now = FILE_STAMP::Of(m_strPath);
+    if (now == m_lastSeen)
+        return;
+    m_lastSeen = now;
     m_settle.start();
 }
 

@@ -1,7 +1,9 @@
 // Keeps the open design in step with its file: the file and its folder are watched, so
-// that a save in place, a replacement by rename, a removal and a return are all seen. Once
-// the file has been still for a while and is no longer the version last read, the watcher
-// asks for it to be read again.
+// that a save in place, a replacement by rename, a removal and a return are all seen; where
+// the folder itself is gone, the nearest folder above it that is there is watched until it
+// comes back. Once the file has been still for a while and is no longer the version last
+// read, the watcher asks for it to be read again. Only the file's own changes count: other
+// files of a busy folder never hold the reading back.
 #pragma once
 
 #include "platform/MessageBox.h"
@@ -49,7 +51,8 @@ signals:
     void fileChanged(const QString& strPath);
 
 private:
-    void OnChange();
+    void OnFileChange();
+    void OnFolderChange();
     void OnSettled();
     // Inotify forgets a file that was removed or renamed over: watch it again if it is there.
     void WatchAgain();
@@ -58,6 +61,7 @@ private:
     QTimer m_settle;
     QString m_strPath;
     FILE_STAMP m_stamp;
+    FILE_STAMP m_lastSeen; // the file as the last change that restarted the settle time left it
 };
 
 // The document's message box while reopens run: a message that a failed reopen of the file

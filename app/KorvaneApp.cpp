@@ -11,6 +11,7 @@
 #include "app/View.h"
 #include "document/OpenDocument.h"
 #include "ui/DesktopLaunch.h"
+#include "ui/CollectionDock.h"
 #include "ui/FileFilters.h"
 #include "ui/StringTable.h"
 
@@ -22,15 +23,25 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
+#include <QSocketNotifier>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 constexpr char kRegistryKey[] = "Local AppWizard-Generated Applications";
 constexpr char kProgramName[] = "korvane";
+// The folder the collection showed last, which Open Folder offers again.
+const QString kSettingsLastFolder = QStringLiteral("Collection/LastFolder");
 
 // A line for the terminal, as the bytes it was made of.
 void PrintError(const std::string& strText) {
@@ -143,16 +154,24 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     connect(m_pMainWnd->GetAction(ID_FILE_NEW), &QAction::triggered, this, &CKorvaneApp::OnFileNew);
     connect(m_pMainWnd->GetAction(ID_FILE_OPEN), &QAction::triggered, this,
             &CKorvaneApp::OnFileOpen);
+    connect(m_pMainWnd->GetAction(ID_FILE_OPEN_FOLDER), &QAction::triggered, this,
+            &CKorvaneApp::OnFileOpenFolder);
     connect(m_pMainWnd->GetAction(ID_APP_ABOUT), &QAction::triggered, this,
             &CKorvaneApp::OnAppAbout);
     connect(m_pMainWnd->GetAction(ID_HELP_MANUAL), &QAction::triggered, this,
             &CKorvaneApp::OnHelpManual);
+    // A row chosen in the collection opens as File Open would open it.
+    connect(m_pMainWnd->GetCollectionDock()->GetPanel(), &CCollectionPanel::designActivated, this,
+            [this](const std::string& strPath) { OpenDocumentFile(strPath); });
     for (int i = 0; i < kMaxRecentFiles; ++i) {
         connect(m_pMainWnd->GetAction(ID_FILE_MRU_FILE1 + i), &QAction::triggered, this,
                 [this, i] { OnOpenRecentFile(i); });
     }
     connect(m_pMainWnd, &CMainFrame::filesDropped, this, &CKorvaneApp::OnDropFiles);
     connect(&m_watcher, &CDocumentWatcher::fileChanged, this, &CKorvaneApp::OnDocumentFileChanged);
+    // The session's end may come without a window being closed.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &CKorvaneApp::SaveStdProfileSettings);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &CKorvaneApp::SaveStdProfileSettings);
 
     // Registration problems are never reported: the program works without it.
     RegisterShellFileTypes(QCoreApplication::applicationFilePath());
@@ -179,7 +198,7 @@ bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
         OnFileNew();
         return true;
     case CCommandLineInfo::FileOpen:
-        if (!OpenDocumentFile(cmdInfo.m_strFileName)) {
+        if (!OpenPath(cmdInfo.m_strFileName)) {
             m_nExitCode = kExitOpenFailed;
             return false;
         }
@@ -204,12 +223,16 @@ bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
     }
 }
 
-int CKorvaneApp::ExitInstance() {
+void CKorvaneApp::SaveStdProfileSettings() {
     if (m_pMainWnd != nullptr && CanUseSettingsFiles()) {
         QSettings settings;
         m_recentFileList.WriteList(settings);
         settings.sync();
     }
+}
+
+int CKorvaneApp::ExitInstance() {
+    SaveStdProfileSettings();
     return m_nExitCode;
 }
 
@@ -224,7 +247,9 @@ bool CKorvaneApp::OpenDocumentFile(const std::string& strPathName) {
     const FILE_STAMP stamp = FILE_STAMP::Of(strWatched);
     switch (OnOpenDocument(m_doc, strFull)) {
     case OpenResult::opened:
-        m_recentFileList.Add(strWatched);
+        if (const QStringList before = m_recentFileList.m_arrNames;
+            (m_recentFileList.Add(strWatched), m_recentFileList.m_arrNames != before))
+            SaveStdProfileSettings();
         m_docMessages.Forget();
         m_watcher.Watch(strWatched, stamp);
         OnDocumentChanged(true);
@@ -278,7 +303,7 @@ void CKorvaneApp::OnFileNew() {
 // The desktop's own dialog where the platform has one (through the desktop portal where one
 // runs), starting in the open design's folder, else in the folder last chosen, else in the
 // folder of the most recent file.
-QString CKorvaneApp::OpenFolder() const {
+QString CKorvaneApp::OpenDialogFolder() const {
     if (!m_doc.GetPathName().empty())
         return QFileInfo(QStringFromPath(m_doc.GetPathName())).absolutePath();
     if (!m_strLastFolder.isEmpty())
@@ -294,7 +319,7 @@ void CKorvaneApp::OnFileOpen() {
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setNameFilters({GetDocString(DocStringIndex::filterName), AllFilesFilter()});
-    if (const QString strFolder = OpenFolder();
+    if (const QString strFolder = OpenDialogFolder();
         !strFolder.isEmpty() && QFileInfo(strFolder).isDir())
         dlg.setDirectory(strFolder);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -302,6 +327,48 @@ void CKorvaneApp::OnFileOpen() {
     const QString strChosen = dlg.selectedFiles().constFirst();
     m_strLastFolder = QFileInfo(strChosen).absolutePath();
     OpenDocumentFile(PathFromQString(strChosen));
+}
+
+void CKorvaneApp::OpenFolder(const std::string& strFolder) {
+    std::string strFull = FullPathName(strFolder);
+    // "." and "dir/" end in a separator once made full; the folder's name goes without.
+    while (strFull.size() > 1 && (strFull.back() == '/' || strFull.back() == '\\'))
+        strFull.pop_back();
+    m_pMainWnd->GetCollectionDock()->ShowFolder(strFull);
+    if (CanUseSettingsFiles()) {
+        QSettings settings;
+        settings.setValue(kSettingsLastFolder, QStringFromPath(strFull));
+    }
+}
+
+bool CKorvaneApp::OpenPath(const std::string& strPathName) {
+    if (QFileInfo(QStringFromPath(strPathName)).isDir()) {
+        OpenFolder(strPathName);
+        return true;
+    }
+    return OpenDocumentFile(strPathName);
+}
+
+void CKorvaneApp::OnFileOpenFolder() {
+    QFileDialog dlg(m_pMainWnd, LoadString(IDS_OPEN_FOLDER_CAPTION));
+    dlg.setObjectName(QStringLiteral("IDD_OPEN_FOLDER"));
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::Directory);
+    QString strLast =
+        m_pMainWnd->GetCollectionDock()->GetPanel()->GetFolder().empty()
+            ? QString()
+            : QStringFromPath(m_pMainWnd->GetCollectionDock()->GetPanel()->GetFolder());
+    if (strLast.isEmpty() && CanUseSettingsFiles())
+        strLast = QSettings().value(kSettingsLastFolder).toString();
+    if (!strLast.isEmpty() && QFileInfo(strLast).isDir()) {
+        const QFileInfo last(strLast);
+        dlg.setDirectory(last.absolutePath());
+        dlg.selectFile(last.fileName());
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    OpenFolder(PathFromQString(dlg.selectedFiles().constFirst()));
 }
 
 void CKorvaneApp::OnAppAbout() {
@@ -334,6 +401,7 @@ void CKorvaneApp::OnOpenRecentFile(int nIndex) {
     const QString strPathName = m_recentFileList[nIndex];
     if (!OpenDocumentFile(PathFromQString(strPathName))) {
         m_recentFileList.Remove(strPathName);
+        SaveStdProfileSettings();
         m_pMainWnd->UpdateCommandUI();
     }
 }
@@ -346,10 +414,57 @@ void CKorvaneApp::OnDropFiles(const QStringList& paths) {
 void CKorvaneApp::OnShellOpen(const std::string& strPathName) {
     RaiseWindow(m_pMainWnd);
     if (!strPathName.empty())
-        OpenDocumentFile(strPathName);
+        OpenPath(strPathName);
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// SIGTERM and SIGHUP (a logout, a shutdown, a closed terminal) end the program as closing
+// its window does. The handler only writes a byte into a pipe; the event loop reads it.
+int g_endPipe[2] = {-1, -1};
+
+extern "C" void OnEndingSignal(int) {
+    const int nSavedErrno = errno;
+    const char c = 1;
+    if (::write(g_endPipe[1], &c, 1) < 0) {
+        // The pipe is full: an end is on its way already.
+    }
+    errno = nSavedErrno;
+}
+
+bool g_bEnding = false; // an ending signal came; read by the start before its event loop
+
+void EndCleanlyOnSignals(CKorvaneApp& app) {
+    if (::pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* pNotifier = new QSocketNotifier(g_endPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(pNotifier, &QSocketNotifier::activated, &app, [&app] {
+        char buffer[16];
+        while (::read(g_endPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        g_bEnding = true;
+        if (app.m_pMainWnd != nullptr)
+            app.m_pMainWnd->close();
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int nSignal : {SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        // A signal the program was started to ignore (nohup) stays ignored.
+        if (::sigaction(nSignal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            ::sigaction(nSignal, &action, nullptr);
+    }
+}
+
+} // namespace
+#endif
+
 int KorvaneMain(int argc, char* argv[]) {
+    IgnoreRelativeBaseFolders();
     const CCommandLineInfo cmdInfo = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     SetApplicationNames();
     if (cmdInfo.RunsWithoutWindow()) {
@@ -378,8 +493,18 @@ int KorvaneMain(int argc, char* argv[]) {
     }
 
     CKorvaneApp theApp;
+#ifdef Q_OS_UNIX
+    // From before the window: a signal while the first design opens ends the start too.
+    EndCleanlyOnSignals(theApp);
+#endif
     if (!theApp.InitInstance(cmdInfo))
         return theApp.ExitInstance();
+#ifdef Q_OS_UNIX
+    // One that a message box of the start already took: no event loop is left to end. One
+    // still in the pipe ends the event loop that follows.
+    if (g_bEnding)
+        return theApp.ExitInstance();
+#endif
     if (start == CSingleInstance::Start::first) {
         if (instance.Listen())
             QObject::connect(&instance, &CSingleInstance::openRequested, &theApp,

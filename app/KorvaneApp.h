@@ -45,8 +45,16 @@ public:
     // is watched from then on and read again when it changes on disk.
     bool OpenDocumentFile(const std::string& strPathName);
 
+    // Shows the designs of a folder in the collection panel, and offers the folder again at
+    // the next Open Folder.
+    void OpenFolder(const std::string& strFolder);
+    // A path from the command line or a later start: a folder goes to the collection, any
+    // other path is opened as a design. False when a design did not open.
+    bool OpenPath(const std::string& strPathName);
+
     void OnFileNew();
     void OnFileOpen();
+    void OnFileOpenFolder();
     void OnAppAbout();
     // Help > Manual: the HTML manual in the person's browser, or a message that says why not.
     void OnHelpManual();
@@ -74,7 +82,10 @@ public:
 private:
     void LoadStdProfileSettings();
     // Where File Open starts.
-    QString OpenFolder() const;
+    QString OpenDialogFolder() const;
+    // Writes the recent-file list into the settings, as soon as it changes and again at the
+    // end, so that a program ended by a signal or by the session's end loses nothing.
+    void SaveStdProfileSettings();
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
     // The caption and the form follow the document; bInitialUpdate also lets the form
     // shrink the frame to its size, as after an open.

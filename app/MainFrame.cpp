@@ -6,6 +6,7 @@
 #include "app/StatusBar.h"
 #include "app/UserFile.h"
 #include "app/View.h"
+#include "ui/CollectionDock.h"
 #include "ui/ProfileDock.h"
 #include "ui/StringTable.h"
 
@@ -171,6 +172,14 @@ void CMainFrame::OnCreate() {
     CreateStatusBar();
     AttachBar(ID_VIEW_TOOLBAR, m_pToolBar);
     AttachBar(ID_VIEW_STATUS_BAR, statusBar());
+    m_pCollectionDock = new CCollectionDock(this, CanUseSettingsFiles());
+    AttachBar(ID_VIEW_COLLECTION, m_pCollectionDock);
+    connect(m_pCollectionDock->GetPanel(), &CCollectionPanel::collectionChanged, this,
+            &CMainFrame::UpdateCommandUI);
+    connect(GetAction(ID_FILE_EXPORT_TABLE), &QAction::triggered, m_pCollectionDock, [this] {
+        if (m_pCollectionDock->CanExportTable())
+            m_pCollectionDock->OnExportTable();
+    });
     OnUpdateFrameTitle(QString());
     UpdateCommandUI();
     qApp->installEventFilter(this);
@@ -303,6 +312,7 @@ void CMainFrame::SetView(CKorvaneView* pView) {
     // Every refill of the form is a change of what the commands may do.
     connect(pView, &CKorvaneView::documentChanged, this, &CMainFrame::UpdateCommandUI);
     m_pProfileDock->SetView(pView);
+    m_pCollectionDock->SetView(pView);
     UpdateCommandUI();
 }
 
@@ -323,6 +333,7 @@ void CMainFrame::AttachBar(int nID, QWidget* pBar) {
 
 void CMainFrame::UpdateCommandUI() {
     GetAction(ID_FILE_EXPORT)->setEnabled(m_pView != nullptr && m_pView->OnUpdateFileExport());
+    GetAction(ID_FILE_EXPORT_TABLE)->setEnabled(m_pCollectionDock->CanExportTable());
     if (m_pRecentFileList != nullptr)
         m_pRecentFileList->UpdateMenu(GetRecentFileActions());
     else

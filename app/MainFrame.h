@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class CCollectionDock;
 class CKorvaneView;
 class CProfileDock;
 class CRecentFileList;
@@ -39,6 +40,7 @@ public:
     void SetView(CKorvaneView* pView);
     CKorvaneView* GetActiveView() const { return m_pView; }
     CProfileDock* GetProfileDock() const { return m_pProfileDock; }
+    CCollectionDock* GetCollectionDock() const { return m_pCollectionDock; }
     void SetRecentFileList(const CRecentFileList* pList) { m_pRecentFileList = pList; }
 
     // Caption: the document's title ("Untitled" when empty), " - ", the application title.
@@ -85,6 +87,7 @@ private:
     CStatusBar* m_pStatusBar = nullptr;           // owned by the frame
     QPointer<QWidget> m_pPromptButton;            // the button whose prompt the status bar shows
     CKorvaneView* m_pView = nullptr;
-    CProfileDock* m_pProfileDock = nullptr; // owned by the frame
+    CProfileDock* m_pProfileDock = nullptr;       // owned by the frame
+    CCollectionDock* m_pCollectionDock = nullptr; // owned by the frame
     const CRecentFileList* m_pRecentFileList = nullptr;
 };

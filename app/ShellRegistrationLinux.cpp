@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -289,15 +290,22 @@ qsizetype FindTypeLine(const QByteArray& bytes, const std::vector<LINE>& lines,
     return -1;
 }
 
-// The value of the type's key in the default section of a mimeapps.list.
+// The value of the type's key in a mimeapps.list: the first one named in any of its default
+// sections (a file may hold the section twice).
 QByteArray DefaultApplication(const QByteArray& bytes, const QByteArray& mimeType) {
     const std::vector<LINE> lines = SplitLines(bytes);
-    const SECTION section = FindDefaultSection(bytes, lines);
-    const qsizetype nLine = FindTypeLine(bytes, lines, section, mimeType);
-    if (nLine < 0)
-        return QByteArray();
-    const QByteArray text = LineText(bytes, lines[nLine]);
-    return text.mid(text.indexOf('=') + 1).trimmed();
+    bool bInDefault = false;
+    for (const LINE& line : lines) {
+        const QByteArray text = LineText(bytes, line);
+        if (text.startsWith('[')) {
+            bInDefault = text == kDefaultSection;
+        } else if (bInDefault && LineKey(text) == mimeType) {
+            const QByteArray value = text.mid(text.indexOf('=') + 1).trimmed();
+            if (!value.isEmpty())
+                return value;
+        }
+    }
+    return QByteArray();
 }
 
 // The file's own line end: CR LF when its first line has one.
@@ -372,6 +380,23 @@ QStringList MimeAppsLists() {
     return lists;
 }
 
+// What the user's mimeapps.list held before our line went in, and what it held once it had,
+// kept in the program's settings so that taking the line out gives the file back byte for
+// byte: a section header, an empty line, a missing last line end or an empty file that were
+// the user's stay the user's.
+constexpr char kRecordExisted[] = "Registration/MimeAppsListExisted";
+constexpr char kRecordBefore[] = "Registration/MimeAppsListBefore";
+constexpr char kRecordAfter[] = "Registration/MimeAppsListAfter";
+
+void RecordDefaultLine(bool bExisted, const QByteArray& before, const QByteArray& after) {
+    if (!CanUseSettingsFiles())
+        return;
+    QSettings settings;
+    settings.setValue(QLatin1String(kRecordExisted), bExisted);
+    settings.setValue(QLatin1String(kRecordBefore), before);
+    settings.setValue(QLatin1String(kRecordAfter), after);
+}
+
 // Makes our desktop entry the type's default, unless some list already names one. A list
 // that cannot be read might name one: then nothing is written this time.
 bool SetDefaultApplicationIfNone() {
@@ -389,36 +414,56 @@ bool SetDefaultApplicationIfNone() {
         }
     }
     const QString strPath = UserMimeAppsList();
-    QByteArray bytes;
-    if (ReadUserFile(strPath, bytes) == UserFileRead::unreadable)
+    QByteArray before;
+    const UserFileRead read = ReadUserFile(strPath, before);
+    if (read == UserFileRead::unreadable)
         return false;
+    QByteArray bytes = before;
     const std::vector<LINE> lines = SplitLines(bytes);
     const qsizetype nLine = FindTypeLine(bytes, lines, FindDefaultSection(bytes, lines), mimeType);
     // An empty value of the type's own ("type=") names nothing: ours takes its place.
     if (nLine >= 0)
         bytes = WithoutDefaultLine(bytes, nLine);
-    return WriteUserFile(strPath, WithDefaultLine(bytes, OurDefaultLine()));
+    bytes = WithDefaultLine(bytes, OurDefaultLine());
+    if (!WriteUserFile(strPath, bytes))
+        return false;
+    RecordDefaultLine(read == UserFileRead::read, before, bytes);
+    return true;
 }
 
-// Takes our line out of the user's mimeapps.list; a list left empty goes.
+// Takes our line out of the user's mimeapps.list. Where the file is as our line left it, it
+// gets back exactly what it held before (or goes, where there was none); where it changed
+// since, only our line goes, and every other byte stays.
 bool RemoveDefaultApplication() {
     const QString strPath = UserMimeAppsList();
     QByteArray bytes;
-    switch (ReadUserFile(strPath, bytes)) {
-    case UserFileRead::absent:
-        return true;
-    case UserFileRead::unreadable:
+    const UserFileRead read = ReadUserFile(strPath, bytes);
+    if (read == UserFileRead::unreadable)
         return false;
-    case UserFileRead::read:
-        break;
+
+    bool bRestore = false; // the file is as our line left it
+    bool bExisted = false;
+    QByteArray before;
+    if (CanUseSettingsFiles()) {
+        QSettings settings;
+        bRestore = read == UserFileRead::read && settings.contains(QLatin1String(kRecordAfter)) &&
+                   settings.value(QLatin1String(kRecordAfter)).toByteArray() == bytes;
+        bExisted = settings.value(QLatin1String(kRecordExisted)).toBool();
+        before = settings.value(QLatin1String(kRecordBefore)).toByteArray();
+        settings.remove(QLatin1String("Registration"));
     }
+    if (read == UserFileRead::absent)
+        return true;
+    if (bRestore)
+        return bExisted ? WriteUserFile(strPath, before) : RemoveUserFile(strPath);
+
     const std::vector<LINE> lines = SplitLines(bytes);
     const qsizetype nLine =
         FindTypeLine(bytes, lines, FindDefaultSection(bytes, lines), kTd4MimeType);
     if (nLine < 0 || LineText(bytes, lines[nLine]) != OurDefaultLine())
         return true;
-    bytes = WithoutDefaultLine(bytes, nLine);
-    return bytes.isEmpty() ? RemoveUserFile(strPath) : WriteUserFile(strPath, bytes);
+    bytes.remove(lines[nLine].nBegin, lines[nLine].nNext - lines[nLine].nBegin);
+    return WriteUserFile(strPath, bytes);
 }
 
 // ---- the desktop's caches ----

@@ -333,6 +333,9 @@ void CSingleInstance::OnNewConnection() {
             const bool bTaken = status == RequestStatus::valid &&
                                 m_waiting.size() < std::size_t(kMaxWaitingRequests);
             pSocket->putChar(bTaken ? kAccepted : kRefused);
+            // Out now, before the file is opened: a slow open must not keep the later
+            // start waiting past its bound, which would then open a second window.
+            pSocket->flush();
             pSocket->disconnectFromServer();
             if (bTaken) {
                 m_waiting.push_back(strPathName);

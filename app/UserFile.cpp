@@ -117,3 +117,14 @@ bool CanUseSettingsFiles() {
 #endif
     return true;
 }
+
+void IgnoreRelativeBaseFolders() {
+#ifdef Q_OS_UNIX
+    for (const char* pszName :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QByteArray value = qgetenv(pszName);
+        if (!value.isEmpty() && !value.startsWith('/'))
+            qunsetenv(pszName);
+    }
+#endif
+}

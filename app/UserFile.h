@@ -48,3 +48,9 @@ bool RemoveUserFile(const QString& strPath);
 // settings file replaced: else the settings are neither read (a FIFO would block the start)
 // nor saved (a link to /dev/null means "keep nothing"), quietly.
 bool CanUseSettingsFiles();
+
+// Drops a relative XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME or XDG_STATE_HOME from the
+// environment before anything reads it: the base-directory rules say such a value is
+// invalid and to be ignored, and taken as it is it would put settings and registration
+// into whatever folder the program was started in. The defaults under HOME apply instead.
+void IgnoreRelativeBaseFolders();

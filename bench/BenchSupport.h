@@ -129,6 +129,21 @@ inline void PrintPeak(const std::string& strWhat, const std::string& strReferenc
                 ours.nPeakRssKb <= kPeakBoundKb ? "met" : "NOT MET");
 }
 
+// This process's resident memory in bytes, or -1 where the system does not say.
+inline long ResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long nKiB = 0;
+            status >> nKiB;
+            return nKiB * 1024;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return -1;
+}
+
 // A file holding Design(nSegments) in a scratch folder of its own.
 struct DesignFile {
     DesignFile(const std::string& name, std::int32_t nSegments)

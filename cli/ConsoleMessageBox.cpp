@@ -11,6 +11,16 @@ bool IsControl(char c) {
     return u < 0x20 || u == 0x7F;
 }
 
+// A backslash in a name is written twice, so that a name holding a backslash and an "n"
+// reads otherwise than one holding a line feed. On Windows it separates folders and stays.
+bool IsEscapedInName(char c) {
+#ifdef _WIN32
+    return IsControl(c);
+#else
+    return IsControl(c) || c == '\\';
+#endif
+}
+
 void AppendEscaped(std::string& strLine, char c) {
     switch (c) {
     case '\n':
@@ -21,6 +31,9 @@ void AppendEscaped(std::string& strLine, char c) {
         break;
     case '\r':
         strLine += "\\r";
+        break;
+    case '\\':
+        strLine += "\\\\";
         break;
     default:
         char szHex[8];
@@ -54,7 +67,7 @@ void WriteLine(std::string_view subject, bool bSubject, std::string_view text) {
 std::string EscapeControls(std::string_view name) {
     std::string strEscaped;
     for (char c : name) {
-        if (IsControl(c))
+        if (IsEscapedInName(c))
             AppendEscaped(strEscaped, c);
         else
             strEscaped += c;

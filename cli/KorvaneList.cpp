@@ -250,20 +250,6 @@ bool IsStandardOutput(const FILE_IDENTITY& idOut, const FILE_IDENTITY& idFile) {
     return idOut.bRegular && IsSameFile(idOut, idFile);
 }
 
-// Runs write, which makes its text whole before it writes it, and says how that went.
-template <typename Write> FillResult WriteWhole(int& nOsError, const Write& write) {
-    try {
-        write();
-    } catch (const CFileException& e) {
-        nOsError = e.m_lOsError;
-        return FillResult::writeFailed;
-    } catch (const std::bad_alloc&) {
-        nOsError = ENOMEM;
-        return FillResult::outOfMemory;
-    }
-    return FillResult::filled;
-}
-
 // The content of one design in the chosen format, as the export sequence writes it into a
 // file. The listing reports its own write failures through the document's message box.
 ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::string& strFile,
@@ -421,12 +407,18 @@ int ListToStandardOutput(const Options& options) {
     return bFailed ? kExitFailed : kExitListed;
 }
 
-// What went wrong with an output file, said of that file with the system's reason.
+// What went wrong with an output file, said of that file with the system's reason. A
+// design that another program moved onto OUT while it was written, and that could not go
+// back, is said to be where it was put. refusal says why --output-dir refuses a name of a
+// design; -o says "will not write over a track design".
 int ReportExport(const ExportResult& result, const std::string& strOutput,
-                 std::string_view refusal) {
+                 std::string_view designNameRefusal = {}) {
     if (result.outcome == ExportOutcome::exported)
         return kExitListed;
-    PrintMessage(strOutput, ExportFailureText(result, refusal));
+    std::string strText = ExportFailureText(result, kInputIsOutput, designNameRefusal);
+    if (!result.strKeptFileMovedTo.empty())
+        strText += "; " + KeptFileMovedText(EscapeControls(result.strKeptFileMovedTo));
+    PrintMessage(strOutput, strText);
     return kExitFailed;
 }
 
@@ -471,7 +463,7 @@ int ListToFile(const Options& options) {
     exportOptions.nType = FileTypeOf(options.format);
     const ExportResult result = ExportToFile(
         doc, strOutput, ContentOf(doc, options, strFile, nullptr), exportOptions, nullptr);
-    return ReportExport(result, strOutput, kInputIsOutput);
+    return ReportExport(result, strOutput);
 }
 
 // Every FILE's row of the table into OUT, through the same safe write as an export: OUT
@@ -521,26 +513,19 @@ int ListTableToFile(const Options& options) {
     CConsoleMessageBox noMessages(strOutput);
     CKorvaneDoc noDesign(noMessages);
     const int nStatus =
-        ReportExport(ExportToFile(noDesign, strOutput, table, exportOptions, nullptr), strOutput,
-                     kInputIsOutput);
+        ReportExport(ExportToFile(noDesign, strOutput, table, exportOptions, nullptr), strOutput);
     return bFailed ? kExitFailed : nStatus;
 }
 
 // The name of a FILE's output: its file name without a final ".td4" in any case.
 std::string OutputName(const std::string& strFile) {
-    std::string strName(FileNameOfPath(strFile));
-    const std::size_t n = kDesignExtension.size();
-    if (strName.size() >= n &&
-        std::equal(strName.end() - static_cast<std::ptrdiff_t>(n), strName.end(),
-                   kDesignExtension.begin(),
-                   [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; }))
-        strName.resize(strName.size() - n);
-    return strName;
+    return std::string(WithoutDesignExtension(strFile));
 }
 
 // Each FILE into DIR/NAME.ext. Two FILEs of one NAME would write one file: the second is
 // refused. No output lands on a FILE or on any design, even with DIR the designs' own
-// folder: each is refused on the file its name leads to when it is opened.
+// folder: a FILE is refused on the file its name leads to when it is opened, any other
+// design by its name.
 int ListToFolder(const Options& options) {
     const std::string& strFolder = *options.strOutputDir;
     std::string_view extension;
@@ -551,7 +536,6 @@ int ListToFolder(const Options& options) {
 
     EXPORT_OPTIONS exportOptions;
     exportOptions.nType = FileTypeOf(options.format);
-    exportOptions.bRefuseDesigns = true;
     for (const std::string& strFile : options.files)
         exportOptions.keep.push_back(IdentityOfPath(strFile));
 
@@ -575,15 +559,8 @@ int ListToFolder(const Options& options) {
         }
         const ExportResult result = ExportToFile(
             doc, strOutput, ContentOf(doc, options, strFile, nullptr), exportOptions, nullptr);
-        if (result.outcome == ExportOutcome::exported)
-            continue;
-        bFailed = true;
-        // Refused: one of the FILEs, or a design that was not asked for.
-        const FILE_IDENTITY idOutput = IdentityOfPath(strOutput);
-        const bool bInput =
-            std::any_of(exportOptions.keep.begin(), exportOptions.keep.end(),
-                        [&](const FILE_IDENTITY& id) { return IsSameFile(id, idOutput); });
-        ReportExport(result, strOutput, bInput ? kInputIsOutput : kNeverADesign);
+        if (ReportExport(result, strOutput, kNeverADesign) != kExitListed)
+            bFailed = true;
     }
     return bFailed ? kExitFailed : kExitListed;
 }

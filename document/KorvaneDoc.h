@@ -5,6 +5,7 @@
 #include "platform/Archive.h"
 #include "platform/FileIdentity.h"
 #include "platform/MessageBox.h"
+#include "platform/Path.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,9 +20,6 @@ struct TRACK_SEGMENT {
     std::int32_t nStartElevation; // filled by the listing on every pass
     std::int32_t nEndElevation;   // filled by the listing on every pass
 };
-
-// The extension of a track design file's name, matched in any case.
-inline constexpr std::string_view kDesignExtension = ".td4";
 
 // Segment types the program treats apart from the others.
 constexpr std::uint8_t SEGMENT_END_STATION = 1;

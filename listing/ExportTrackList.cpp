@@ -10,19 +10,52 @@ namespace {
 
 // What the file could not do, as the export's outcome and message. A file that cannot take
 // what was held back when it is closed was full: that is the system's own message.
-ExportResult Failed(CMessageBox* pMessages, CSaveFile::Status status, int nOsError,
+ExportResult Failed(CMessageBox* pMessages, const CSaveFile& file, CSaveFile::Status status,
                     const std::string& strPath) {
-    ExportResult result{ExportOutcome::cannotCreate, nOsError};
-    if (status == CSaveFile::refused)
-        result = {ExportOutcome::refused, 0};
-    else if (status == CSaveFile::cannotWrite)
+    ExportResult result{ExportOutcome::cannotCreate, file.m_nOsError, file.m_strKeptFileMovedTo};
+    switch (status) {
+    case CSaveFile::refused:
+        result.outcome = ExportOutcome::refused;
+        result.nOsError = 0;
+        break;
+    case CSaveFile::designName:
+        result.outcome = ExportOutcome::designName;
+        break;
+    case CSaveFile::notAFile:
+        result.outcome = ExportOutcome::notAFile;
+        break;
+    case CSaveFile::cannotWrite:
         result.outcome = ExportOutcome::closeFailed;
-    if (pMessages) {
-        if (result.outcome == ExportOutcome::closeFailed)
-            pMessages->Show(kAppTitle, DiskFullText(pMessages->FileNameInText(strPath)),
-                            MessageIcon::stop);
-        else
-            pMessages->Show(kAppTitle, kErrorCreatingOutputFile, MessageIcon::information);
+        break;
+    default:
+        break;
+    }
+    if (!pMessages)
+        return result;
+    switch (result.outcome) {
+    case ExportOutcome::closeFailed:
+        pMessages->Show(kAppTitle, DiskFullText(pMessages->FileNameInText(strPath)),
+                        MessageIcon::stop);
+        break;
+    case ExportOutcome::designName:
+        pMessages->Show(kAppTitle, DesignNameText(pMessages->FileNameInText(strPath)),
+                        MessageIcon::exclamation);
+        break;
+    case ExportOutcome::notAFile:
+        pMessages->Show(kAppTitle,
+                        std::string(kErrorCreatingOutputFile) + ": " +
+                            std::string(kNotRegularFileText),
+                        MessageIcon::information);
+        break;
+    default:
+        pMessages->Show(
+            kAppTitle,
+            result.strKeptFileMovedTo.empty()
+                ? std::string(kErrorCreatingOutputFile)
+                : std::string(kErrorCreatingOutputFile) + ": " +
+                      KeptFileMovedText(pMessages->FileNameInText(result.strKeptFileMovedTo)),
+            MessageIcon::information);
+        break;
     }
     return result;
 }
@@ -39,21 +72,19 @@ ExportResult ExportToFile(CKorvaneDoc& doc, const std::string& strPath,
         keep.push_back(IdentityOfPath(doc.GetPathName()));
 
     CSaveFile file;
-    if (options.bRefuseDesigns)
-        file.RefuseExtension(std::string(kDesignExtension));
     if (const CSaveFile::Status status = file.Open(strPath, std::move(keep), options.nType);
         status != CSaveFile::ok)
-        return Failed(pMessages, status, file.m_nOsError, strPath);
+        return Failed(pMessages, file, status, strPath);
 
     // Content that is not complete never takes the place of the file that was there.
     int nOsError = 0;
     if (content(file.GetFile(), nOsError) != FillResult::filled) {
         file.Abort();
-        return {ExportOutcome::writeFailed, nOsError};
+        return {ExportOutcome::writeFailed, nOsError, {}};
     }
     if (const CSaveFile::Status status = file.Commit(); status != CSaveFile::ok)
-        return Failed(pMessages, status, file.m_nOsError, strPath);
-    return {ExportOutcome::exported, 0};
+        return Failed(pMessages, file, status, strPath);
+    return {ExportOutcome::exported, 0, {}};
 }
 
 ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::string& strPath,
@@ -68,14 +99,21 @@ ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::s
     return ExportToFile(doc, strPath, listing, {}, pMessages);
 }
 
-std::string ExportFailureText(const ExportResult& result, std::string_view strRefusal) {
+std::string ExportFailureText(const ExportResult& result, std::string_view strRefusal,
+                              std::string_view strDesignNameRefusal) {
+    const std::string strCreating = std::string(kErrorCreatingOutputFile) + ": ";
     switch (result.outcome) {
     case ExportOutcome::exported:
         break;
     case ExportOutcome::refused:
-        return std::string(kErrorCreatingOutputFile) + ": " + std::string(strRefusal);
+        return strCreating + std::string(strRefusal);
+    case ExportOutcome::designName:
+        return strDesignNameRefusal.empty() ? std::string(kWillNotWriteOverDesign)
+                                            : strCreating + std::string(strDesignNameRefusal);
+    case ExportOutcome::notAFile:
+        return strCreating + std::string(kNotRegularFileText);
     case ExportOutcome::cannotCreate:
-        return std::string(kErrorCreatingOutputFile) + ": " + SystemErrorText(result.nOsError);
+        return strCreating + SystemErrorText(result.nOsError);
     case ExportOutcome::writeFailed:
     case ExportOutcome::closeFailed:
         return std::string(kErrorWritingOutputFile) + ": " + SystemErrorText(result.nOsError);

@@ -28,6 +28,18 @@ inline constexpr std::string_view kPleaseEnterAnInteger = "Please enter an integ
 // The reason given for a pipe, a socket or a device, which has no length to read by.
 inline constexpr std::string_view kNotRegularFileText = "Not a regular file";
 
+// Why an output is refused whose name, or the name of the file it leads to, ends in ".td4".
+inline constexpr std::string_view kWillNotWriteOverDesign = "will not write over a track design";
+// "FILE: will not write over a track design", as the window shows it.
+inline std::string DesignNameText(std::string_view strFile) {
+    return std::string(strFile) + ": " + std::string(kWillNotWriteOverDesign);
+}
+// Said after a refusal where a file another program moved onto the output while it was put
+// in place could not stay under the output's name.
+inline std::string KeptFileMovedText(std::string_view strNow) {
+    return "what was moved there meanwhile is now " + std::string(strNow);
+}
+
 // "Cannot open FILE.\nREASON." and "Cannot read FILE.\nREASON.", the reason being the
 // system's.
 inline std::string CannotOpenText(std::string_view strFile, std::string_view strReason) {

@@ -23,3 +23,21 @@ std::string_view FileNameOfPath(std::string_view strPath) {
     std::size_t nPos = strPath.find_last_of(kSeparators);
     return nPos == std::string_view::npos ? strPath : strPath.substr(nPos + 1);
 }
+
+bool HasDesignExtension(std::string_view strPath) {
+    const std::string_view name = FileNameOfPath(strPath);
+    if (name.size() < kDesignExtension.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - kDesignExtension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const char c = tail[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c) != kDesignExtension[i])
+            return false;
+    }
+    return true;
+}
+
+std::string_view WithoutDesignExtension(std::string_view strPath) {
+    const std::string_view name = FileNameOfPath(strPath);
+    return HasDesignExtension(name) ? name.substr(0, name.size() - kDesignExtension.size()) : name;
+}

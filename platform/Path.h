@@ -16,3 +16,13 @@ std::string JoinPath(const std::string& strFolder, const std::string& strName);
 // The last component of a path: the part after the last separator of this platform
 // ("/" here; "\" or "/" on Windows), or the whole path when it has none.
 std::string_view FileNameOfPath(std::string_view strPath);
+
+// The extension of a track design file's name, matched in any case.
+inline constexpr std::string_view kDesignExtension = ".td4";
+
+// Whether the last component of a path ends in ".td4", in any case: a name that belongs to
+// a track design, which no writer of this program ever writes.
+bool HasDesignExtension(std::string_view strPath);
+
+// The last component of a path without its final ".td4", in any case.
+std::string_view WithoutDesignExtension(std::string_view strPath);

@@ -2,10 +2,14 @@
 
 #include "platform/Path.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
 #include <utility>
 
 #ifdef _WIN32
@@ -17,9 +21,16 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 #endif
 
 namespace {
@@ -27,17 +38,53 @@ namespace {
 // How often a look at OUT is taken again when OUT changed between two steps of it.
 constexpr int kAttempts = 16;
 
-// The new file's name: hidden, and telling whose it is should it ever be left behind.
+constexpr std::string_view kNewFilePrefix = ".korvane-";
+constexpr int kNewFileLetters = 8;
+
+int ProcessNumber() {
+#ifdef _WIN32
+    return static_cast<int>(GetCurrentProcessId());
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
+
+// The new file's name: hidden, and telling whose it is should it ever be left behind:
+// ".korvane-PID-" and eight letters.
 std::string NewFileName() {
     static std::mt19937_64 engine(
         std::random_device{}() ^
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string strName = ".korvane-";
-    for (int i = 0; i < 8; ++i)
+    std::string strName = std::string(kNewFilePrefix) + std::to_string(ProcessNumber()) + "-";
+    for (int i = 0; i < kNewFileLetters; ++i)
         strName += kLetters[engine() % (sizeof kLetters - 1)];
     return strName;
 }
+
+#ifndef _WIN32
+// The writer's process number in a new file's name, or -1 for a name not made so.
+int WriterOfNewFile(std::string_view name) {
+    if (!name.starts_with(kNewFilePrefix))
+        return -1;
+    name.remove_prefix(kNewFilePrefix.size());
+    const std::size_t nDash = name.find('-');
+    if (nDash == 0 || nDash == std::string_view::npos || nDash > 9 ||
+        name.size() - nDash - 1 != static_cast<std::size_t>(kNewFileLetters))
+        return -1;
+    int nProcess = 0;
+    for (std::size_t i = 0; i < nDash; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return -1;
+        nProcess = nProcess * 10 + (name[i] - '0');
+    }
+    for (const char c : name.substr(nDash + 1)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return -1;
+    }
+    return nProcess;
+}
+#endif
 
 // The folder part and the name of a path; "." for a bare name.
 std::pair<std::string, std::string> SplitPath(const std::string& strPath) {
@@ -51,26 +98,229 @@ std::pair<std::string, std::string> SplitPath(const std::string& strPath) {
 
 #ifndef _WIN32
 
+// Where the link at strPath leads, as a path; nothing where strPath is no link.
+std::optional<std::string> FollowLink(const std::string& strPath) {
+    struct stat st;
+    if (::lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return std::nullopt;
+    // The system's own links (under /proc) give no length; a text that fills the room may
+    // have been cut short, and is read again with more room.
+    std::string strLink(static_cast<std::size_t>(st.st_size) + 256, '\0');
+    ssize_t n = 0;
+    while ((n = ::readlink(strPath.c_str(), strLink.data(), strLink.size())) >= 0 &&
+           static_cast<std::size_t>(n) == strLink.size() && strLink.size() < 65536)
+        strLink.resize(strLink.size() * 2);
+    if (n <= 0 || static_cast<std::size_t>(n) == strLink.size())
+        return std::nullopt;
+    strLink.resize(static_cast<std::size_t>(n));
+    return strLink.front() == '/' ? strLink : JoinPath(SplitPath(strPath).first, strLink);
+}
+
 // The path OUT leads to through any links, ending in a name that is no link (or that does
 // not exist). A loop of links ends after 40 steps, as the system's own lookup does.
 std::string ResolveLinks(std::string strPath) {
     for (int nStep = 0; nStep < 40; ++nStep) {
-        struct stat st;
-        if (::lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        std::optional<std::string> next = FollowLink(strPath);
+        if (!next)
             return strPath;
-        // The system's own links (under /proc) give no length; a text that fills the room
-        // may have been cut short, and is read again with more room.
-        std::string strLink(static_cast<std::size_t>(st.st_size) + 256, '\0');
-        ssize_t n = 0;
-        while ((n = ::readlink(strPath.c_str(), strLink.data(), strLink.size())) >= 0 &&
-               static_cast<std::size_t>(n) == strLink.size() && strLink.size() < 65536)
-            strLink.resize(strLink.size() * 2);
-        if (n <= 0 || static_cast<std::size_t>(n) == strLink.size())
-            return strPath;
-        strLink.resize(static_cast<std::size_t>(n));
-        strPath = strLink.front() == '/' ? strLink : JoinPath(SplitPath(strPath).first, strLink);
+        strPath = std::move(*next);
     }
     return strPath;
+}
+
+// The descriptor of this process that a path names, directly or through links: /dev/stdout,
+// /dev/fd/1 and /proc/self/fd/1 all name descriptor 1. -1 for any other path. The folder
+// of each name on the way is looked at as the system resolves it, so that any spelling of
+// the process's own descriptor folder counts.
+int OwnDescriptorOf(std::string strPath) {
+#ifdef __linux__
+    const std::string strOwn = "/proc/" + std::to_string(::getpid()) + "/";
+    for (int nStep = 0; nStep < 40; ++nStep) {
+        const auto [strFolder, strName] = SplitPath(strPath);
+        char szFolder[PATH_MAX];
+        if (!strName.empty() && strName.size() < 10 &&
+            strName.find_first_not_of("0123456789") == std::string::npos &&
+            ::realpath(strFolder.c_str(), szFolder) != nullptr) {
+            const std::string_view folder = szFolder;
+            // "/proc/PID/fd", or a thread's "/proc/PID/task/TID/fd".
+            if (folder.starts_with(strOwn)) {
+                const std::string_view rest = folder.substr(strOwn.size());
+                const bool bTask =
+                    rest.starts_with("task/") && rest.ends_with("/fd") && rest.size() > 8 &&
+                    rest.substr(5, rest.size() - 8).find_first_not_of("0123456789") ==
+                        std::string_view::npos;
+                if (rest == "fd" || bTask)
+                    return std::stoi(strName);
+            }
+        }
+        std::optional<std::string> next = FollowLink(strPath);
+        if (!next)
+            return -1;
+        strPath = std::move(*next);
+    }
+#else
+    (void)strPath;
+#endif
+    return -1;
+}
+
+// The new files of this process, by name, for the signal handler: each slot is free (0),
+// being filled (1) or holds a name (2).
+constexpr int kPendingSlots = 8;
+struct PENDING_NAME {
+    std::atomic<int> nState{0};
+    char szPath[PATH_MAX];
+};
+PENDING_NAME g_pending[kPendingSlots];
+
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previousActions[std::size(kCleanedSignals)];
+
+// Ends the program as the signal would have, without the new files it was writing. Where
+// the program had a handler of its own, that handler decides: the program goes on and
+// removes its new files itself.
+extern "C" void RemoveNewFilesOnSignal(int nSignal, siginfo_t* pInfo, void* pContext) {
+    const int nSavedErrno = errno;
+    for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
+        if (kCleanedSignals[i] != nSignal)
+            continue;
+        const struct sigaction& previous = g_previousActions[i];
+        if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+            previous.sa_sigaction(nSignal, pInfo, pContext);
+        } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+            previous.sa_handler(nSignal);
+        } else {
+            for (PENDING_NAME& pending : g_pending) {
+                if (pending.nState.load() == 2)
+                    ::unlink(pending.szPath);
+            }
+            ::sigaction(nSignal, &previous, nullptr);
+            ::raise(nSignal);
+        }
+    }
+    errno = nSavedErrno;
+}
+
+void CatchEndingSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
+            struct sigaction previous {};
+            if (::sigaction(kCleanedSignals[i], nullptr, &previous) != 0)
+                continue;
+            // An ignored signal (nohup) stays ignored.
+            if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN)
+                continue;
+            g_previousActions[i] = previous;
+            struct sigaction action {};
+            action.sa_sigaction = RemoveNewFilesOnSignal;
+            action.sa_flags = SA_SIGINFO | SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            for (int nSignal : kCleanedSignals)
+                sigaddset(&action.sa_mask, nSignal);
+            ::sigaction(kCleanedSignals[i], &action, nullptr);
+        }
+    });
+}
+
+// Records a new file's name for the signal handler; the slot, or -1 where none is free or
+// the name is too long (the file is then only removed by the next write's clean-up).
+int RecordNewFile(const std::string& strPath) {
+    CatchEndingSignals();
+    if (strPath.size() >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < kPendingSlots; ++i) {
+        int nFree = 0;
+        if (g_pending[i].nState.compare_exchange_strong(nFree, 1)) {
+            std::memcpy(g_pending[i].szPath, strPath.c_str(), strPath.size() + 1);
+            g_pending[i].nState.store(2);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ForgetNewFile(int& nSlot) {
+    if (nSlot >= 0)
+        g_pending[nSlot].nState.store(0);
+    nSlot = -1;
+}
+
+// Removes the new files left in strFolder by writers of this user that are gone: the
+// process their name holds no longer runs, and no one holds the lock the writer keeps on
+// its file while it writes. A file of another user, one with other names, or anything but
+// a regular file is left alone.
+void RemoveStaleNewFiles(const std::string& strFolder) {
+    // Once per folder and run: a batch of thousands of outputs into one folder reads it once.
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!cleaned.insert(strFolder).second)
+            return;
+    }
+    const int fdFolder = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdFolder < 0)
+        return;
+    DIR* pDir = ::fdopendir(fdFolder);
+    if (pDir == nullptr) {
+        ::close(fdFolder);
+        return;
+    }
+    while (const dirent* pEntry = ::readdir(pDir)) {
+        const int nWriter = WriterOfNewFile(pEntry->d_name);
+        if (nWriter <= 0 || nWriter == ::getpid())
+            continue;
+        if (::kill(nWriter, 0) == 0 || errno != ESRCH)
+            continue; // the writer runs, or the system will not say
+        const int fd = ::openat(fdFolder, pEntry->d_name,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            st.st_nlink == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(fdFolder, pEntry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(pDir);
+}
+
+// Gives the file that replaces OUT OUT's access control list and user.* attributes, as
+// far as the file system keeps them; where it keeps none, there is nothing to give. The
+// list is set after the permissions, since it carries the group's bits as its mask.
+void CopyAttributes(int fdFrom, int fdTo) {
+#ifdef __linux__
+    const ssize_t nList = ::flistxattr(fdFrom, nullptr, 0);
+    if (nList <= 0)
+        return;
+    std::string names(static_cast<std::size_t>(nList), '\0');
+    const ssize_t nGot = ::flistxattr(fdFrom, names.data(), names.size());
+    if (nGot <= 0)
+        return;
+    names.resize(static_cast<std::size_t>(nGot));
+    std::string value;
+    for (std::size_t nPos = 0; nPos < names.size();) {
+        const std::string name = names.c_str() + nPos;
+        nPos += name.size() + 1;
+        if (!name.starts_with("user.") && name != "system.posix_acl_access")
+            continue;
+        const ssize_t nSize = ::fgetxattr(fdFrom, name.c_str(), nullptr, 0);
+        if (nSize < 0)
+            continue;
+        value.resize(static_cast<std::size_t>(nSize));
+        const ssize_t nRead = ::fgetxattr(fdFrom, name.c_str(), value.data(), value.size());
+        if (nRead < 0)
+            continue;
+        if (::fsetxattr(fdTo, name.c_str(), value.data(), static_cast<std::size_t>(nRead), 0) !=
+            0) {
+            // Not kept here, or not ours to set: the file goes without it.
+        }
+    }
+#else
+    (void)fdFrom;
+    (void)fdTo;
+#endif
 }
 
 // The entry a name holds, not following a link.
@@ -156,23 +406,21 @@ bool CSaveFile::IsKept(const FILE_IDENTITY& id) const {
 }
 
 bool CSaveFile::HasRefusedExtension(const std::string& strTarget) const {
-    const std::string_view name = FileNameOfPath(strTarget);
-    const std::string& ext = m_strRefusedExtension;
-    if (ext.empty() || name.size() < ext.size())
-        return false;
-    const std::string_view tail = name.substr(name.size() - ext.size());
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    for (std::size_t i = 0; i < ext.size(); ++i) {
-        if (lower(tail[i]) != lower(ext[i]))
-            return false;
-    }
-    return true;
+    return HasDesignExtension(strTarget);
 }
 
 void CSaveFile::CloseOut() {
     if (m_fdOut >= 0)
         CloseFd(m_fdOut);
     m_fdOut = -1;
+}
+
+// The new file's name is no longer ours to remove: it is in place, or gone.
+void CSaveFile::ClearNew() {
+    m_strNew.clear();
+#ifndef _WIN32
+    ForgetNewFile(m_nPendingSlot);
+#endif
 }
 
 void CSaveFile::Abort() {
@@ -182,7 +430,7 @@ void CSaveFile::Abort() {
     m_fdNew = -1;
     if (!m_strNew.empty())
         RemoveFile(m_strNew);
-    m_strNew.clear();
+    ClearNew();
     CloseOut();
     m_bDirect = false;
     m_bReplace = false;
@@ -194,6 +442,7 @@ CSaveFile::Status CSaveFile::Open(const std::string& strPath, std::vector<FILE_I
     m_keep = std::move(keep);
     m_nType = nType;
     m_nOsError = 0;
+    m_strKeptFileMovedTo.clear();
     if (strPath.empty())
         return Fail(cannotCreate, ENOENT);
     return OpenOut(strPath);
@@ -241,9 +490,15 @@ CSaveFile::Status CSaveFile::Commit() {
 #ifndef _WIN32
 
 CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
+    if (const int fdOwn = OwnDescriptorOf(strPath); fdOwn >= 0)
+        return OpenDescriptor(fdOwn, strPath);
+    const bool bDesignName = HasDesignExtension(strPath);
     for (int nAttempt = 0; nAttempt < kAttempts; ++nAttempt) {
-        // Opening neither creates nor empties anything: it only shows what OUT is now.
-        const int fd = ::open(strPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        // Opening neither creates nor empties anything, nor waits for a FIFO's reader: it
+        // only shows what OUT is now.
+        const int fd = ::open(strPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 && errno == ENXIO) // a FIFO without a reader, or a socket
+            return bDesignName ? Fail(designName, 0) : Fail(notAFile, 0);
         if (fd < 0 && errno != ENOENT)
             return Fail(cannotCreate, errno);
         FILE_IDENTITY idOut;
@@ -254,12 +509,23 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
                 CloseFd(fd);
                 return idOut.bKnown ? Fail(refused, 0) : Fail(cannotCreate, nError);
             }
-            if (!idOut.bRegular) {
+            struct stat st {};
+            const bool bDevice = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+            if (bDesignName || (!idOut.bRegular && !bDevice)) {
+                CloseFd(fd);
+                return bDesignName ? Fail(designName, 0) : Fail(notAFile, 0);
+            }
+            if (bDevice) {
+                // A terminal or a device like /dev/null: written as it is, waiting as any
+                // write to it waits.
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
                 m_fdOut = fd;
                 m_bDirect = true;
                 m_file.emplace(fd, strPath, m_nType);
                 return ok;
             }
+        } else if (bDesignName) {
+            return Fail(designName, 0);
         }
         // The name the new file will take must still lead to the file just looked at (or
         // still to nothing); if it changed in between, look again.
@@ -273,7 +539,7 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
         if (HasRefusedExtension(strTarget)) {
             if (fd >= 0)
                 CloseFd(fd);
-            return Fail(refused, 0);
+            return Fail(designName, 0);
         }
         m_fdOut = fd;
         m_bReplace = fd >= 0;
@@ -283,12 +549,54 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
     return Fail(cannotCreate, EAGAIN);
 }
 
+// One of the program's own descriptors, written where it stands as standard output is: a
+// copy of it shares its place in the file, so that what others wrote before and after
+// stays. A descriptor on a kept file, or on a file named as a design, is refused.
+CSaveFile::Status CSaveFile::OpenDescriptor(int fdOwn, const std::string& strPath) {
+    // Only a descriptor the program was started with is the person's to name: every one the
+    // program opens itself (its display's connection, a watch) ends at exec, so it is marked
+    // so, and it is never written into.
+    const int nDescriptorFlags = ::fcntl(fdOwn, F_GETFD);
+    if (nDescriptorFlags < 0)
+        return Fail(cannotCreate, errno);
+    if ((nDescriptorFlags & FD_CLOEXEC) != 0)
+        return Fail(notAFile, 0);
+    const int fd = ::fcntl(fdOwn, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return Fail(cannotCreate, errno);
+    const int nFlags = ::fcntl(fd, F_GETFL);
+    if (nFlags < 0 || (nFlags & O_ACCMODE) == O_RDONLY) {
+        CloseFd(fd);
+        return Fail(cannotCreate, EBADF);
+    }
+    const FILE_IDENTITY id = IdentityOfDescriptor(fd);
+    if (IsKept(id)) {
+        CloseFd(fd);
+        return Fail(refused, 0);
+    }
+    if (id.bRegular) {
+        std::string strName = FollowLink("/proc/self/fd/" + std::to_string(fd)).value_or("");
+        constexpr std::string_view kDeleted = " (deleted)";
+        if (strName.ends_with(kDeleted))
+            strName.resize(strName.size() - kDeleted.size());
+        if (HasDesignExtension(strName)) {
+            CloseFd(fd);
+            return Fail(designName, 0);
+        }
+    }
+    m_fdOut = fd;
+    m_bDirect = true;
+    m_file.emplace(fd, strPath, m_nType);
+    return ok;
+}
+
 CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
     const auto [strFolder, strName] = SplitPath(m_strTarget);
     if (strName.empty() || strName == "." || strName == "..") {
         CloseOut();
         return Fail(cannotCreate, EISDIR);
     }
+    RemoveStaleNewFiles(strFolder);
     int fd = -1;
     std::string strNew;
     for (int nAttempt = 0; fd < 0 && nAttempt < 100; ++nAttempt) {
@@ -298,23 +606,9 @@ CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
                     0666);
         if (fd >= 0 || errno == EEXIST)
             continue;
+        // A folder that takes no new files: OUT stays as it was. Writing into OUT itself
+        // would empty it before the whole text is known to fit.
         const int nError = errno;
-        // A folder that takes no new files, around a file that may be written: the file is
-        // written in place, as creating it anew would have done.
-        // Not where the file has other names: it could be a kept file under a name no one
-        // told us, and writing in place would change it under every one of them.
-        struct stat stOut {};
-        if ((nError == EACCES || nError == EPERM) && m_fdOut >= 0 &&
-            ::fstat(m_fdOut, &stOut) == 0 && stOut.st_nlink == 1) {
-            if (::ftruncate(m_fdOut, 0) != 0) {
-                const int nTruncateError = errno;
-                CloseOut();
-                return Fail(cannotCreate, nTruncateError);
-            }
-            m_bDirect = true;
-            m_file.emplace(m_fdOut, strPath, m_nType);
-            return ok;
-        }
         CloseOut();
         return Fail(cannotCreate, nError);
     }
@@ -324,9 +618,14 @@ CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
     }
     m_fdNew = fd;
     m_strNew = strNew;
+    m_idNew = IdentityOfDescriptor(fd);
+    m_nPendingSlot = RecordNewFile(m_strNew);
+    // Held while the file is written: a later write's clean-up leaves a locked file alone.
+    ::flock(m_fdNew, LOCK_EX | LOCK_NB);
 
     // A file that replaces OUT keeps OUT's owner where the system lets it, and OUT's
-    // permissions (set after the owner, which may clear them).
+    // permissions (set after the owner, which may clear them), access control list and
+    // attributes.
     struct stat st;
     if (m_fdOut >= 0 && ::fstat(m_fdOut, &st) == 0) {
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
@@ -335,6 +634,7 @@ CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
             }
         }
         ::fchmod(m_fdNew, st.st_mode & 01777);
+        CopyAttributes(m_fdOut, m_fdNew);
     }
     m_file.emplace(m_fdNew, strPath, m_nType);
     return ok;
@@ -350,7 +650,15 @@ CSaveFile::Status CSaveFile::PutInPlace() {
         return ::renameat2(AT_FDCWD, m_strNew.c_str(), AT_FDCWD, m_strTarget.c_str(), flags);
     };
     bool bExists = m_bReplace;
+    // From the exchange on, the new file's old name may hold what stood at the target, a
+    // kept file among them: a signal must not remove it.
+    ForgetNewFile(m_nPendingSlot);
+    const auto step = [](SaveFileStep s) {
+        if (g_pfnSaveFileStep != nullptr)
+            g_pfnSaveFileStep(s);
+    };
     for (int nAttempt = 0; nAttempt < kAttempts; ++nAttempt) {
+        step(SaveFileStep::beforeExchange);
         if (renameWith(bExists ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0) {
             // The target came or went since it was looked at: the other way, then.
             if (errno == (bExists ? ENOENT : EEXIST)) {
@@ -362,19 +670,32 @@ CSaveFile::Status CSaveFile::PutInPlace() {
             return Fail(cannotCreate, errno);
         }
         if (!bExists) {
-            m_strNew.clear();
+            ClearNew();
             return ok;
         }
+        step(SaveFileStep::afterExchange);
         // The new file's old name now holds what stood at the target.
         bool bFolder = false;
         const FILE_IDENTITY idOld = IdentityOfEntry(m_strNew, bFolder);
         if (IsKept(idOld) || bFolder) {
-            if (renameWith(RENAME_EXCHANGE) != 0 && renameWith(RENAME_NOREPLACE) != 0) {
-                // It could not go back: it stays where it is, whole.
-                m_strNew.clear();
-                return Fail(cannotCreate, errno);
+            const Status refusal = bFolder ? Fail(cannotCreate, EISDIR) : Fail(refused, 0);
+            if (renameWith(RENAME_EXCHANGE) == 0) {
+                // Back under its name. What came out is ours to remove only if it is the
+                // new file: another program may have put its own file at the target.
+                bool bOtherFolder = false;
+                if (!IsSameFile(IdentityOfEntry(m_strNew, bOtherFolder), m_idNew))
+                    PutKeptFileBack();
+                return refusal;
             }
-            return bFolder ? Fail(cannotCreate, EISDIR) : Fail(refused, 0);
+            step(SaveFileStep::afterExchangeBackFailed);
+            if (renameWith(RENAME_NOREPLACE) == 0) {
+                ClearNew();
+                return refusal;
+            }
+            // The target's name was taken again in the meantime: what was moved there goes
+            // under a name of its own beside it, whole, and that name is told.
+            PutKeptFileBack();
+            return refusal;
         }
         return ok; // Abort removes the old file under the new file's old name
     }
@@ -382,6 +703,27 @@ CSaveFile::Status CSaveFile::PutInPlace() {
 #else
     return PutInPlaceByRename();
 #endif
+}
+
+// A file (or a folder) that is not the new one and stands under the new file's old name,
+// moved onto the target by another program while the new file was put in place, where it
+// cannot go back under the target's name: it takes that name with ".kept", or ".kept-2" and
+// so on, which the clean-up of new files never takes for one of its own. Where none is
+// free it stays, whole, under the name it has.
+void CSaveFile::PutKeptFileBack() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
+    for (int n = 1; n <= 9; ++n) {
+        const std::string strKept = m_strTarget + ".kept" + (n == 1 ? "" : "-" + std::to_string(n));
+        if (::renameat2(AT_FDCWD, m_strNew.c_str(), AT_FDCWD, strKept.c_str(), RENAME_NOREPLACE) ==
+            0) {
+            m_strKeptFileMovedTo = strKept;
+            ClearNew();
+            return;
+        }
+    }
+#endif
+    m_strKeptFileMovedTo = m_strNew;
+    ClearNew();
 }
 
 // Where the system cannot exchange two names: the target is looked at just before the
@@ -393,7 +735,7 @@ CSaveFile::Status CSaveFile::PutInPlaceByRename() {
         return Fail(refused, 0);
     if (::rename(m_strNew.c_str(), m_strTarget.c_str()) != 0)
         return Fail(cannotCreate, errno);
-    m_strNew.clear();
+    ClearNew();
     return ok;
 }
 
@@ -401,8 +743,10 @@ CSaveFile::Status CSaveFile::PutInPlaceByRename() {
 
 CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
     const FILE_IDENTITY idOut = IdentityOfPath(strPath);
-    if (IsKept(idOut) || ((idOut.bRegular || !idOut.bKnown) && HasRefusedExtension(strPath)))
+    if (IsKept(idOut))
         return Fail(refused, 0);
+    if (HasRefusedExtension(strPath))
+        return Fail(designName, 0);
     if (idOut.bKnown && !idOut.bRegular) {
         int fd = -1;
         const errno_t err = _wsopen_s(&fd, NativePath(strPath).c_str(), _O_WRONLY | _O_BINARY,

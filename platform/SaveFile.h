@@ -5,10 +5,21 @@
 // folder of OUT's target (the file a link OUT leads to, so that the link stays a link),
 // and Commit puts that file in the target's place: until then OUT keeps its old bytes, and
 // a failure leaves no new file behind. A new file gets the permissions any new file gets
-// (0666 less the umask); one that replaces OUT gets OUT's permissions, and its owner where
-// the system allows. Where OUT exists and is no regular file (a device, a FIFO, a
-// terminal), the text is written into it directly, and so it is where OUT's folder takes
-// no new files but OUT itself may be written.
+// (0666 less the umask); one that replaces OUT gets OUT's permissions, its access control
+// list and its user.* attributes where the file system keeps them, and its owner where the
+// system allows. Where the folder takes no new file, OUT is left as it was and the reason
+// is given: OUT is never emptied before the whole text is known to be there.
+//
+// A name that leads to one of the descriptors the program was started with (/dev/stdout,
+// /dev/fd/N) is that descriptor: the text is written into it where it stands, as on
+// standard output. One the program opened itself is refused.
+// A terminal or another character device is written directly; a FIFO, a socket or a block
+// device is refused without waiting for a reader. A name that ends in ".td4", in any case,
+// is never written, nor is a file such a name leads to.
+//
+// The new file's name holds the writer's process number. It is removed should the program
+// end by SIGINT, SIGTERM or SIGHUP while it writes, and a run's first write into a folder
+// removes those left there by a writer that is gone.
 //
 // Whether OUT is a kept file is decided on the opened file itself, never on its name alone.
 #pragma once
@@ -20,11 +31,18 @@
 #include <string>
 #include <vector>
 
+// The steps at which another program may rename files under a save that puts its new file in
+// place; a test sets g_pfnSaveFileStep to play that program at each of them.
+enum class SaveFileStep { beforeExchange, afterExchange, afterExchangeBackFailed };
+inline void (*g_pfnSaveFileStep)(SaveFileStep) = nullptr;
+
 class CSaveFile {
 public:
     enum Status {
         ok,
         refused,      // OUT leads to a kept file; nothing was written into it
+        designName,   // OUT, or the file it leads to, is named as a track design is
+        notAFile,     // OUT is a FIFO, a socket or a block device; it was left alone
         cannotCreate, // OUT could not be opened or created, or the new file not put in place
         cannotWrite,  // the text could not be written
     };
@@ -39,11 +57,6 @@ public:
     // file's type (CStdioFile::typeBinary for bytes kept as they are). On refused or
     // cannotCreate nothing was created and nothing changed.
     Status Open(const std::string& strPath, std::vector<FILE_IDENTITY> keep, unsigned nType = 0);
-    // Before Open: also refuse a regular file whose name ends in strExtension (".td4", in
-    // any case), or a new file that would be given such a name, wherever OUT's links lead.
-    void RefuseExtension(std::string strExtension) {
-        m_strRefusedExtension = std::move(strExtension);
-    }
     // The text file to write into, named after OUT, after a successful Open.
     CStdioFile& GetFile() { return *m_file; }
     // Writes what is held back and puts the new file in OUT's place. On a failure the new
@@ -54,26 +67,33 @@ public:
     void Abort();
 
     int m_nOsError = 0; // the system's reason for the last failure
+    // Where a file another program moved onto the target while the new file was put in place
+    // could not stay under the target's name: the name it was put under instead.
+    std::string m_strKeptFileMovedTo;
 
 private:
     Status Fail(Status status, int nOsError);
     bool IsKept(const FILE_IDENTITY& id) const;
     Status OpenOut(const std::string& strPath);
+    Status OpenDescriptor(int fd, const std::string& strPath);
     Status CreateNew(const std::string& strPath);
     Status PutInPlace();
     Status PutInPlaceByRename();
     void CloseOut();
+    void ClearNew();
+    void PutKeptFileBack();
 
     bool HasRefusedExtension(const std::string& strTarget) const;
 
     std::vector<FILE_IDENTITY> m_keep;
-    std::string m_strRefusedExtension; // empty: names are not looked at
-    unsigned m_nType = 0;              // the text file's type flags
-    int m_fdOut = -1;                  // OUT itself, where it exists
-    int m_fdNew = -1;                  // the new file
-    bool m_bDirect = false;            // the text goes into OUT itself
-    bool m_bReplace = false;           // the target existed when OUT was opened
-    std::string m_strTarget;           // the file the new one takes the place of
-    std::string m_strNew;              // the new file's path while it is not in place
+    unsigned m_nType = 0;    // the text file's type flags
+    int m_fdOut = -1;        // OUT itself, where it exists
+    int m_fdNew = -1;        // the new file
+    bool m_bDirect = false;  // the text goes into OUT itself
+    bool m_bReplace = false; // the target existed when OUT was opened
+    std::string m_strTarget; // the file the new one takes the place of
+    std::string m_strNew;    // the new file's path while it is not in place
+    int m_nPendingSlot = -1; // where the signal handler finds m_strNew
+    FILE_IDENTITY m_idNew;   // the new file, to tell it from what takes its name
     std::optional<CStdioFile> m_file;
 };

@@ -151,7 +151,6 @@ int DrawThumbnail(const Options& options) {
 
     EXPORT_OPTIONS exportOptions;
     exportOptions.nType = CStdioFile::typeBinary;
-    exportOptions.bRefuseDesigns = true;
     const ExportContent content = [&png](CStdioFile& file, int& nOsError) {
         try {
             file.WriteString(
@@ -165,7 +164,7 @@ int DrawThumbnail(const Options& options) {
     const ExportResult result =
         ExportToFile(doc, options.strOutput, content, exportOptions, nullptr);
     if (result.outcome != ExportOutcome::exported) {
-        PrintMessage(options.strOutput, ExportFailureText(result, kNeverADesign));
+        PrintMessage(options.strOutput, ExportFailureText(result, kNeverADesign, kNeverADesign));
         return kExitFailed;
     }
     return kExitDrawn;

@@ -60,20 +60,11 @@ void MakeCaption(QWidget* pParent, const CDialogMetrics& du, const QString& strT
 }
 
 // The title without its ".td4" extension, in any case, so that confirming the proposed
-// name gives a new text file next to the design and never the design file itself.
+// name gives a new text file next to the design and never the design file itself. A title
+// that is nothing but the extension stays, so that the proposal is never empty.
 std::string ProposedExportName(const std::string& strTitle) {
-    constexpr std::string_view kExtension = ".td4";
-    if (strTitle.size() > kExtension.size()) {
-        const std::string_view tail =
-            std::string_view(strTitle).substr(strTitle.size() - kExtension.size());
-        const bool bMatches =
-            std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
-                return (a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a) == b;
-            });
-        if (bMatches)
-            return strTitle.substr(0, strTitle.size() - kExtension.size());
-    }
-    return strTitle;
+    const std::string_view stem = WithoutDesignExtension(strTitle);
+    return stem.empty() ? strTitle : std::string(stem);
 }
 
 // Ends the model's refill however the builder returns.

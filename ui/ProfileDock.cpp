@@ -1,9 +1,11 @@
 #include "ui/ProfileDock.h"
 
+#include "listing/ExportTrackList.h"
 #include "platform/MessageBox.h"
+#include "platform/Messages.h"
 #include "platform/Path.h"
-#include "platform/SaveFile.h"
 #include "profile/ProfileSvg.h"
+#include "ui/DockPlace.h"
 #include "ui/KorvaneView.h"
 #include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
@@ -16,34 +18,17 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QLayout>
 #include <QListView>
 #include <QMainWindow>
-#include <QResizeEvent>
-#include <QScreen>
-#include <QSettings>
-#include <QStyle>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 
 namespace {
 
-const QString kSettingsVisible = QStringLiteral("Profile/Visible");
-const QString kSettingsArea = QStringLiteral("Profile/Area");
-const QString kSettingsFloating = QStringLiteral("Profile/Floating");
-const QString kSettingsGeometry = QStringLiteral("Profile/Geometry");
-
 const QString kSvgFilter = LoadString(IDS_PROFILE_SVG_FILTER);
 const QString kPngFilter = LoadString(IDS_PROFILE_PNG_FILTER);
-
-bool IsDockArea(int nArea) {
-    return nArea == Qt::LeftDockWidgetArea || nArea == Qt::RightDockWidgetArea ||
-           nArea == Qt::TopDockWidgetArea || nArea == Qt::BottomDockWidgetArea;
-}
 
 std::string PathOf(const QString& str) {
     return QFile::encodeName(str).toStdString();
@@ -52,9 +37,8 @@ std::string PathOf(const QString& str) {
 } // namespace
 
 CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
-    : QDockWidget(LoadString(IDS_PROFILE_TITLE), pFrame), m_pFrame(pFrame),
-      m_pPanel(new CProfilePanel(this)), m_pFigures(new CProfileFigures(this)),
-      m_bUseSettings(bUseSettings) {
+    : QDockWidget(LoadString(IDS_PROFILE_TITLE), pFrame), m_pPanel(new CProfilePanel(this)),
+      m_pFigures(new CProfileFigures(this)) {
     setObjectName(QStringLiteral("IDW_PROFILE"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
@@ -68,9 +52,6 @@ CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
     pColumn->addWidget(m_pFigures, 0);
     setWidget(pContent);
 
-    // Its item's texts are the frame's, which shows it in the View menu.
-    QAction* pToggle = toggleViewAction();
-
     m_pSavePicture = new QAction(LoadString(IDS_PROFILE_SAVE_PICTURE), this);
     m_pSavePicture->setObjectName(QStringLiteral("ID_PROFILE_SAVE_PICTURE"));
     m_pSavePicture->setEnabled(false);
@@ -79,35 +60,13 @@ CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
     m_pPanel->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_pPanel, &CProfilePanel::lineClicked, this, &CProfileDock::OnLineClicked);
 
-    pFrame->addDockWidget(Qt::BottomDockWidgetArea, this);
-    hide();
-    RestoreSettings();
-
-    // The item follows the panel, also when the panel first shows with the frame: only a
-    // change from the state last settled is the person's.
-    connect(pToggle, &QAction::toggled, this, [this](bool bShown) {
-        if (m_bRestoring || bShown == m_bSettledVisible)
-            return;
-        m_bSettledVisible = bShown;
-        if (bShown)
-            OnShownByUser();
-        SaveSettings();
-    });
-    connect(this, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
-        if (IsDockArea(area))
-            m_area = area;
-        if (!m_bRestoring)
-            SaveSettings();
-    });
-    connect(this, &QDockWidget::topLevelChanged, this, [this] {
-        if (!m_bRestoring)
-            SaveSettings();
-    });
-    pFrame->installEventFilter(this);
+    m_pPlace = new CDockPlace(this, pFrame, QStringLiteral("Profile"), Qt::BottomDockWidgetArea,
+                              bUseSettings);
 }
 
 void CProfileDock::SetView(CKorvaneView* pView) {
     m_pView = pView;
+    m_pPlace->SetView(pView);
     connect(pView, &CKorvaneView::documentChanged, this, &CProfileDock::Refresh);
     connect(pView->m_ctlTrackList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CProfileDock::OnListSelectionChanged);
@@ -153,132 +112,6 @@ void CProfileDock::OnListSelectionChanged() {
     m_pPanel->SetMarkedLine(bKnown ? nLine : -1);
 }
 
-// Turned on while docked, the panel takes its room from the form; where the form would get
-// less than its own size, the frame grows by the panel instead, as far as the screen allows.
-void CProfileDock::OnShownByUser() {
-    if (isFloating() || m_pView == nullptr ||
-        (m_pFrame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
-    const QSize form = m_pView->FormSize();
-    const QSize view = m_pView->size();
-    const int nSeparator =
-        style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-    const QSize panel = sizeHint() + QSize(nSeparator, nSeparator);
-    QSize grow;
-    if (m_area == Qt::TopDockWidgetArea || m_area == Qt::BottomDockWidgetArea)
-        grow.setHeight(std::max(0, form.height() - (view.height() - panel.height())));
-    else
-        grow.setWidth(std::max(0, form.width() - (view.width() - panel.width())));
-    if (grow.isNull())
-        return;
-    QSize size = m_pFrame->size() + grow;
-    if (const QScreen* pScreen = m_pFrame->screen())
-        size = size.boundedTo(pScreen->availableSize());
-    m_pFrame->resize(size.expandedTo(m_pFrame->size()));
-}
-
-void CProfileDock::RestoreSettings() {
-    if (!m_bUseSettings)
-        return;
-    m_bRestoring = true;
-    const QSettings settings;
-    const int nArea = settings.value(kSettingsArea, int(Qt::BottomDockWidgetArea)).toInt();
-    if (IsDockArea(nArea) && nArea != Qt::BottomDockWidgetArea) {
-        m_area = static_cast<Qt::DockWidgetArea>(nArea);
-        m_pFrame->addDockWidget(m_area, this);
-    }
-    const bool bVisible = settings.value(kSettingsVisible, false).toBool();
-    m_bSettledVisible = bVisible;
-    if (settings.value(kSettingsFloating, false).toBool()) {
-        setFloating(true);
-        restoreGeometry(settings.value(kSettingsGeometry).toByteArray());
-        // A floating panel is a window of its own: it shows once the frame does.
-        m_bShowWithFrame = bVisible;
-    } else {
-        setVisible(bVisible);
-    }
-    m_bRestoring = false;
-}
-
-void CProfileDock::SaveSettings() {
-    if (!m_bUseSettings)
-        return;
-    QSettings settings;
-    settings.setValue(kSettingsVisible, !isHidden());
-    settings.setValue(kSettingsArea, int(m_area));
-    settings.setValue(kSettingsFloating, isFloating());
-    if (isFloating())
-        settings.setValue(kSettingsGeometry, saveGeometry());
-}
-
-// Docked, the panel keeps its share of the room it shares with the form as the person
-// changes the frame's size, rather than its height (or width): a larger window shows a
-// larger profile. The share is what the panel had when the frame last had its size: as it
-// first showed, or as the person dragged the edge between panel and form. The program's own
-// resizes of the frame (the form's fit) keep the panel as the layout sets it.
-bool CProfileDock::IsAcross() const {
-    return m_area == Qt::TopDockWidgetArea || m_area == Qt::BottomDockWidgetArea;
-}
-
-int CProfileDock::Along(const QSize& size) const {
-    return IsAcross() ? size.height() : size.width();
-}
-
-double CProfileDock::CurrentShare() const {
-    const int nShared = Along(size()) + Along(m_pView->size());
-    return nShared > 0 ? double(Along(size())) / nShared : -1;
-}
-
-void CProfileDock::resizeEvent(QResizeEvent* pEvent) {
-    QDockWidget::resizeEvent(pEvent);
-    if (m_pView == nullptr || isFloating() || !isVisible())
-        return;
-    if (m_dShare < 0 || m_pFrame->size() == m_frameSize) {
-        m_dShare = CurrentShare();
-        m_frameSize = m_pFrame->size();
-    }
-}
-
-// Once the frame's layout has given out the new room.
-void CProfileDock::OnFrameResized(bool bByThePerson) {
-    if (m_pView == nullptr || isFloating() || !isVisible() || m_dShare < 0) {
-        m_frameSize = m_pFrame->size();
-        return;
-    }
-    // The layout's sizes, brought up to the frame's new one first.
-    if (QLayout* pLayout = m_pFrame->layout())
-        pLayout->activate();
-    const int nShared = Along(size()) + Along(m_pView->size());
-    m_frameSize = m_pFrame->size();
-    if (!bByThePerson) {
-        m_dShare = CurrentShare();
-        return;
-    }
-    const int nWanted =
-        std::max(Along(minimumSizeHint()), static_cast<int>(std::lround(m_dShare * nShared)));
-    if (nWanted != Along(size()))
-        m_pFrame->resizeDocks({this}, {nWanted}, IsAcross() ? Qt::Vertical : Qt::Horizontal);
-}
-
-bool CProfileDock::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pWatched == m_pFrame && pEvent->type() == QEvent::Resize) {
-        const bool bByThePerson = pEvent->spontaneous();
-        QMetaObject::invokeMethod(
-            this, [this, bByThePerson] { OnFrameResized(bByThePerson); }, Qt::QueuedConnection);
-    }
-    if (pWatched == m_pFrame) {
-        if (pEvent->type() == QEvent::Show && m_bShowWithFrame) {
-            m_bShowWithFrame = false;
-            m_bRestoring = true;
-            show();
-            m_bRestoring = false;
-        } else if (pEvent->type() == QEvent::Close && isFloating()) {
-            SaveSettings(); // where the floating panel was moved to
-        }
-    }
-    return QDockWidget::eventFilter(pWatched, pEvent);
-}
-
 void CProfileDock::OnSavePicture() {
     if (!m_pPanel->GetProfile().HasSegments())
         return;
@@ -294,9 +127,8 @@ void CProfileDock::OnSavePicture() {
                                                      : QStringLiteral("svg"));
     });
     const QFileInfo design(QFile::decodeName(m_pView->GetDocument().GetPathName().c_str()));
-    QString strName = QFile::decodeName(m_strTitle.c_str());
-    if (strName.endsWith(QStringLiteral(".td4"), Qt::CaseInsensitive))
-        strName.chop(4);
+    const QString strName =
+        QFile::decodeName(std::string(WithoutDesignExtension(m_strTitle)).c_str());
     if (!m_pView->GetDocument().GetPathName().empty())
         dlg.setDirectory(design.path());
     dlg.selectFile(strName + QStringLiteral(".svg"));
@@ -329,32 +161,41 @@ bool CProfileDock::SavePicture(const QString& strPath, QString& strError) {
         bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
     }
 
-    // The same safe write as an export: never into the open design, under any name, and
-    // an existing file keeps its bytes until the picture is whole.
-    std::vector<FILE_IDENTITY> keep;
-    if (m_pView != nullptr && !m_pView->GetDocument().GetPathName().empty()) {
-        keep.push_back(m_pView->GetDocument().GetFileIdentity());
-        keep.push_back(IdentityOfPath(m_pView->GetDocument().GetPathName()));
-    }
-    CSaveFile file;
-    CSaveFile::Status status = file.Open(PathOf(strPath), std::move(keep), CStdioFile::typeBinary);
-    int nOsError = 0;
-    if (status == CSaveFile::ok) {
+    // The same safe write as an export: never into the open design, under any name, nor
+    // over any design, and an existing file keeps its bytes until the picture is whole.
+    const ExportContent picture = [&bytes](CStdioFile& file, int& nOsError) {
         try {
-            file.GetFile().WriteString(bytes);
-            status = file.Commit();
+            file.WriteString(bytes);
         } catch (const CFileException& e) {
-            status = CSaveFile::cannotWrite;
             nOsError = e.m_lOsError;
+            return FillResult::writeFailed;
         }
-    }
-    if (status == CSaveFile::ok)
+        return FillResult::filled;
+    };
+    EXPORT_OPTIONS options;
+    options.nType = CStdioFile::typeBinary;
+    const ExportResult result =
+        ExportToFile(m_pView->GetDocument(), PathOf(strPath), picture, options, nullptr);
+    switch (result.outcome) {
+    case ExportOutcome::exported:
         return true;
-    if (status == CSaveFile::refused)
+    case ExportOutcome::refused:
         strError = LoadString(IDS_PROFILE_OPEN_DESIGN);
-    else
+        break;
+    case ExportOutcome::designName:
+        strError = QString::fromLatin1(kWillNotWriteOverDesign.data(),
+                                       qsizetype(kWillNotWriteOverDesign.size()));
+        break;
+    case ExportOutcome::notAFile:
         strError =
-            QString::fromLocal8Bit(std::strerror(nOsError != 0 ? nOsError : file.m_nOsError));
-    file.Abort();
+            QString::fromLatin1(kNotRegularFileText.data(), qsizetype(kNotRegularFileText.size()));
+        break;
+    default:
+        strError = QString::fromLocal8Bit(std::strerror(result.nOsError));
+        break;
+    }
+    if (!result.strKeptFileMovedTo.empty())
+        strError += QStringLiteral("; ") +
+                    QString::fromLocal8Bit(KeptFileMovedText(result.strKeptFileMovedTo).c_str());
     return false;
 }

@@ -11,10 +11,10 @@
 
 #include <string>
 
+class CDockPlace;
 class CKorvaneView;
 class QAction;
 class QMainWindow;
-class QResizeEvent;
 
 class CProfileDock : public QDockWidget {
     Q_OBJECT
@@ -40,32 +40,14 @@ public:
     // failure nothing is changed and strError says why.
     bool SavePicture(const QString& strPath, QString& strError);
 
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-    void resizeEvent(QResizeEvent* pEvent) override;
-
 private:
-    void RestoreSettings();
-    void SaveSettings();
-    void OnShownByUser();
     void OnLineClicked(int nLine);
     void OnListSelectionChanged();
-    void OnFrameResized(bool bByThePerson);
-    bool IsAcross() const; // docked above or below the form
-    int Along(const QSize& size) const;
-    double CurrentShare() const;
 
-    QMainWindow* m_pFrame;
+    CDockPlace* m_pPlace; // a child of the panel
     CKorvaneView* m_pView = nullptr;
     CProfilePanel* m_pPanel;
     CProfileFigures* m_pFigures;
     QAction* m_pSavePicture;
     std::string m_strTitle; // the file name of the design the profile shows
-    Qt::DockWidgetArea m_area = Qt::BottomDockWidgetArea;
-    bool m_bRestoring = false;
-    bool m_bUseSettings;
-    bool m_bShowWithFrame = false;  // floating and shown when the program ended
-    bool m_bSettledVisible = false; // shown, as last restored or chosen
-    double m_dShare = -1;           // the panel's share of the room beside the form; -1: none yet
-    QSize m_frameSize;              // the frame's size when that share was taken
 };

@@ -335,3 +335,7 @@ void CProfilePanel::changeEvent(QEvent* pEvent) {
         m_pChart.reset();
     QWidget::changeEvent(pEvent);
 }
+
+std::unique_ptr<CProfileCanvas> MakeProfilePainterCanvas(QPainter& painter, const QWidget& widget) {
+    return std::make_unique<CPainterCanvas>(&painter, widget);
+}

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
+
 class CProfilePanel : public QWidget {
     Q_OBJECT
 public:
@@ -62,3 +64,7 @@ private:
     std::unique_ptr<CProfileChart> m_pChart; // laid out for the current size and font
     int m_nMarkedLine = -1;
 };
+
+// A canvas that paints the chart's inks in the palette of widget, as the panel does, for
+// other pictures of the same chart.
+std::unique_ptr<CProfileCanvas> MakeProfilePainterCanvas(QPainter& painter, const QWidget& widget);

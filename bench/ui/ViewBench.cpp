@@ -58,20 +58,6 @@ struct Window {
     CKorvaneView* pView = new CKorvaneView(doc, messages);
 };
 
-long ResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long nKiB = 0;
-            status >> nKiB;
-            return nKiB * 1024;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return -1;
-}
-
 void BM_KorvaneListToDevNull(benchmark::State& state) {
     bench::RunEachOnDesign(state, KORVANE_LIST_PATH, TheFixture());
 }
@@ -114,10 +100,10 @@ double ViewBytesPerSegment() {
     if (OnOpenDocument(window.doc, TheFixture().path) != OpenResult::opened)
         return -1;
     window.Paint();
-    const long nBefore = ResidentBytes();
+    const long nBefore = bench::ResidentBytes();
     window.pView->OnInitialUpdate();
     window.Paint();
-    const long nAfter = ResidentBytes();
+    const long nAfter = bench::ResidentBytes();
     return static_cast<double>(nAfter - nBefore) / kSegments;
 }
 

@@ -1,13 +1,17 @@
 // korvane as it starts, for tests that run it as a process: every modal message box is
 // reported on stderr and answered, and the main window is reported and closed as soon as
-// it shows, so that the program ends by itself with the status it would have.
+// it shows, so that the program ends by itself with the status it would have. What the
+// collection panel says once it has read its folder is reported as "collection: ...", and
+// the window stays until the panel has read it.
 //
 // Built with KORVANE_STAY_OPEN (staying_korvane), the window stays: every caption it takes
 // is reported as "title: ...", and it closes once standard input ends, so that a test
 // controls how long it runs and a test that dies leaves no program behind.
 #include "app/KorvaneApp.h"
+#include "ui/CollectionPanel.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -74,6 +78,18 @@ void Watch() {
             if (!pWindow->property("reported").toBool()) {
                 std::fprintf(stderr, "window: %s\n", qPrintable(pWindow->windowTitle()));
                 pWindow->setProperty("reported", true);
+            }
+            auto* pPanel = pWindow->findChild<CCollectionPanel*>("IDC_COLLECTION");
+            if (pPanel != nullptr && pPanel->IsLoading())
+                continue;
+            if (pPanel != nullptr) {
+                static QString strReported;
+                const QString strStatus =
+                    pPanel->findChild<QLabel*>("IDC_COLLECTION_STATUS")->text();
+                if (!strStatus.isEmpty() && strStatus != strReported) {
+                    std::fprintf(stderr, "collection: %s\n", qPrintable(strStatus));
+                    strReported = strStatus;
+                }
             }
             if (g_bInputEnded)
                 pWindow->close();

@@ -56,3 +56,11 @@ struct AppFixture {
     std::unique_ptr<CKorvaneApp> pApp;
     bool bStarted = false;
 };
+
+// The program started again on the settings the last run left; null when it would end.
+inline std::unique_ptr<CKorvaneApp> StartAgain(RecordingMessageBox& messages) {
+    auto pApp = std::make_unique<CKorvaneApp>(&messages);
+    if (!pApp->InitInstance({}))
+        return nullptr;
+    return pApp;
+}

@@ -7,6 +7,8 @@
 
 #include <QProcess>
 
+#include <csignal>
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -62,6 +64,9 @@ private slots:
     void helpAllAddsTheToolkitOptions();
     void aDesignOpensAndJoinsTheRecentFiles();
     void ddeRegistersAndUnregisterRemoves();
+    void relativeBaseFoldersAreIgnored();
+    void anEndingSignalEndsCleanlyAndKeepsTheRecentFiles_data();
+    void anEndingSignalEndsCleanlyAndKeepsTheRecentFiles();
     void ddeAndUnregisterLeaveOtherKindsOfFileAlone();
 };
 
@@ -126,6 +131,9 @@ void CommandLineTest::asAProcess_data() {
     const QString missing = "@MISSING@";
     QTest::newRow("no path: Untitled") << kAnswering << QStringList() << 0 << ""
                                        << "window: Untitled - Vyx Track Korvane" << true;
+    // A folder shows its designs in the collection; a folder was a file that failed before.
+    QTest::newRow("a folder: its collection") << kAnswering << QStringList({"@FOLDER@"}) << 0 << ""
+                                              << "collection: 1 design" << true;
     QTest::newRow("a missing file")
         << kAnswering << QStringList({missing}) << 1 << ""
         << "message: Vyx Track Korvane: Cannot open " + missing << false;
@@ -163,10 +171,11 @@ void CommandLineTest::asAProcess() {
     const QString design =
         QString::fromStdString(dir.Write("Loop.td4", td4::EncodeDesign(Straight(3))));
     const QString missing = QString::fromStdString(dir.File("missing.td4"));
+    const QString folder = QString::fromStdString(dir.path().string());
     for (QString* p : {&out, &err})
         p->replace("@DESIGN@", design).replace("@MISSING@", missing);
     for (QString& arg : args)
-        arg.replace("@DESIGN@", design).replace("@MISSING@", missing);
+        arg.replace("@DESIGN@", design).replace("@MISSING@", missing).replace("@FOLDER@", folder);
 
     const RUN_RESULT result = Run(program, args, root.path());
     QVERIFY2(result.nExitCode == exitCode,
@@ -249,6 +258,69 @@ void CommandLineTest::aDesignOpensAndJoinsTheRecentFiles() {
                            "/config/Local AppWizard-Generated Applications/Vyx Track Korvane.conf",
                        QSettings::IniFormat);
     QCOMPARE(settings.value("Recent File List/File1").toString(), design);
+}
+
+// A relative XDG_DATA_HOME or XDG_CONFIG_HOME is no folder at all: registration and the
+// settings go under HOME, as without them, never into the folder the program started in.
+void CommandLineTest::relativeBaseFoldersAreIgnored() {
+    QTemporaryDir root;
+    const QString work = root.path() + "/work";
+    QVERIFY(QDir().mkpath(work));
+    QProcessEnvironment env = PrivateEnvironment(root.path());
+    env.insert("XDG_DATA_HOME", "data");
+    env.insert("XDG_CONFIG_HOME", "config");
+    for (const QStringList& args : {QStringList{"-dde"}, QStringList{"-unregister"}}) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(work);
+        process.start(kKorvane, args);
+        QVERIFY2(process.waitForFinished(10000), "did not end within 10 s");
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QFile::exists(root.path() + "/.local/share/applications/korvane.desktop"),
+                 args.first() == "-dde");
+    }
+}
+
+void CommandLineTest::anEndingSignalEndsCleanlyAndKeepsTheRecentFiles_data() {
+    QTest::addColumn<int>("nSignal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A logout ends the program by a signal: the recent-file list is in the settings as soon as
+// a design opens, and the program ends as when its window is closed.
+void CommandLineTest::anEndingSignalEndsCleanlyAndKeepsTheRecentFiles() {
+    QFETCH(int, nSignal);
+    QTemporaryDir root;
+    const QString design = root.path() + "/Loop.td4";
+    {
+        QFile file(design);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const td4::Bytes bytes = td4::EncodeDesign(Straight(3));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    const QString settings =
+        root.path() + "/config/Local AppWizard-Generated Applications/Vyx Track Korvane.conf";
+    const auto listed = [&] {
+        QFile file(settings);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("Loop.td4");
+    };
+    QProcess process;
+    process.setProcessEnvironment(PrivateEnvironment(root.path()));
+    process.start(kKorvane, {design});
+    QVERIFY(process.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), 10000);
+    QCOMPARE(::kill(pid_t(process.processId()), nSignal), 0);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        QFAIL("did not end within 10 s of the signal");
+    }
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(listed());
 }
 
 void CommandLineTest::ddeRegistersAndUnregisterRemoves() {

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 
 #include <sys/stat.h>
@@ -123,6 +124,7 @@ class HandOverTest : public QObject {
 private slots:
     void aLaterStartHandsItsFileOver();
     void aFileThatFailsShowsItsMessageInTheRunningWindow();
+    void aLaterStartHandsItsFolderOver();
     void aKilledProgramIsTakenOver();
     void aStoppedProgramBlocksNoStart();
     void theEndpointIsPrivate_data();
@@ -165,6 +167,24 @@ void HandOverTest::aLaterStartHandsItsFileOver() {
                        QSettings::IniFormat);
     QCOMPARE(settings.value("Recent File List/File1").toString(), later);
     QCOMPARE(settings.value("Recent File List/File2").toString(), first);
+}
+
+void HandOverTest::aLaterStartHandsItsFolderOver() {
+    Session s;
+    const QString first = s.Design("First.td4");
+    s.Design("Second.td4");
+    Korvane running(s.env, {first});
+    QVERIFY2(running.WaitForListener(), qPrintable(running.Err()));
+
+    // The folder named relative to the later start's own folder, as a file would be.
+    const std::filesystem::path folder = s.dir.path();
+    Korvane start(s.env, {"."}, QString::fromStdString(folder.string()));
+    QCOMPARE(start.Finish(), 0);
+    QVERIFY2(!start.Err().contains("window: "), qPrintable(start.Err()));
+    QVERIFY2(running.WaitFor("collection: 2 designs"), qPrintable(running.Err()));
+    // The open design stays.
+    QCOMPARE(running.LastTitle(), Caption("First.td4"));
+    QCOMPARE(running.Stop(), 0);
 }
 
 void HandOverTest::aFileThatFailsShowsItsMessageInTheRunningWindow() {

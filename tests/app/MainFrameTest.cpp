@@ -324,13 +324,14 @@ void MainFrameTest::menusItemByItem() {
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
 
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuFile")),
-             QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...",
-                          "&Export ....", "-", "&Print...\tCtrl+P", "Print Pre&view",
-                          "P&rint Setup...", "-", "Recent File", "-", "E&xit\tCtrl+Q"}));
+             QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Folder...\tCtrl+Shift+O",
+                          "&Save\tCtrl+S", "Save &As...", "&Export ....",
+                          "Export &Table...\tCtrl+Shift+E", "-", "&Print...\tCtrl+P",
+                          "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit\tCtrl+Q"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuEdit")),
              QStringList({"Set starting &elevation....\tCtrl+E"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuView")),
-             QStringList({"&Toolbar", "&Status Bar", "Elevation &Profile"}));
+             QStringList({"&Toolbar", "&Status Bar", "Elevation &Profile", "&Collection"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuHelp")),
              QStringList({"Korvane &Manual\tF1", "-", "&About Vyx Track Korvane..."}));
     // The recent-file placeholder is grayed while the list is empty.

@@ -28,14 +28,6 @@ int RedPixels(const QImage& picture, const QRect& rcExcept = QRect()) {
     return n;
 }
 
-// The program started again on the settings the last run left.
-std::unique_ptr<CKorvaneApp> StartAgain(RecordingMessageBox& messages) {
-    auto pApp = std::make_unique<CKorvaneApp>(&messages);
-    if (!pApp->InitInstance({}))
-        return nullptr;
-    return pApp;
-}
-
 } // namespace
 
 class ProfileDockTest : public QObject {
@@ -56,9 +48,9 @@ void ProfileDockTest::hiddenAtTheBottomAtFirstStart() {
     QVERIFY(pDock->isHidden());
     QCOMPARE(f.Frame()->dockWidgetArea(pDock), Qt::BottomDockWidgetArea);
 
-    // The item below the two bars' items: checkable, unchecked, no keys.
+    // The item below the two bars' items, above the collection's: checkable, unchecked, no keys.
     const QList<QAction*> items = f.Frame()->findChild<QMenu*>("menuView")->actions();
-    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.size(), 4);
     QAction* pItem = items[2];
     QCOMPARE(pItem, pDock->toggleViewAction());
     QCOMPARE(pItem->text(), QString("Elevation &Profile"));

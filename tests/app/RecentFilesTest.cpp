@@ -95,8 +95,9 @@ void RecentFilesTest::keptInTheSettingsBetweenRuns() {
         QCOMPARE(app.m_nNumPreviewPages, 3);
         QVERIFY(app.OpenDocumentFile(first));
         QVERIFY(app.OpenDocumentFile(second));
-        // Nothing is written before the program ends.
-        QCOMPARE(QSettings().value("Recent File List/File1").toString(), QString("/old/1.td4"));
+        // Written as soon as it changes: a program ended by a signal loses nothing.
+        QCOMPARE(QSettings().value("Recent File List/File1").toString(), Q(second));
+        QCOMPARE(QSettings().value("Recent File List/File2").toString(), Q(first));
         QCOMPARE(app.ExitInstance(), 0);
     }
 

@@ -128,6 +128,7 @@ private slots:
     void aPackageRegistrationKeepsTheHomeAsItIs_data();
     void aPackageRegistrationKeepsTheHomeAsItIs();
     void unregisterTakesItAllAway();
+    void aListChangedSinceLosesOnlyOurLine();
     void unregisterKeepsTheUsersOtherTypes();
     void cacheUpdatesDoNotHoldStartUp();
     void aFailureNeverStopsStartUp();
@@ -291,16 +292,34 @@ void ShellRegistrationTest::mimeAppsListKeepsItsBytes_data() {
            "[Default Applications]\r\n" +
                line + "\r\n"
         << QByteArray("[Added Associations]\r\ntext/plain=editor.desktop;\r\n");
-    // The last line gets the line end it lacked, and keeps it.
+    // The last line gets the line end it lacked while our line follows it, and loses it
+    // again with our line.
     QTest::newRow("no line end at the end")
         << QByteArray("[Default Applications]\ntext/plain=editor.desktop;")
         << "[Default Applications]\ntext/plain=editor.desktop;\n" + line + "\n"
-        << QByteArray("[Default Applications]\ntext/plain=editor.desktop;\n");
+        << QByteArray("[Default Applications]\ntext/plain=editor.desktop;");
     QTest::newRow("an empty value of the type's")
         << QByteArray(
                "[Default Applications]\napplication/x-vyxtrack-td4=\ntext/plain=a.desktop;\n")
         << "[Default Applications]\ntext/plain=a.desktop;\n" + line + "\n"
-        << QByteArray("[Default Applications]\ntext/plain=a.desktop;\n");
+        << QByteArray(
+               "[Default Applications]\napplication/x-vyxtrack-td4=\ntext/plain=a.desktop;\n");
+    // What was the user's before our line came stays the user's after it went.
+    QTest::newRow("an empty file") << QByteArray("") << "[Default Applications]\n" + line + "\n"
+                                   << QByteArray("");
+    QTest::newRow("the user's own empty section")
+        << QByteArray("[Default Applications]\n") << "[Default Applications]\n" + line + "\n"
+        << QByteArray("[Default Applications]\n");
+    QTest::newRow("an empty section and an empty line before another")
+        << QByteArray("[Added Associations]\n\n[Default Applications]\n\n[Other]\nx=y\n")
+        << "[Added Associations]\n\n[Default Applications]\n" + line + "\n\n[Other]\nx=y\n"
+        << QByteArray("[Added Associations]\n\n[Default Applications]\n\n[Other]\nx=y\n");
+    // Another program named in a second default section: no line of ours at all.
+    const QByteArray twoSections = "[Default Applications]\ntext/plain=a.desktop;\n\n"
+                                   "[Default Applications]\n"
+                                   "application/x-vyxtrack-td4=othertool.desktop;\n";
+    QTest::newRow("another program in a second section")
+        << twoSections << twoSections << twoSections;
 }
 
 void ShellRegistrationTest::mimeAppsListKeepsItsBytes() {
@@ -433,6 +452,17 @@ void ShellRegistrationTest::unregisterTakesItAllAway() {
     // Nothing was left to rebuild.
     QTest::qWait(200);
     QCOMPARE(ToolRuns("update-mime-database") + ToolRuns("update-desktop-database"), 2);
+}
+
+// The user edited the list after our line went in: unregistering takes out our line and
+// nothing else, the section header included, since it cannot tell whose it was.
+void ShellRegistrationTest::aListChangedSinceLosesOnlyOurLine() {
+    WriteBytes(MimeAppsList(), "[Default Applications]\n");
+    QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
+    QCOMPARE(ReadFile(MimeAppsList()), "[Default Applications]\n" + kOurLine + "\n");
+    WriteBytes(MimeAppsList(), "[Default Applications]\n" + kOurLine + "\ntext/plain=e.desktop;");
+    QVERIFY(UnregisterShellFileTypes());
+    QCOMPARE(ReadFile(MimeAppsList()), QByteArray("[Default Applications]\ntext/plain=e.desktop;"));
 }
 
 void ShellRegistrationTest::unregisterKeepsTheUsersOtherTypes() {

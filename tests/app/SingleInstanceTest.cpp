@@ -77,6 +77,7 @@ private slots:
     void requests_data();
     void requests();
     void anEmptyRequestRaisesTheWindow();
+    void theAnswerGoesOutBeforeTheFileOpens();
     void requestsWaitWhileAModalWindowIsOpen();
 };
 
@@ -131,6 +132,33 @@ void SingleInstanceTest::requests() {
     QCOMPARE(Send(f.instance.m_strSocketName, EncodeRequest(f.Write("Next.td4", Straight(1)))),
              'Y');
     QTRY_COMPARE(f.Title(), QString("Next.td4 - Vyx Track Korvane"));
+}
+
+// A slow open (a large design under load) must not hold the answer back past the later
+// start's wait: the start has its answer before the running program begins to open.
+void SingleInstanceTest::theAnswerGoesOutBeforeTheFileOpens() {
+    ListeningApp f;
+    QVERIFY2(!f.instance.m_strSocketName.isEmpty(), qPrintable(f.instance.m_strMessage));
+    QLocalSocket later;
+    bool bOpened = false;
+    bool bAnsweredFirst = false;
+    // Reads the later start's socket straight from the system while the open runs: the
+    // listener cannot write anything now, so only an answer already sent is there.
+    QObject::connect(&f.instance, &CSingleInstance::openRequested, &f.instance, [&] {
+        bOpened = true;
+        bAnsweredFirst =
+            later.bytesAvailable() > 0 || later.waitForReadyRead(CSingleInstance::kAnswerTimeoutMs);
+    });
+    later.connectToServer(f.instance.m_strSocketName);
+    const QByteArray greeting(CSingleInstance::kGreeting);
+    QVERIFY(WaitForBytes(later, greeting.size(), 5000));
+    QCOMPARE(later.read(greeting.size()), greeting);
+    later.write(EncodeRequest(f.Write("Loop.td4", Straight(3))));
+    QTRY_VERIFY(bOpened);
+    QVERIFY(bAnsweredFirst);
+    char cAnswer = 0;
+    QVERIFY(later.getChar(&cAnswer));
+    QCOMPARE(cAnswer, CSingleInstance::kAccepted);
 }
 
 void SingleInstanceTest::anEmptyRequestRaisesTheWindow() {

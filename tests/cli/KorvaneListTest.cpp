@@ -384,6 +384,24 @@ TEST_F(KorvaneListTest, ControlCharactersInNames) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_EQ(r.out, ClimbListing(raw));
 
+    // A backslash is written twice: a name holding a backslash and an "n" and one holding
+    // a line feed print apart.
+    const struct {
+        std::string raw, shown;
+    } backslashes[] = {
+        {"b\\n.td4", "b\\\\n.td4"},
+        {"b\n.td4", "b\\n.td4"},
+        {"b\\\n.td4", "b\\\\\\n.td4"},
+        {"b\\x1b.td4", "b\\\\x1b.td4"},
+    };
+    for (const auto& c : backslashes) {
+        SCOPED_TRACE(c.shown);
+        r = List(dir, {c.raw}, "", dir.path().string());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "korvane-list: " + c.shown + ": Cannot open " + c.shown +
+                             ". No such file or directory.\n");
+    }
+
     r = List(dir, {"-o", dir.File("no\x7f\rfolder/out.txt"), Climb()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "korvane-list: " + dir.File("no\\x7f\\rfolder/out.txt") +
@@ -523,4 +541,94 @@ TEST_F(KorvaneListTest, FullDiskKeepsTheOldOutput) {
     if (r.bSkipped)
         GTEST_SKIP() << r.strWhy;
     EXPECT_TRUE(r.Passed()) << r.strWhy;
+}
+
+// OUT that names one of the lister's own descriptors is that descriptor, written where it
+// stands as '-o -' writes standard output: what the shell wrote before and after stays. A
+// descriptor on a file that is gone is written as well; one on the design, or on a file
+// named as a design, is refused.
+TEST_F(KorvaneListTest, OutputOntoItsOwnDescriptor) {
+    Climb();
+    Climb("other.td4");
+    const td4::Bytes design = ReadBytes(dir.File("climb.td4"));
+    fs::create_symlink("/dev/stdout", dir.File("stdout-link"));
+    const std::string listing = Crlf(ClimbListing("climb.td4"));
+    const struct {
+        std::string script; // run by sh with $0 the lister
+        int status;
+        std::string err;
+        std::string report; // report.txt afterwards
+    } cases[] = {
+        {R"({ echo HEADER; "$0" -o /dev/stdout climb.td4; echo FOOTER; } > report.txt)", 0, "",
+         "HEADER\n" + listing + "FOOTER\n"},
+        {R"({ echo HEADER; "$0" -o /dev/fd/1 climb.td4; echo FOOTER; } >> report.txt)", 0, "",
+         "HEADER\n" + listing + "FOOTER\n"},
+        {R"({ echo HEADER; "$0" -o /proc/self/fd/3 climb.td4; } 3> report.txt >&3)", 0, "",
+         "HEADER\n" + listing},
+        {R"({ echo HEADER; "$0" -o stdout-link climb.td4; } > report.txt)", 0, "",
+         "HEADER\n" + listing},
+        {R"(exec 3> report.txt; rm report.txt; "$0" -o /dev/fd/3 climb.td4)", 0, "", ""},
+        {R"("$0" -o /dev/stdout climb.td4 1<> climb.td4; s=$?; echo > report.txt; exit $s)", 1,
+         "korvane-list: /dev/stdout: Error creating output file: input file is output file\n",
+         "\n"},
+        {R"("$0" -o /dev/stdout climb.td4 >> other.td4; s=$?; echo > report.txt; exit $s)", 1,
+         "korvane-list: /dev/stdout: will not write over a track design\n", "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        fs::remove(dir.File("report.txt"));
+        const Result r = RunProgram(dir, "/bin/sh", {"-c", c.script, KORVANE_LIST_PATH}, "",
+                                    dir.path().string());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(ReadText(dir.File("report.txt")), c.report);
+        EXPECT_EQ(ReadBytes(dir.File("climb.td4")), design);
+        EXPECT_EQ(ReadBytes(dir.File("other.td4")), design);
+    }
+}
+
+// OUT named as a track design, in any case, or leading to one, is never written: the
+// lister says why and leaves everything as it was.
+TEST_F(KorvaneListTest, OutputNamedAsADesign) {
+    const std::string file = Climb();
+    const std::string victim = dir.Write("victim.td4", {'V'});
+    fs::create_symlink("victim.td4", dir.File("link.txt"));
+    for (const auto& [name, format] :
+         std::vector<std::pair<std::string, std::string>>{{"victim.td4", "text"},
+                                                          {"NEW.TD4", "text"},
+                                                          {"new.Td4", "json"},
+                                                          {"link.txt", "svg"},
+                                                          {"table.td4", "csv"}}) {
+        SCOPED_TRACE(name + " as " + format);
+        const Result r = List(dir, {"--format", format, "-o", name, file}, "", dir.path().string());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "korvane-list: " + name + ": will not write over a track design\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(ReadText(victim), "V");
+    }
+    for (const char* name : {"NEW.TD4", "new.Td4", "table.td4"})
+        EXPECT_FALSE(fs::exists(dir.File(name))) << name;
+}
+
+// A FIFO as OUT is refused at once, reader or none, and an --output-dir batch goes on past
+// one named like an output.
+TEST_F(KorvaneListTest, FifoOutputIsRefusedAndTheBatchGoesOn) {
+    const std::string a = Climb("a.td4");
+    const std::string b = Climb("b.td4");
+    fs::create_directory(dir.File("out"));
+    const std::string fifo = dir.File("out/a.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string refusal = ": Error creating output file: Not a regular file\n";
+
+    Result r = List(dir, {"-o", fifo, a});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvane-list: " + fifo + refusal);
+
+    const int fdReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    r = List(dir, {"--output-dir", dir.File("out"), a, b});
+    ::close(fdReader);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvane-list: " + fifo + refusal);
+    EXPECT_EQ(ReadText(dir.File("out/b.txt")), Crlf(ClimbListing("b.td4")));
+    EXPECT_EQ(FileNames(dir.File("out")), (std::set<std::string>{"a.txt", "b.txt"}));
 }

@@ -4,6 +4,7 @@
 #include "listing/ExportTrackList.h"
 
 #include "document/OpenDocument.h"
+#include "platform/SaveFile.h"
 #include "support/ExampleDesigns.h"
 #include "support/ForkedCheck.h"
 #include "support/Td4Encoder.h"
@@ -21,8 +22,14 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -148,6 +155,55 @@ TEST_F(ExportTest, RaceAgainstALinkSwappedIn) {
     RecordProperty("exports", nExported + nRefused + nOther);
 }
 
+// Another program renames files under the export at the moments it puts the listing in
+// place: the design moved onto OUT just before, and OUT taken by a third file just after
+// (or first taken away and then by a third file). The design goes back under OUT's name,
+// or where that is taken, beside it under a name that is told; no file is lost, and no
+// hidden file is left.
+TEST_F(ExportTest, RenamesWhileTheListingIsPutInPlace) {
+    struct Case {
+        const char* name;
+        bool bTakenAway; // OUT is renamed away after the exchange, then taken
+        std::string designAt, thirdAt;
+    };
+    const Case cases[] = {
+        {"taken by a third file", false, "out.txt", "out.txt.kept"},
+        {"taken away, then taken", true, "out.txt.kept", "out.txt"},
+    };
+    static std::function<void(SaveFileStep)> play;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(dir.path() / "race");
+        const std::string out = dir.File("race/out.txt");
+        dir.Write("race/out.txt", {'o', 'l', 'd'});
+        const std::string design = dir.File("race/design.td4");
+        fs::copy_file(strDesign, design);
+        ASSERT_EQ(OnOpenDocument(doc, design), OpenResult::opened);
+        const std::string third = dir.Write("third.txt", {'3'});
+        play = [&](SaveFileStep s) {
+            if (s == SaveFileStep::beforeExchange && fs::exists(design))
+                fs::rename(design, out);
+            else if (s == SaveFileStep::afterExchange && !c.bTakenAway)
+                fs::rename(third, out);
+            else if (s == SaveFileStep::afterExchange)
+                fs::rename(out, dir.File("race/moved.txt"));
+            else if (s == SaveFileStep::afterExchangeBackFailed)
+                fs::rename(third, out);
+        };
+        g_pfnSaveFileStep = [](SaveFileStep s) { play(s); };
+        const ExportResult r = ExportTrackList(doc, 1, out, nullptr);
+        g_pfnSaveFileStep = nullptr;
+
+        EXPECT_EQ(r.outcome, ExportOutcome::refused);
+        EXPECT_EQ(r.strKeptFileMovedTo, dir.File("race/out.txt.kept"));
+        EXPECT_EQ(ReadBytes(dir.File("race/" + c.designAt)), before);
+        EXPECT_EQ(ReadText(dir.File("race/" + c.thirdAt)), "3");
+        for (const std::string& name : FileNames(dir.path() / "race"))
+            EXPECT_FALSE(name.starts_with(".korvane-")) << name;
+        fs::remove_all(dir.path() / "race");
+    }
+}
+
 // A link OUT stays a link: the file it leads to gets the listing, written beside it.
 TEST_F(ExportTest, ALinkStaysALink) {
     fs::create_directory(dir.path() / "elsewhere");
@@ -192,16 +248,87 @@ TEST_F(ExportTest, CannotCreate) {
     EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
 }
 
-// A FIFO, like a device or a terminal, is written directly: there is no file to replace.
-TEST_F(ExportTest, AFifoIsWrittenDirectly) {
-    const std::string fifo = dir.File("fifo");
+// A FIFO, with a reader or without, and a socket are refused at once: the export never
+// waits for a reader, and what stands there is left alone.
+TEST_F(ExportTest, AFifoOrASocketIsRefusedWithoutWaiting) {
+    const std::string fifo = dir.File("fifo.txt");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string received;
-    std::thread reader([&] { received = ReadText(fifo); });
-    EXPECT_EQ(Export(fifo).outcome, ExportOutcome::exported);
-    reader.join();
-    EXPECT_EQ(received, examples::kUnnamedHeaderBytesExport);
-    EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "fifo"}));
+    const std::string socketPath = dir.File("socket.txt");
+    const int fdSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(fdSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fdSocket, 1), 0);
+
+    const struct {
+        std::string out;
+        bool bReader;
+    } cases[] = {{fifo, false}, {fifo, true}, {socketPath, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out + (c.bReader ? " with a reader" : ""));
+        const int fdReader = c.bReader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        messages.shown.clear();
+        const ExportResult r = Export(c.out);
+        EXPECT_EQ(r.outcome, ExportOutcome::notAFile);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, "Error creating output file: Not a regular file");
+        if (fdReader >= 0) {
+            char ch = 0;
+            EXPECT_LE(::read(fdReader, &ch, 1), 0) << "the reader got bytes";
+            ::close(fdReader);
+        }
+    }
+    ::close(fdSocket);
+    EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "fifo.txt", "socket.txt"}));
+}
+
+// A name of a descriptor the program was started with is that descriptor, written where
+// it stands; one the program opened itself (marked to end at exec) is never written.
+TEST_F(ExportTest, ADescriptorNameIsThatDescriptor) {
+    const std::string given = dir.File("given.txt");
+    const int fdGiven = ::open(given.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fdGiven, 0);
+    ASSERT_EQ(::write(fdGiven, "HEAD\n", 5), 5);
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        SCOPED_TRACE(prefix);
+        EXPECT_EQ(Export(prefix + std::to_string(fdGiven)).outcome, ExportOutcome::exported);
+    }
+    ASSERT_EQ(::write(fdGiven, "TAIL\n", 5), 5);
+    ::close(fdGiven);
+    EXPECT_EQ(ReadText(given), "HEAD\n" + std::string(examples::kUnnamedHeaderBytesExport) +
+                                   examples::kUnnamedHeaderBytesExport + "TAIL\n");
+
+    const std::string own = dir.Write("own.txt", {'o'});
+    const int fdOwn = ::open(own.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fdOwn, 0);
+    EXPECT_EQ(Export("/dev/fd/" + std::to_string(fdOwn)).outcome, ExportOutcome::notAFile);
+    ::close(fdOwn);
+    EXPECT_EQ(ReadText(own), "o");
+    EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "given.txt", "own.txt"}));
+}
+
+// Any name of a track design, in any case, is refused, and so is a link that leads to one or
+// that would make one: the export never writes over a design, nor makes a file named so.
+TEST_F(ExportTest, RefusesEveryDesignName) {
+    const std::string victim = dir.Write("victim.td4", {'V'});
+    fs::create_symlink("victim.td4", dir.File("link.txt"));
+    fs::create_symlink("new.td4", dir.File("dangling.txt"));
+    for (const std::string name :
+         {"victim.td4", "NEW.TD4", "x.Td4", "link.txt", "dangling.txt", ".td4"}) {
+        SCOPED_TRACE(name);
+        messages.shown.clear();
+        const ExportResult r = Export(dir.File(name));
+        EXPECT_EQ(r.outcome, ExportOutcome::designName);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, dir.File(name) + ": will not write over a track design");
+        EXPECT_EQ(ReadText(victim), "V");
+    }
+    EXPECT_EQ(FileNames(dir.path()),
+              (std::set<std::string>{"designs", "victim.td4", "link.txt", "dangling.txt"}));
+    // A name that only has ".td4" inside it is not a design's.
+    EXPECT_EQ(Export(dir.File("x.td4.txt")).outcome, ExportOutcome::exported);
 }
 
 // A full device written directly: the failure while the listing is written is the
@@ -277,6 +404,134 @@ TEST_F(ExportTest, Permissions) {
     ::umask(oldMask);
 }
 
+// An ACL entry in the little-endian form the system keeps it in: tag, permissions, id.
+void AppendAclEntry(std::string& acl, std::uint16_t nTag, std::uint16_t nPerm, std::uint32_t nId) {
+    const auto put = [&acl](std::uint32_t n, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            acl += static_cast<char>((n >> (8 * i)) & 0xFF);
+    };
+    put(nTag, 2);
+    put(nPerm, 2);
+    put(nId, 4);
+}
+
+std::string Attribute(const std::string& path, const char* pszName) {
+    std::string value(4096, '\0');
+    const ssize_t n = ::getxattr(path.c_str(), pszName, value.data(), value.size());
+    return n < 0 ? std::string("(none)") : value.substr(0, static_cast<std::size_t>(n));
+}
+
+// A file that is replaced keeps its access control list and its user.* attributes, and its
+// group's permissions stay what the list's mask gave them: nobody may write it who could
+// not before. Where the file system keeps neither, there is nothing to check.
+TEST_F(ExportTest, AccessListAndAttributesStay) {
+    const std::string out = dir.Write("out.txt", {'o'});
+    ::chmod(out.c_str(), 0640);
+    // Owner rw, the user 65534 rw, the owning group r, the mask rw, others nothing: the mode
+    // shows the mask as the group's bits, 0660.
+    std::string acl = {2, 0, 0, 0};
+    AppendAclEntry(acl, 0x01, 6, 0xFFFFFFFFu);
+    AppendAclEntry(acl, 0x02, 6, 65534);
+    AppendAclEntry(acl, 0x04, 4, 0xFFFFFFFFu);
+    AppendAclEntry(acl, 0x10, 6, 0xFFFFFFFFu);
+    AppendAclEntry(acl, 0x20, 0, 0xFFFFFFFFu);
+    const bool bAcl =
+        ::setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    const bool bUser = ::setxattr(out.c_str(), "user.origin", "survey", 6, 0) == 0;
+    if (!bAcl && !bUser)
+        GTEST_SKIP() << "the file system keeps neither access lists nor user attributes";
+    const std::string aclBefore = Attribute(out, "system.posix_acl_access");
+    const unsigned nModeBefore = Mode(out);
+
+    ASSERT_EQ(Export(out).outcome, ExportOutcome::exported);
+    EXPECT_EQ(ReadText(out), examples::kUnnamedHeaderBytesExport);
+    EXPECT_EQ(Mode(out), nModeBefore);
+    if (bAcl) {
+        EXPECT_EQ(Attribute(out, "system.posix_acl_access"), aclBefore);
+    }
+    if (bUser) {
+        EXPECT_EQ(Attribute(out, "user.origin"), "survey");
+    }
+}
+
+// The program ends by a signal while it writes: the new file goes with it, and OUT keeps
+// its bytes. A program with a handler of its own for the signal goes on, and so does its
+// write; an ignored signal stays ignored.
+TEST_F(ExportTest, AnEndingSignalRemovesTheNewFile) {
+    const std::string out = dir.Write("out.txt", {'o', 'l', 'd'});
+    static std::atomic<bool> bHandled;
+    const struct {
+        int nSignal;
+        enum { none, handler, ignored } own;
+    } cases[] = {
+        {SIGINT, {}},
+        {SIGTERM, {}},
+        {SIGHUP, {}},
+        {SIGTERM, decltype(cases[0].own)::handler},
+        {SIGHUP, decltype(cases[0].own)::ignored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.nSignal << ", own " << int(c.own));
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (c.own == decltype(c.own)::handler)
+                std::signal(c.nSignal, [](int) { bHandled = true; });
+            else if (c.own == decltype(c.own)::ignored)
+                std::signal(c.nSignal, SIG_IGN);
+            CSaveFile file;
+            if (file.Open(out, {}) != CSaveFile::ok)
+                ::_exit(10);
+            file.GetFile().WriteString("new\n");
+            ::raise(c.nSignal);
+            if (c.own == decltype(c.own)::handler && !bHandled)
+                ::_exit(11);
+            ::_exit(file.Commit() == CSaveFile::ok ? 0 : 12);
+        }
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        if (c.own == decltype(c.own)::none) {
+            EXPECT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == c.nSignal) << nStatus;
+            EXPECT_EQ(ReadText(out), "old");
+        } else {
+            EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << nStatus;
+            EXPECT_EQ(ReadText(out), "new\r\n");
+            dir.Write("out.txt", {'o', 'l', 'd'});
+        }
+        EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "out.txt"}));
+    }
+}
+
+// New files left by a writer that is gone go at the next write into their folder; a file of
+// a writer that still runs, one still locked, one that is no regular file, and names not
+// made by the writer stay.
+TEST_F(ExportTest, StaleNewFilesOfGoneWritersGo) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string strGone = ".korvane-" + std::to_string(gone) + "-";
+    dir.Write(strGone + "abcdefgh", {'x'});
+    dir.Write(strGone + "ijklmnop", {'x'});
+    const std::string locked = dir.Write(strGone + "locked01", {'x'});
+    fs::create_symlink("out.txt", dir.File(strGone + "symlink1"));
+    dir.Write(".korvane-1-abcdefgh", {'x'}); // pid 1 runs
+    dir.Write(strGone + "short", {'x'});
+    dir.Write(".korvane-kept", {'x'});
+    dir.Write("other-" + std::to_string(gone) + "-abcdefgh", {'x'});
+    const int fdLocked = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fdLocked, LOCK_EX), 0);
+
+    ASSERT_EQ(Export(dir.File("out.txt")).outcome, ExportOutcome::exported);
+    ::close(fdLocked);
+    EXPECT_EQ(
+        FileNames(dir.path()),
+        (std::set<std::string>{"designs", "out.txt", strGone + "locked01", strGone + "symlink1",
+                               ".korvane-1-abcdefgh", strGone + "short", ".korvane-kept",
+                               "other-" + std::to_string(gone) + "-abcdefgh"}));
+}
+
 // Runs check as nobody, in dir's folder "locked" holding out.txt (made by makeOut), with
 // the folder made read-only for nobody: a folder that takes no new files.
 ForkedResult InLockedFolder(TempDir& dir, const std::function<void(const std::string&)>& makeOut,
@@ -294,8 +549,9 @@ ForkedResult InLockedFolder(TempDir& dir, const std::function<void(const std::st
     return r;
 }
 
-// A folder that takes no new files around a file that may be written: the file is written
-// in place, as a plain create would write it.
+// A folder that takes no new files around a file that may be written: the file is never
+// emptied in place, where a full disk would leave it half written; it keeps its bytes and
+// the system's reason is given.
 TEST_F(ExportTest, FolderThatTakesNoNewFiles) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the folder and the file are given to nobody, which takes root";
@@ -306,11 +562,11 @@ TEST_F(ExportTest, FolderThatTakesNoNewFiles) {
         },
         [&](const std::string& out) -> std::string {
             const ExportResult result = ExportTrackList(doc, 1, out, nullptr);
-            if (result.outcome != ExportOutcome::exported)
+            if (result.outcome != ExportOutcome::cannotCreate || result.nOsError != EACCES)
                 return "outcome " + std::to_string(static_cast<int>(result.outcome)) + ", reason " +
                        std::to_string(result.nOsError);
-            if (ReadText(out) != examples::kUnnamedHeaderBytesExport)
-                return "out.txt does not hold the listing";
+            if (ReadText(out) != "old")
+                return "out.txt lost its bytes";
             if (FileNames(dir.File("locked")) != std::set<std::string>{"out.txt"})
                 return "a file was created in the folder";
             return "";

@@ -106,6 +106,8 @@ private slots:
     void replacesAFileOnlyAfterAsking();
     void neverWritesOverTheDesign_data();
     void neverWritesOverTheDesign();
+    void refusesDesignNamesAndFifos_data();
+    void refusesDesignNamesAndFifos();
     void fullDisk_data();
     void fullDisk();
     void launchOnlyWhenTicked_data();
@@ -231,6 +233,42 @@ void ExportTest::neverWritesOverTheDesign() {
     QCOMPARE(f.viewMessages.shown[0].icon, MessageIcon::information);
     QVERIFY(ReadBytes(strDesign) == before);
     QVERIFY(f.launched.empty());
+}
+
+void ExportTest::refusesDesignNamesAndFifos_data() {
+    QTest::addColumn<QString>("strName");
+    QTest::addColumn<bool>("bDesignName");
+    QTest::newRow("another design") << "other.td4" << true;
+    QTest::newRow("a new design's name") << "New.TD4" << true;
+    QTest::newRow("a link to another design") << "link.txt" << true;
+    QTest::newRow("a FIFO") << "fifo.txt" << false;
+}
+
+// Another design, or a FIFO that no one reads: a message at once, and nothing written.
+void ExportTest::refusesDesignNamesAndFifos() {
+    QFETCH(QString, strName);
+    QFETCH(bool, bDesignName);
+    ViewFixture f;
+    f.Open(examples::kUnnamedHeaderBytes);
+    const std::string strOther = f.dir.Write("other.td4", {'o'});
+    std::filesystem::create_symlink("other.td4", f.dir.File("link.txt"));
+    QCOMPARE(::mkfifo(f.dir.File("fifo.txt").c_str(), 0600), 0);
+    const std::string strChosen = f.dir.File(strName.toStdString());
+    Seen seen;
+    AnswerExport({.strPath = Q(strChosen), .bReplace = strName != "New.TD4"}, seen);
+    f.pView->OnFileExport();
+    QVERIFY(seen.bShown);
+    QCOMPARE(f.viewMessages.shown.size(), 1u);
+    QCOMPARE(f.viewMessages.shown[0].caption, std::string("Vyx Track Korvane"));
+    if (bDesignName) {
+        QCOMPARE(f.viewMessages.shown[0].text, strChosen + ": will not write over a track design");
+        QCOMPARE(f.viewMessages.shown[0].icon, MessageIcon::exclamation);
+    } else {
+        QCOMPARE(f.viewMessages.shown[0].text,
+                 std::string("Error creating output file: Not a regular file"));
+    }
+    QCOMPARE(ReadText(strOther), std::string("o"));
+    QVERIFY(!std::filesystem::exists(f.dir.File("New.TD4")));
 }
 
 void ExportTest::fullDisk_data() {

@@ -28,6 +28,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The view's frame with the panel docked and showing.
@@ -487,6 +489,28 @@ void ProfilePanelTest::savingNeverTouchesTheDesignAndReportsFailures() {
     QVERIFY(!f.pDock->SavePicture(strMissing, strError));
     QVERIFY(!strError.isEmpty());
     QVERIFY(!std::filesystem::exists(strMissing.toStdString()));
+
+    // Another design, under a name of a design in any case or through a link, and a FIFO:
+    // refused at once, each with its reason, and nothing is made.
+    const std::string other = f.dir.Write("other.td4", {'o'});
+    std::filesystem::create_symlink("other.td4", f.dir.File("other.svg"));
+    const std::string fifo = f.dir.File("fifo.svg");
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        QString strError;
+    } refusals[] = {
+        {other, "will not write over a track design"},
+        {f.dir.File("NEW.TD4"), "will not write over a track design"},
+        {f.dir.File("other.svg"), "will not write over a track design"},
+        {fifo, "Not a regular file"},
+    };
+    for (const auto& c : refusals) {
+        QVERIFY2(!f.pDock->SavePicture(QString::fromStdString(c.path), strError), c.path.c_str());
+        QCOMPARE(strError, c.strError);
+    }
+    QCOMPARE(ReadText(other), std::string("o"));
+    QVERIFY(!std::filesystem::exists(f.dir.File("NEW.TD4")));
 
     // Chosen in the dialog, and confirmed as a replacement: refused with a message that
     // names the file and the reason.

@@ -1,0 +1,415 @@
+// The collection in the desktop program: Open Folder and the folder it offers again, the
+// panel's View item and its place kept for the next start, a folder on the command line,
+// Enter and a double click opening a row's design as File Open does, the open design's
+// marked row, and Set Elevation recomputing the table.
+#include "AppTestSupport.h"
+
+#include "app/Resource.h"
+#include "ui/CollectionDock.h"
+#include "ui/ElevationDlg.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include <QProcess>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "support/RandomDesigns.h"
+
+namespace {
+
+constexpr int kLoadTimeout = 20000; // loads take well under a second here
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+CCollectionDock* DockOf(CMainFrame* pFrame) {
+    return pFrame->findChild<CCollectionDock*>("IDW_COLLECTION");
+}
+
+CCollectionPanel* PanelOf(CMainFrame* pFrame) {
+    return DockOf(pFrame)->GetPanel();
+}
+
+void WaitLoaded(CMainFrame* pFrame) {
+    QTRY_VERIFY_WITH_TIMEOUT(!PanelOf(pFrame)->IsLoading(), kLoadTimeout);
+}
+
+// The table's row (as shown) of a design's path, or an invalid index.
+QModelIndex ShownRow(CMainFrame* pFrame, const std::string& strPath, int nColumn = 0) {
+    CCollectionPanel* pPanel = PanelOf(pFrame);
+    const int nRow = pPanel->GetModel().RowOfPath(strPath);
+    if (nRow < 0)
+        return {};
+    return pPanel->GetFilter().mapFromSource(pPanel->GetModel().index(nRow, nColumn));
+}
+
+// The paths of the marked rows.
+QStringList MarkedRows(CMainFrame* pFrame) {
+    QStringList marked;
+    const CCollectionModel& model = PanelOf(pFrame)->GetModel();
+    for (int i = 0; i < model.rowCount(); ++i) {
+        if (model.index(i, 0).data(CCollectionModel::kMarkedRole).toBool())
+            marked << Q(model.Row(i).strPath);
+    }
+    return marked;
+}
+
+// The folder the Open Folder dialog offers, and the answer: a folder to choose, or none.
+struct FolderAnswer {
+    QString strChoose;
+    bool bShown = false;
+    QString strTitle;
+    QString strOffered; // the folder it is in
+    QStringList selected;
+};
+
+void AnswerOpenFolder(FolderAnswer& answer) {
+    WhenShown<QFileDialog>([&answer](QFileDialog* pDlg) {
+        answer.bShown = true;
+        answer.strTitle = pDlg->windowTitle();
+        answer.strOffered = pDlg->directory().absolutePath();
+        answer.selected = pDlg->selectedFiles();
+        QCOMPARE(pDlg->fileMode(), QFileDialog::Directory);
+        if (answer.strChoose.isEmpty()) {
+            pDlg->reject();
+            return;
+        }
+        pDlg->setDirectory(answer.strChoose);
+        pDlg->selectFile(answer.strChoose);
+        static_cast<QDialog*>(pDlg)->accept();
+    });
+}
+
+} // namespace
+
+class CollectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openFolderShowsItAndOffersItAgain();
+    void viewItemShowsAndHidesThePanelAndIsKept();
+    void aFolderOnTheCommandLine();
+    void enterAndDoubleClickOpenAsFileOpenDoes();
+    void theOpenDesignsRowStaysMarked();
+    void setElevationRecomputesTheTable();
+    void exportTableWritesTheListersBytes();
+    void exportTableNeverWritesADesign();
+};
+
+void CollectionTest::openFolderShowsItAndOffersItAgain() {
+    AppFixture f;
+    QVERIFY(f.bStarted);
+    QAction* pOpenFolder = f.Action(ID_FILE_OPEN_FOLDER);
+    QCOMPARE(pOpenFolder->text(), QString("Open &Folder..."));
+    QCOMPARE(pOpenFolder->shortcut(), QKeySequence("Ctrl+Shift+O"));
+    QVERIFY(pOpenFolder->isEnabled());
+    QVERIFY(DockOf(f.Frame())->isHidden());
+
+    const std::filesystem::path folder = f.dir.path() / "designs";
+    std::filesystem::create_directory(folder);
+    f.Write("designs/a.td4", Straight(3));
+    f.Write("designs/b.td4", Straight(5));
+    FolderAnswer answer;
+    answer.strChoose = Q(folder.string());
+    AnswerOpenFolder(answer);
+    pOpenFolder->trigger();
+    QVERIFY(answer.bShown);
+    QCOMPARE(answer.strTitle, QString("Open Folder"));
+    WaitLoaded(f.Frame());
+    QVERIFY(DockOf(f.Frame())->isVisible());
+    QVERIFY(f.Action(ID_VIEW_COLLECTION)->isChecked());
+    QCOMPARE(PanelOf(f.Frame())->GetModel().rowCount(), 2);
+    QCOMPARE(PanelOf(f.Frame())->GetFolder(), folder.string());
+    // The form is as it was: no design has been opened.
+    QCOMPARE(f.View()->GetDocument().GetPathName(), std::string());
+    QVERIFY(f.messages.shown.empty());
+
+    // Offered again: the dialog opens where the folder is, the folder chosen.
+    FolderAnswer again;
+    AnswerOpenFolder(again);
+    pOpenFolder->trigger();
+    QVERIFY(again.bShown);
+    QCOMPARE(again.strOffered, Q(f.dir.path().string()));
+    QVERIFY2(again.selected.contains(Q(folder.string())), qPrintable(again.selected.join(",")));
+
+    // And after a restart.
+    f.pApp->ExitInstance();
+    f.pApp.reset();
+    auto pApp = StartAgain(f.messages);
+    QVERIFY(pApp);
+    FolderAnswer next;
+    AnswerOpenFolder(next);
+    pApp->m_pMainWnd->GetAction(ID_FILE_OPEN_FOLDER)->trigger();
+    QVERIFY(next.bShown);
+    QCOMPARE(next.strOffered, Q(f.dir.path().string()));
+    QVERIFY(next.selected.contains(Q(folder.string())));
+}
+
+void CollectionTest::viewItemShowsAndHidesThePanelAndIsKept() {
+    {
+        AppFixture f;
+        CCollectionDock* pDock = DockOf(f.Frame());
+        QVERIFY(pDock->isHidden());
+        QCOMPARE(f.Frame()->dockWidgetArea(pDock), Qt::LeftDockWidgetArea);
+        QAction* pItem = f.Action(ID_VIEW_COLLECTION);
+        QCOMPARE(pItem->text(), QString("&Collection"));
+        QVERIFY(pItem->isCheckable());
+        QVERIFY(!pItem->isChecked());
+        f.Frame()->show();
+        pItem->trigger();
+        QVERIFY(pDock->isVisible());
+        f.Frame()->addDockWidget(Qt::RightDockWidgetArea, pDock);
+        f.pApp->ExitInstance();
+    }
+    {
+        RecordingMessageBox messages;
+        auto pApp = StartAgain(messages);
+        QVERIFY(pApp);
+        pApp->m_pMainWnd->show();
+        CCollectionDock* pDock = DockOf(pApp->m_pMainWnd);
+        QTRY_VERIFY(pDock->isVisible());
+        QCOMPARE(pApp->m_pMainWnd->dockWidgetArea(pDock), Qt::RightDockWidgetArea);
+        pApp->m_pMainWnd->UpdateCommandUI();
+        QAction* pItem = pApp->m_pMainWnd->GetAction(ID_VIEW_COLLECTION);
+        QVERIFY(pItem->isChecked());
+        pItem->trigger();
+        QVERIFY(pDock->isHidden());
+        pApp->ExitInstance();
+    }
+    {
+        RecordingMessageBox messages;
+        auto pApp = StartAgain(messages);
+        pApp->m_pMainWnd->show();
+        QVERIFY(DockOf(pApp->m_pMainWnd)->isHidden());
+    }
+}
+
+void CollectionTest::aFolderOnTheCommandLine() {
+    TempDir dir;
+    dir.Write("one.td4", td4::EncodeDesign(Straight(2)));
+    CCommandLineInfo cmdInfo;
+    cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
+    cmdInfo.m_strFileName = dir.path().string() + "/"; // a trailing separator, as shells add
+    AppFixture f(cmdInfo);
+    QVERIFY(f.bStarted);
+    WaitLoaded(f.Frame());
+    QCOMPARE(PanelOf(f.Frame())->GetFolder(), dir.path().string());
+    QCOMPARE(PanelOf(f.Frame())->GetModel().rowCount(), 1);
+    QVERIFY(!DockOf(f.Frame())->isHidden());
+    QVERIFY(f.messages.shown.empty());
+}
+
+void CollectionTest::enterAndDoubleClickOpenAsFileOpenDoes() {
+    AppFixture f;
+    const std::string a = f.Write("a.td4", Straight(3));
+    const std::string b = f.Write("b.td4", Straight(7));
+    f.pApp->OpenFolder(f.dir.path().string());
+    WaitLoaded(f.Frame());
+    f.Frame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
+    QTableView* pTable = PanelOf(f.Frame())->GetTable();
+
+    // Enter on the current row.
+    pTable->setFocus();
+    pTable->setCurrentIndex(ShownRow(f.Frame(), b));
+    QTest::keyClick(pTable, Qt::Key_Return);
+    QCOMPARE(f.View()->GetDocument().GetPathName(), b);
+    QCOMPARE(f.ListCount(), 7);
+    QCOMPARE(f.Frame()->windowTitle(), QString("b.td4 - Vyx Track Korvane"));
+    QCOMPARE(f.pApp->m_recentFileList[0], Q(b));
+
+    // A double click on another.
+    const QModelIndex rowA = ShownRow(f.Frame(), a, CCollectionModel::colName);
+    const QPoint at = pTable->visualRect(rowA).center();
+    QVERIFY2(pTable->viewport()->rect().contains(at), "the row is out of sight");
+    QTest::mouseClick(pTable->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(pTable->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(f.View()->GetDocument().GetPathName(), a);
+    QCOMPARE(f.pApp->m_recentFileList[0], Q(a));
+    QCOMPARE(f.pApp->m_recentFileList[1], Q(b));
+
+    // A row whose file cannot be read: the open's own message, once, as File Open gives.
+    f.WriteBytes("broken.td4", {0x05, 0x01});
+    QTRY_VERIFY_WITH_TIMEOUT(ShownRow(f.Frame(), f.dir.File("broken.td4")).isValid(), kLoadTimeout);
+    pTable->setCurrentIndex(ShownRow(f.Frame(), f.dir.File("broken.td4")));
+    QTest::keyClick(pTable, Qt::Key_Enter);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].text, std::string("Unexpected file format."));
+}
+
+void CollectionTest::theOpenDesignsRowStaysMarked() {
+    AppFixture f;
+    const std::string a = f.Write("a.td4", Straight(3));
+    const std::string b = f.Write("b.td4", Straight(4));
+    QVERIFY(f.pApp->OpenDocumentFile(a));
+    f.pApp->OpenFolder(f.dir.path().string());
+    WaitLoaded(f.Frame());
+    QCOMPARE(MarkedRows(f.Frame()), QStringList({Q(a)}));
+    QVERIFY(ShownRow(f.Frame(), a).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!ShownRow(f.Frame(), b).data(Qt::FontRole).value<QFont>().bold());
+
+    // Opened by File Open, not from the table: the mark follows.
+    QVERIFY(f.pApp->OpenDocumentFile(b));
+    QCOMPARE(MarkedRows(f.Frame()), QStringList({Q(b)}));
+    // Sorting and filtering keep it.
+    PanelOf(f.Frame())->GetTable()->sortByColumn(CCollectionModel::colName, Qt::DescendingOrder);
+    QVERIFY(ShownRow(f.Frame(), b).data(CCollectionModel::kMarkedRole).toBool());
+    // An empty document marks none.
+    f.pApp->OnFileNew();
+    QCOMPARE(MarkedRows(f.Frame()), QStringList());
+}
+
+void CollectionTest::setElevationRecomputesTheTable() {
+    AppFixture f;
+    td4::Design climb;
+    for (int i = 0; i < 10; ++i)
+        climb.segments.push_back({0x04, 0}); // up by one each
+    const std::string file = f.Write("climb.td4", climb);
+    f.pApp->OpenFolder(f.dir.path().string());
+    WaitLoaded(f.Frame());
+    const CCollectionModel& model = PanelOf(f.Frame())->GetModel();
+    const auto highest = [&] {
+        return model.index(model.RowOfPath(file), CCollectionModel::colHighest).data().toString();
+    };
+    QCOMPARE(highest(), QString("11"));
+
+    WhenShown<CElevationDlg>([](CElevationDlg* pDlg) {
+        pDlg->findChild<QLineEdit*>("IDC_ELEVATION")->setText("40");
+        QTest::mouseClick(pDlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+    });
+    f.Action(ID_EDIT_SETELEVATION)->trigger();
+    QCOMPARE(f.View()->m_nStartElevation, 40);
+    QTRY_COMPARE_WITH_TIMEOUT(highest(), QString("50"), kLoadTimeout);
+    WaitLoaded(f.Frame());
+    QCOMPARE(PanelOf(f.Frame())->GetStartElevation(), 40);
+    // A folder shown next takes the same elevation.
+    const std::filesystem::path other = f.dir.path() / "other";
+    std::filesystem::create_directory(other);
+    const std::string there = f.Write("other/c.td4", climb);
+    f.pApp->OpenFolder(other.string());
+    WaitLoaded(f.Frame());
+    QCOMPARE(model.Row(model.RowOfPath(there)).figures.nHighest, 50);
+}
+
+void CollectionTest::exportTableWritesTheListersBytes() {
+    AppFixture f;
+    QAction* pExport = f.Action(ID_FILE_EXPORT_TABLE);
+    QCOMPARE(pExport->text(), QString("Export &Table..."));
+    QCOMPARE(pExport->shortcut(), QKeySequence("Ctrl+Shift+E"));
+    QVERIFY(!pExport->isEnabled());
+
+    const std::filesystem::path folder = f.dir.path() / "designs";
+    std::filesystem::create_directory(folder);
+    std::mt19937 rng(7);
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i)
+        files.push_back(f.dir.Write("designs/r" + std::to_string(i) + ".td4",
+                                    td4::EncodeDesign(td4::RandomDesign(rng))));
+    td4::Design maze;
+    maze.rideType = 20;
+    files.push_back(f.Write("designs/maze.td4", maze));
+    td4::Bytes mismatch = td4::EncodeDesign(Straight(4));
+    mismatch.back() ^= 1;
+    files.push_back(f.WriteBytes("designs/mismatch.td4", mismatch));
+    files.push_back(f.WriteBytes("designs/broken.td4", {0x05, 0x01}));
+    files.push_back(f.WriteBytes("designs/empty.td4", {}));
+    files.push_back(f.Write("designs/a \"quoted\", name.td4", Straight(3)));
+    std::sort(files.begin(), files.end());
+
+    f.View()->m_nStartElevation = 12;
+    f.View()->OnUpdate();
+    f.pApp->OpenFolder(folder.string());
+    WaitLoaded(f.Frame());
+    QCOMPARE(PanelOf(f.Frame())->GetModel().rowCount(), int(files.size()));
+    QVERIFY(pExport->isEnabled());
+
+    const std::string out = f.dir.File("table.csv");
+    bool bShown = false;
+    QString strTitle;
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        bShown = true;
+        strTitle = pDlg->windowTitle();
+        QCOMPARE(pDlg->selectedFiles().value(0), Q((folder / "designs.csv").string()));
+        pDlg->selectFile(Q(out));
+        static_cast<QDialog*>(pDlg)->accept();
+    });
+    pExport->trigger();
+    QVERIFY(bShown);
+    QCOMPARE(strTitle, QString("Export Table"));
+    for (const auto& message : f.messages.shown)
+        QFAIL(message.text.c_str());
+
+    QProcess lister;
+    QStringList args{"--format=csv", "-e", "12"};
+    for (const std::string& file : files)
+        args << Q(file);
+    lister.start(KORVANE_LIST_PATH, args);
+    QVERIFY2(lister.waitForFinished(20000), "korvane-list did not end within 20 s");
+    const QByteArray expected = lister.readAllStandardOutput();
+    QVERIFY(expected.count("\r\n") == qsizetype(files.size()) + 1);
+    const td4::Bytes written = ReadBytes(out);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(written.data()), qsizetype(written.size())),
+             expected);
+}
+
+void CollectionTest::exportTableNeverWritesADesign() {
+    AppFixture f;
+    const std::string a = f.Write("a.td4", Straight(3));
+    const std::string open = f.Write("open.txt", Straight(2)); // a design under another name
+    std::filesystem::create_symlink(a, f.dir.File("link.csv"));
+    QVERIFY(f.pApp->OpenDocumentFile(open));
+    f.pApp->OpenFolder(f.dir.path().string());
+    WaitLoaded(f.Frame());
+    const td4::Bytes before = ReadBytes(a);
+    const td4::Bytes openBefore = ReadBytes(open);
+
+    const struct {
+        std::string strPath;
+        bool bExisted;
+    } refused[] = {
+        {a, true},                      // a design of the table
+        {open, true},                   // the open design
+        {f.dir.File("new.TD4"), false}, // any name of a design
+        {f.dir.File("link.csv"), true}, // a link to a design
+    };
+    for (const auto& c : refused) {
+        QString strError;
+        QVERIFY2(!DockOf(f.Frame())->ExportTable(c.strPath, strError), c.strPath.c_str());
+        QCOMPARE(strError, QString("That is a track design, which is never written."));
+        QCOMPARE(std::filesystem::exists(c.strPath), c.bExisted);
+    }
+    QVERIFY(ReadBytes(a) == before);
+    QVERIFY(ReadBytes(open) == openBefore);
+
+    // A failure is shown in a message box that names the file.
+    QVERIFY(f.Action(ID_FILE_EXPORT_TABLE)->isEnabled());
+    bool bAsked = false;
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        // Asked whether to replace it: yes.
+        WhenShown<QMessageBox>([&bAsked](QMessageBox* pBox) {
+            bAsked = true;
+            pBox->button(QMessageBox::Yes)->click();
+        });
+        auto* pName = pDlg->findChild<QLineEdit*>("fileNameEdit");
+        pName->setText(Q(a));
+        pName->setFocus();
+        QTest::keyClick(pName, Qt::Key_Return);
+    });
+    f.Action(ID_FILE_EXPORT_TABLE)->trigger();
+    QVERIFY(bAsked);
+    QVERIFY(ReadBytes(a) == before);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].text, "Could not write the table to " + a +
+                                           ".\n\nThat is a track design, which is never written.");
+}
+
+KORVANE_QT_TEST_MAIN(CollectionTest)
+#include "CollectionTest.moc"

@@ -1,0 +1,515 @@
+// The collection panel on real folders: its rows and figures against the command-line
+// lister, sorting by value, the filter, the folder followed as it changes, Cancel, broken
+// and hostile files as rows, and the small picture's red.
+#include "UiTestSupport.h"
+
+#include "support/RandomDesigns.h"
+#include "ui/CollectionPanel.h"
+#include "ui/ProfilePanel.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Loads take well under a second here; the bound only keeps a fault from hanging the run.
+constexpr int kLoadTimeout = 20000;
+// The folder's changes show within about a second; the bound is generous for a loaded box.
+constexpr int kFollowTimeout = 15000;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+td4::Design Climb(int nUp, int nSegments = 0) {
+    // Type 4 climbs by one step, type 0 stays level (the listing's vocabulary).
+    td4::Design design;
+    design.rideType = 15;
+    for (int i = 0; i < nUp; ++i)
+        design.segments.push_back({0x04, 0});
+    for (int i = nUp; i < nSegments; ++i)
+        design.segments.push_back({0x00, 0});
+    return design;
+}
+
+struct Panel {
+    Panel() { panel.resize(1200, 600); }
+    void Show(const std::string& folder, int nElevation = 1) {
+        panel.ShowFolder(folder, nElevation);
+        WaitLoaded();
+    }
+    void WaitLoaded() { QTRY_VERIFY_WITH_TIMEOUT(!panel.IsLoading(), kLoadTimeout); }
+    int Rows() { return panel.GetModel().rowCount(); }
+    const COLLECTION_ROW* Row(const std::string& path) {
+        const int n = panel.GetModel().RowOfPath(path);
+        return n < 0 ? nullptr : &panel.GetModel().Row(n);
+    }
+    // The names of the rows as the table shows them, top to bottom.
+    QStringList Shown() {
+        QStringList names;
+        const CCollectionFilter& f = panel.GetFilter();
+        for (int i = 0; i < f.rowCount(); ++i)
+            names << f.index(i, CCollectionModel::colName).data().toString();
+        return names;
+    }
+    QString Status() { return panel.findChild<QLabel*>("IDC_COLLECTION_STATUS")->text(); }
+    CCollectionPanel panel;
+};
+
+// The lister's JSON objects of the files, by path.
+std::map<std::string, QJsonObject> ListerObjects(const std::vector<std::string>& files,
+                                                 int nElevation) {
+    QProcess lister;
+    QStringList args{"--format=json", "-e", QString::number(nElevation)};
+    for (const std::string& f : files)
+        args << Q(f);
+    lister.start(KORVANE_LIST_PATH, args);
+    std::map<std::string, QJsonObject> objects;
+    if (!lister.waitForFinished(20000))
+        return objects;
+    for (const QByteArray& line : lister.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        objects[o["file"].toString().toStdString()] = o;
+    }
+    return objects;
+}
+
+// Holds every worker at its next file until released.
+struct Gate {
+    void Hold(CCollectionLoader& loader) {
+        loader.m_fnBeforeRead = [this](const std::string&) {
+            std::unique_lock lock(m);
+            ++nWaiting;
+            cv.notify_all();
+            cv.wait(lock, [this] { return bOpen; });
+        };
+    }
+    void Open() {
+        const std::lock_guard lock(m);
+        bOpen = true;
+        cv.notify_all();
+    }
+    int Waiting() {
+        const std::lock_guard lock(m);
+        return nWaiting;
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    bool bOpen = false;
+    int nWaiting = 0;
+};
+
+int RedPixels(const QImage& picture) {
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+class CollectionPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsAndFiguresAreTheListers();
+    void onlyDesignNamesAndSubfoldersWhenAsked();
+    void numbersSortAsNumbers_data();
+    void numbersSortAsNumbers();
+    void filterMatchesNameAndRideType();
+    void followsAddedChangedAndRemovedFiles();
+    void aRemovedFolderEmptiesTheTable();
+    void cancelStopsReading();
+    void brokenAndHostileFilesAreRows();
+    void newStartingElevationRecomputes();
+    void pictureIsRedExactlyWhereTheTrackLeavesTheBand_data();
+    void pictureIsRedExactlyWhereTheTrackLeavesTheBand();
+};
+
+void CollectionPanelTest::rowsAndFiguresAreTheListers() {
+    TempDir dir;
+    std::mt19937 rng(21);
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i)
+        files.push_back(
+            dir.Write("r" + std::to_string(i) + ".td4", td4::EncodeDesign(td4::RandomDesign(rng))));
+    td4::Bytes bad = td4::EncodeDesign(Climb(3, 5));
+    bad.back() ^= 0x5a; // the trailer no longer matches
+    files.push_back(dir.Write("mismatch.td4", bad));
+    files.push_back(dir.Write("short.td4", {0x01, 0x02}));
+    std::sort(files.begin(), files.end());
+
+    for (int nElevation : {1, 37}) {
+        Panel p;
+        p.Show(dir.path().string(), nElevation);
+        QCOMPARE(p.Rows(), int(files.size()));
+        const auto objects = ListerObjects(files, nElevation);
+        QCOMPARE(objects.size(), files.size());
+        for (const std::string& file : files) {
+            const COLLECTION_ROW* pRow = p.Row(file);
+            QVERIFY2(pRow != nullptr, file.c_str());
+            const QJsonObject o = objects.at(file);
+            if (o.contains("error")) {
+                QVERIFY(!pRow->bRead);
+                QCOMPARE(Q(pRow->strError), o["error"].toString());
+                continue;
+            }
+            QVERIFY2(pRow->bRead, pRow->strError.c_str());
+            QCOMPARE(Q(pRow->strName), o["name"].toString());
+            QCOMPARE(Q(pRow->strRideType), o["ride_type"]["name"].toString());
+            QCOMPARE(Q(pRow->strVehicleType), o["vehicle_type"]["name"].toString());
+            QCOMPARE(Q(pRow->strOpMode), o["operating_mode"]["name"].toString());
+            QCOMPARE(pRow->nSegments, o["segment_count"].toInt());
+            QCOMPARE(pRow->bChecksumMatches, o["checksum"]["matches"].toBool());
+            const QJsonValue summary = o["summary"];
+            QCOMPARE(pRow->bHasFigures, summary.isObject());
+            if (!pRow->bHasFigures)
+                continue;
+            const PROFILE_FIGURES& fig = pRow->figures;
+            for (const FIGURE_VALUE& value : FigureValues(fig)) {
+                const QJsonValue listed =
+                    summary[QString::fromUtf8(value.key.data(), qsizetype(value.key.size()))];
+                if (value.bYesNo)
+                    QCOMPARE(value.nValue != 0, listed.toBool());
+                else
+                    QCOMPARE(value.nValue, qint64(listed.toDouble()));
+            }
+            QVERIFY(pRow->pPicture != nullptr);
+            // What the table shows is what the lister says.
+            const CCollectionModel& model = p.panel.GetModel();
+            const int nRow = model.RowOfPath(file);
+            const std::pair<int, const char*> cells[] = {
+                {CCollectionModel::colLowest, "lowest"},
+                {CCollectionModel::colHighest, "highest"},
+                {CCollectionModel::colBelowStart, "below_start"},
+                {CCollectionModel::colDrops, "drops"},
+                {CCollectionModel::colLargestDrop, "largest_drop"},
+                {CCollectionModel::colChainLift, "chain_lift_segments"},
+                {CCollectionModel::colTooHigh, "too_high_segments"},
+                {CCollectionModel::colTooLow, "too_low_segments"},
+            };
+            for (const auto& [nColumn, key] : cells)
+                QCOMPARE(model.index(nRow, nColumn).data().toString(),
+                         QString::number(qint64(summary[key].toDouble())));
+            QCOMPARE(model.index(nRow, CCollectionModel::colSegments).data().toString(),
+                     QString::number(o["segment_count"].toInt()));
+        }
+        // The mismatch carries its mark, and the cell says so to a screen reader too.
+        const CCollectionModel& m = p.panel.GetModel();
+        const QModelIndex mark =
+            m.index(m.RowOfPath(dir.File("mismatch.td4")), CCollectionModel::colChecksum);
+        QVERIFY(!mark.data().toString().isEmpty());
+        QCOMPARE(mark.data(Qt::AccessibleTextRole).toString(),
+                 QString("The checksum does not match."));
+        QCOMPARE(m.index(m.RowOfPath(dir.File("r0.td4")), CCollectionModel::colChecksum)
+                     .data()
+                     .toString(),
+                 QString());
+        QCOMPARE(p.Status(), QString("%1 designs").arg(files.size()));
+    }
+}
+
+void CollectionPanelTest::onlyDesignNamesAndSubfoldersWhenAsked() {
+    TempDir dir;
+    const td4::Bytes design = td4::EncodeDesign(Climb(2, 4));
+    dir.Write("a.td4", design);
+    dir.Write("B.TD4", design);
+    dir.Write("c.Td4", design);
+    dir.Write("notes.txt", design);
+    dir.Write("d.td4.bak", design);
+    dir.Write(".td4", design); // a hidden name that ends in the extension too
+    std::filesystem::create_directories(dir.path() / "sub" / "deeper");
+    dir.Write("sub/e.td4", design);
+    dir.Write("sub/deeper/f.td4", design);
+    // A link back up must not make the scan go round for ever.
+    std::filesystem::create_directory_symlink(dir.path(), dir.path() / "sub" / "loop");
+
+    Panel p;
+    p.Show(dir.path().string());
+    QCOMPARE(p.Shown(), QStringList({".td4", "a.td4", "B.TD4", "c.Td4"}));
+
+    p.panel.findChild<QCheckBox*>("IDC_COLLECTION_SUBFOLDERS")->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 6 && !p.panel.IsLoading(), kLoadTimeout);
+    QVERIFY(p.Row(dir.File("sub/deeper/f.td4")) != nullptr);
+    QVERIFY(p.Row(dir.File("sub/e.td4")) != nullptr);
+    // The folders below are followed too.
+    const std::string g = dir.Write("sub/deeper/g.td4", design);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Row(g) != nullptr, kFollowTimeout);
+    std::filesystem::remove(g);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Row(g) == nullptr, kFollowTimeout);
+
+    p.panel.findChild<QCheckBox*>("IDC_COLLECTION_SUBFOLDERS")->setChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 4 && !p.panel.IsLoading(), kLoadTimeout);
+}
+
+void CollectionPanelTest::numbersSortAsNumbers_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("ascending");
+    // Segments 2, 10 and 100; highest 3, 11 and 101 from elevation 1. As text, 10 and 100
+    // would come before 2.
+    QTest::newRow("segments") << int(CCollectionModel::colSegments)
+                              << QStringList({"two.td4", "ten.td4", "hundred.td4"});
+    QTest::newRow("highest") << int(CCollectionModel::colHighest)
+                             << QStringList({"two.td4", "ten.td4", "hundred.td4"});
+    QTest::newRow("name") << int(CCollectionModel::colName)
+                          << QStringList({"hundred.td4", "ten.td4", "two.td4"});
+}
+
+void CollectionPanelTest::numbersSortAsNumbers() {
+    QFETCH(int, column);
+    QFETCH(QStringList, ascending);
+    TempDir dir;
+    dir.Write("two.td4", td4::EncodeDesign(Climb(2)));
+    dir.Write("ten.td4", td4::EncodeDesign(Climb(10)));
+    dir.Write("hundred.td4", td4::EncodeDesign(Climb(100)));
+    Panel p;
+    p.Show(dir.path().string());
+    QTableView* pTable = p.panel.GetTable();
+    pTable->sortByColumn(column, Qt::AscendingOrder);
+    QCOMPARE(p.Shown(), ascending);
+    pTable->sortByColumn(column, Qt::DescendingOrder);
+    std::reverse(ascending.begin(), ascending.end());
+    QCOMPARE(p.Shown(), ascending);
+    // A click on the header sorts too.
+    pTable->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+    std::reverse(ascending.begin(), ascending.end());
+    QCOMPARE(p.Shown(), ascending);
+}
+
+void CollectionPanelTest::filterMatchesNameAndRideType() {
+    TempDir dir;
+    td4::Design maze;
+    maze.rideType = 20;
+    dir.Write("garden.td4", td4::EncodeDesign(maze));
+    dir.Write("Loop Monster.td4", td4::EncodeDesign(Climb(3, 5)));
+    dir.Write("wild mouse.td4", td4::EncodeDesign(Climb(1, 2)));
+    Panel p;
+    p.Show(dir.path().string());
+    auto* pFilter = p.panel.findChild<QLineEdit*>("IDC_COLLECTION_FILTER");
+    QVERIFY(pFilter);
+
+    const struct {
+        QString strText;
+        QStringList shown;
+    } cases[] = {
+        {"", {"garden.td4", "Loop Monster.td4", "wild mouse.td4"}},
+        {"loop", {"Loop Monster.td4"}}, // the name, in any case
+        {"hedge MAZE", {"garden.td4"}}, // the ride type
+        {"steel roller", {"Loop Monster.td4", "wild mouse.td4"}},
+        {"nothing like it", {}},
+    };
+    for (const auto& c : cases) {
+        pFilter->clear();
+        QTest::keyClicks(pFilter, c.strText);
+        QCOMPARE(p.Shown(), c.shown);
+    }
+    QCOMPARE(p.Status(), QString("0 of 3 designs"));
+}
+
+void CollectionPanelTest::followsAddedChangedAndRemovedFiles() {
+    TempDir dir;
+    dir.Write("one.td4", td4::EncodeDesign(Climb(1)));
+    const std::string two = dir.Write("two.td4", td4::EncodeDesign(Climb(2)));
+    Panel p;
+    p.Show(dir.path().string());
+    QCOMPARE(p.Rows(), 2);
+
+    // Added.
+    const std::string three = dir.Write("three.td4", td4::EncodeDesign(Climb(3)));
+    QTRY_VERIFY_WITH_TIMEOUT(p.Row(three) != nullptr, kFollowTimeout);
+    QCOMPARE(p.Row(three)->figures.nHighest, 4);
+
+    // Changed in place: the same file, new bytes.
+    {
+        std::ofstream out(two, std::ios::binary | std::ios::trunc);
+        const td4::Bytes bytes = td4::EncodeDesign(Climb(20));
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(p.Row(two)->figures.nHighest, 21, kFollowTimeout);
+
+    // Replaced by a rename, as editors save.
+    const std::string tmp = dir.Write("tmp.bin", td4::EncodeDesign(Climb(30)));
+    std::filesystem::rename(tmp, two);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Row(two)->figures.nHighest, 31, kFollowTimeout);
+
+    // Removed.
+    std::filesystem::remove(three);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Row(three) == nullptr, kFollowTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Rows(), 2, kFollowTimeout);
+}
+
+void CollectionPanelTest::aRemovedFolderEmptiesTheTable() {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "designs";
+    std::filesystem::create_directory(folder);
+    dir.Write("designs/one.td4", td4::EncodeDesign(Climb(1)));
+    Panel p;
+    p.Show(folder.string());
+    QCOMPARE(p.Rows(), 1);
+    QVERIFY(p.panel.IsShown());
+
+    std::filesystem::remove_all(folder);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Rows(), 0, kFollowTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.panel.IsShown(), kFollowTimeout);
+    QCOMPARE(p.Status(), QString("The folder %1 is gone.").arg(Q(folder.string())));
+
+    // A folder that is not there to begin with says so in its own words.
+    Panel missing;
+    missing.Show((dir.path() / "never").string());
+    QCOMPARE(missing.Rows(), 0);
+    QVERIFY(!missing.panel.IsShown());
+    QCOMPARE(
+        missing.Status(),
+        QString("%1 is not a folder that can be read.").arg(Q((dir.path() / "never").string())));
+
+    // Made again with a design in it: shown again.
+    std::filesystem::create_directory(folder);
+    dir.Write("designs/back.td4", td4::EncodeDesign(Climb(2)));
+    QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 1 && p.panel.IsShown(), kFollowTimeout);
+}
+
+void CollectionPanelTest::cancelStopsReading() {
+    TempDir dir;
+    const int nFiles = 200;
+    for (int i = 0; i < nFiles; ++i)
+        dir.Write("d" + std::to_string(i) + ".td4", td4::EncodeDesign(Climb(i % 7)));
+    Panel p;
+    p.panel.show();
+    Gate gate;
+    gate.Hold(p.panel.GetLoader());
+    p.panel.ShowFolder(dir.path().string(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Waiting() > 0, kLoadTimeout);
+
+    // While it loads: the bar with its count, and Cancel.
+    auto* pBar = p.panel.findChild<QProgressBar*>("IDC_COLLECTION_PROGRESS");
+    auto* pCancel = p.panel.findChild<QPushButton*>("IDC_COLLECTION_CANCEL");
+    QTRY_COMPARE_WITH_TIMEOUT(pBar->maximum(), nFiles, kLoadTimeout);
+    QVERIFY(pBar->isVisible());
+    QVERIFY(pBar->text().endsWith(QString("of %1 designs").arg(nFiles)));
+    QVERIFY(pCancel->isVisible());
+    QTest::mouseClick(pCancel, Qt::LeftButton);
+    gate.Open();
+    p.WaitLoaded();
+
+    // The workers stop at their next file: only those already taken are read.
+    QVERIFY2(p.Rows() < nFiles, qPrintable(QString::number(p.Rows())));
+    QVERIFY(p.Rows() <= gate.Waiting());
+    QVERIFY(!pBar->isVisible());
+    QVERIFY(!pCancel->isVisible());
+    QCOMPARE(p.Status(), QString("Stopped: %1 of %2 designs read.").arg(p.Rows()).arg(nFiles));
+}
+
+void CollectionPanelTest::brokenAndHostileFilesAreRows() {
+    TempDir dir;
+    dir.Write("good.td4", td4::EncodeDesign(Climb(2, 3)));
+    const std::string fifo = dir.File("fifo.td4");
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "folder.td4");
+    // Far longer than any design can be, without taking the room.
+    const std::string huge = dir.File("huge.td4");
+    { std::ofstream out(huge, std::ios::binary); }
+    std::filesystem::resize_file(huge, std::uintmax_t{4} << 30);
+    dir.Write("truncated.td4", {0x05, 0x01, 0x02});
+    const std::string dangling = dir.File("dangling.td4");
+    std::filesystem::create_symlink(dir.File("nowhere"), dangling);
+    const std::string empty = dir.Write("empty.td4", {});
+
+    Panel p;
+    p.Show(dir.path().string());
+    QCOMPARE(p.Rows(), 7);
+    const std::vector<std::string> broken = {
+        fifo, dir.File("folder.td4"), huge, dir.File("truncated.td4"), dangling, empty};
+    const auto objects = ListerObjects(broken, 1);
+    for (const std::string& path : broken) {
+        const COLLECTION_ROW* pRow = p.Row(path);
+        QVERIFY2(pRow != nullptr, path.c_str());
+        QVERIFY2(!pRow->bRead, path.c_str());
+        QVERIFY(!pRow->strError.empty());
+        QCOMPARE(Q(pRow->strError), objects.at(path)["error"].toString());
+        QCOMPARE(Q(pRow->strCode), objects.at(path)["code"].toString());
+        // The error shows in the row, and the row's tooltip says it too.
+        const CCollectionModel& m = p.panel.GetModel();
+        const int nRow = m.RowOfPath(path);
+        QCOMPARE(m.index(nRow, CCollectionModel::colRideType).data().toString(), Q(pRow->strError));
+        QCOMPARE(m.index(nRow, CCollectionModel::colName).data(Qt::ToolTipRole).toString(),
+                 Q(pRow->strError));
+    }
+    QVERIFY(p.Row(dir.File("good.td4"))->bRead);
+}
+
+void CollectionPanelTest::newStartingElevationRecomputes() {
+    TempDir dir;
+    const std::string file = dir.Write("climb.td4", td4::EncodeDesign(Climb(10, 12)));
+    Panel p;
+    p.Show(dir.path().string());
+    QCOMPARE(p.Row(file)->figures.nHighest, 11);
+    QCOMPARE(p.Row(file)->figures.nTooHighSegments, 0);
+
+    p.panel.SetStartElevation(55);
+    p.WaitLoaded();
+    QTRY_COMPARE_WITH_TIMEOUT(p.Row(file)->figures.nHighest, 65, kLoadTimeout);
+    const QJsonObject o = ListerObjects({file}, 55).at(file);
+    QCOMPARE(p.Row(file)->figures.nTooHighSegments, o["summary"]["too_high_segments"].toInt());
+    QVERIFY(p.Row(file)->figures.nTooHighSegments > 0);
+    const CCollectionModel& m = p.panel.GetModel();
+    QCOMPARE(m.index(0, CCollectionModel::colBelowStart).data().toString(), QString("0"));
+}
+
+void CollectionPanelTest::pictureIsRedExactlyWhereTheTrackLeavesTheBand_data() {
+    QTest::addColumn<int>("climb");
+    QTest::addColumn<int>("elevation");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("within") << 20 << 1 << false;
+    QTest::newRow("level at the top") << 0 << 61 << false;
+    QTest::newRow("above") << 20 << 50 << true;
+}
+
+void CollectionPanelTest::pictureIsRedExactlyWhereTheTrackLeavesTheBand() {
+    QFETCH(int, climb);
+    QFETCH(int, elevation);
+    QFETCH(bool, red);
+    TempDir dir;
+    const std::string file = dir.Write("d.td4", td4::EncodeDesign(Climb(climb, climb + 8)));
+    const COLLECTION_ROW row = ReadCollectionRow(file, elevation);
+    QVERIFY(row.pPicture != nullptr);
+    QWidget widget;
+    QImage image(kCollectionPictureWidth, kCollectionPictureHeight, QImage::Format_RGB32);
+    image.fill(widget.palette().color(QPalette::Base));
+    QPainter painter(&image);
+    row.pPicture->Replay(*MakeProfilePainterCanvas(painter, widget));
+    painter.end();
+    QCOMPARE(RedPixels(image) > 0, red);
+    // The track is drawn in any case.
+    QVERIFY(image != [&] {
+        QImage blank(image.size(), QImage::Format_RGB32);
+        blank.fill(widget.palette().color(QPalette::Base));
+        return blank;
+    }());
+}
+
+KORVANE_QT_TEST_MAIN(CollectionPanelTest)
+#include "CollectionPanelTest.moc"

@@ -1,0 +1,128 @@
+#include "ui/CollectionDock.h"
+
+#include "listing/ExportTrackList.h"
+#include "profile/DesignCsv.h"
+#include "ui/DockPlace.h"
+#include "ui/KorvaneView.h"
+#include "ui/QtMessageBox.h"
+#include "ui/StringTable.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QStyle>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+
+CCollectionDock::CCollectionDock(QMainWindow* pFrame, bool bUseSettings)
+    : QDockWidget(LoadString(IDS_COLLECTION_TITLE), pFrame), m_pFrame(pFrame),
+      m_pPanel(new CCollectionPanel(this)) {
+    setObjectName(QStringLiteral("IDW_COLLECTION"));
+    setAllowedAreas(Qt::AllDockWidgetAreas);
+    setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
+    setWidget(m_pPanel);
+    // Beside the form the table has the frame's whole height, the bottom panel's too: the
+    // form shrinks the frame to its own height after every open.
+    pFrame->setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    pFrame->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    m_pPlace = new CDockPlace(this, pFrame, QStringLiteral("Collection"), Qt::LeftDockWidgetArea,
+                              bUseSettings);
+}
+
+void CCollectionDock::SetView(CKorvaneView* pView) {
+    m_pView = pView;
+    m_pPlace->SetView(pView);
+    connect(pView, &CKorvaneView::documentChanged, this, &CCollectionDock::OnViewChanged);
+    OnViewChanged();
+}
+
+void CCollectionDock::ShowFolder(const std::string& strFolder) {
+    show();
+    raise();
+    // Beside the form, the table takes the room the form does not need; once the frame is
+    // laid out (at start-up it shows only after the command line is done).
+    QTimer::singleShot(0, this, &CCollectionDock::TakeTheFreeRoom);
+    m_pPanel->ShowFolder(strFolder, m_pView != nullptr ? m_pView->m_nStartElevation : 1);
+}
+
+void CCollectionDock::OnViewChanged() {
+    if (m_pView == nullptr)
+        return;
+    m_pPanel->SetOpenDesign(m_pView->GetDocument().GetPathName());
+    m_pPanel->SetStartElevation(m_pView->m_nStartElevation);
+}
+
+bool CCollectionDock::CanExportTable() const {
+    return m_pPanel->IsShown() && !m_pPanel->IsLoading();
+}
+
+void CCollectionDock::OnExportTable() {
+    if (!CanExportTable() || m_pView == nullptr)
+        return;
+    QFileDialog dlg(window(), LoadString(IDS_EXPORT_TABLE_CAPTION));
+    dlg.setObjectName(QStringLiteral("IDD_EXPORT_TABLE"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilters({LoadString(IDS_EXPORT_TABLE_FILTER)});
+    dlg.setDefaultSuffix(QStringLiteral("csv"));
+    const QFileInfo folder(QFile::decodeName(QByteArray::fromStdString(m_pPanel->GetFolder())));
+    dlg.setDirectory(folder.absoluteFilePath());
+    dlg.selectFile(folder.fileName() + QStringLiteral(".csv"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+
+    const QString strPath = dlg.selectedFiles().constFirst();
+    QString strError;
+    if (ExportTable(QFile::encodeName(strPath).toStdString(), strError))
+        return;
+    const std::string strText =
+        LoadString(IDS_EXPORT_TABLE_FAILED).arg(strPath, strError).toLocal8Bit().toStdString();
+    ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle, strText,
+                     MessageIcon::exclamation);
+}
+
+bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError) {
+    if (m_pView == nullptr)
+        return false;
+    const std::vector<const COLLECTION_ROW*> rows = m_pPanel->RowsInPathOrder();
+    EXPORT_OPTIONS options;
+    options.nType = CStdioFile::typeBinary;
+    options.bRefuseDesigns = true;
+    for (const COLLECTION_ROW* pRow : rows)
+        options.keep.push_back(IdentityOfPath(pRow->strPath));
+    const ExportContent table = [&rows](CStdioFile& file, int& nOsError) {
+        return WriteWhole(nOsError, [&] {
+            file.WriteString(kDesignCsvHeader);
+            for (const COLLECTION_ROW* pRow : rows)
+                file.WriteString(pRow->strCsv);
+        });
+    };
+    const ExportResult result =
+        ExportToFile(m_pView->GetDocument(), strPath, table, options, nullptr);
+    switch (result.outcome) {
+    case ExportOutcome::exported:
+        return true;
+    case ExportOutcome::refused:
+        strError = LoadString(IDS_EXPORT_TABLE_DESIGN);
+        return false;
+    default:
+        strError =
+            QString::fromLocal8Bit(std::strerror(result.nOsError != 0 ? result.nOsError : EIO));
+        return false;
+    }
+}
+
+void CCollectionDock::TakeTheFreeRoom() {
+    const Qt::DockWidgetArea area = m_pFrame->dockWidgetArea(this);
+    if (isHidden() || isFloating() || m_pView == nullptr ||
+        (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
+        return;
+    const int cxRoom = m_pFrame->width() - m_pView->FormSize().width() -
+                       style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent) * 2;
+    if (cxRoom > width())
+        m_pFrame->resizeDocks({this}, {cxRoom}, Qt::Horizontal);
+}

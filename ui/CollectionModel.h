@@ -1,0 +1,88 @@
+// The collection's table: one row per design file of the folder shown, with its names,
+// figures and small picture; the filter on name and ride type and the sort by value sit in
+// a proxy in front of it.
+#pragma once
+
+#include "ui/CollectionRow.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CCollectionModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        colName,
+        colPicture, // the profile, drawn small
+        colRideType,
+        colVehicleType,
+        colOpMode,
+        colSegments,
+        colLowest,
+        colHighest,
+        colBelowStart,
+        colDrops,
+        colLargestDrop,
+        colChainLift,
+        colTooHigh,
+        colTooLow,
+        colChecksum,
+        kColumns
+    };
+    // The value a column sorts by: a number for the figures, the text for names.
+    static constexpr int kSortRole = Qt::UserRole;
+    // True on every cell of the open design's row.
+    static constexpr int kMarkedRole = Qt::UserRole + 1;
+    // The row's error, or an empty string.
+    static constexpr int kErrorRole = Qt::UserRole + 2;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int nRole) const override;
+    QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override;
+
+    const COLLECTION_ROW& Row(int nRow) const { return m_rows[static_cast<std::size_t>(nRow)]; }
+    const std::vector<COLLECTION_ROW>& Rows() const { return m_rows; }
+    // The row of a path, or -1.
+    int RowOfPath(const std::string& strPath) const;
+
+    // Rows read: each takes the place of the row with its path, or is added.
+    void UpsertRows(std::vector<COLLECTION_ROW>&& rows);
+    // Removes every row whose path is not among found (sorted).
+    void KeepOnly(const std::vector<std::string>& found);
+    void Clear();
+
+    // The open design's path; its row is marked. Empty for none.
+    void SetMarkedPath(const std::string& strPath);
+    const std::string& GetMarkedPath() const { return m_strMarked; }
+
+private:
+    QVariant DisplayData(const COLLECTION_ROW& row, int nColumn) const;
+    QVariant SortData(const COLLECTION_ROW& row, int nColumn) const;
+    void Reindex();
+
+    std::vector<COLLECTION_ROW> m_rows;
+    std::unordered_map<std::string, int> m_rowOfPath;
+    std::string m_strMarked;
+};
+
+// Sorts by kSortRole and shows the rows whose name or ride type holds the filter text, in
+// any letter case.
+class CCollectionFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit CCollectionFilter(QObject* pParent = nullptr);
+    void SetFilterText(const QString& strText);
+
+protected:
+    bool filterAcceptsRow(int nSourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QString m_strFilter;
+};

@@ -1,0 +1,366 @@
+#include "ui/CollectionPanel.h"
+
+#include "ui/ProfilePanel.h"
+#include "ui/StringTable.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString FromPath(const std::string& str) {
+    return QFile::decodeName(QByteArray::fromStdString(str));
+}
+
+// File watches added per turn of the event loop: each costs a system call.
+constexpr int kWatchesPerTurn = 200;
+
+// The profile column: the row's recorded chart, painted in the table's palette.
+class CPictureDelegate : public QStyledItemDelegate {
+public:
+    CPictureDelegate(const CCollectionModel& model, const CCollectionFilter& filter,
+                     QObject* pParent)
+        : QStyledItemDelegate(pParent), m_model(model), m_filter(filter) {}
+
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(pPainter, option, index);
+        const QModelIndex source = m_filter.mapToSource(index);
+        if (!source.isValid())
+            return;
+        const COLLECTION_ROW& row = m_model.Row(source.row());
+        if (!row.pPicture || option.widget == nullptr)
+            return;
+        const QRect rc = option.rect;
+        pPainter->save();
+        pPainter->setClipRect(rc);
+        pPainter->translate(rc.left() + std::max(0, (rc.width() - kCollectionPictureWidth) / 2),
+                            rc.top() + std::max(0, (rc.height() - kCollectionPictureHeight) / 2));
+        const std::unique_ptr<CProfileCanvas> pCanvas =
+            MakeProfilePainterCanvas(*pPainter, *option.widget);
+        row.pPicture->Replay(*pCanvas);
+        pPainter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {kCollectionPictureWidth + 4, kCollectionPictureHeight + 4};
+    }
+
+private:
+    const CCollectionModel& m_model;
+    const CCollectionFilter& m_filter;
+};
+
+ROW_STAMP StampOf(const COLLECTION_ROW& row) {
+    return {row.nSize, row.nModified, row.nChanged};
+}
+
+} // namespace
+
+CCollectionPanel::CCollectionPanel(QWidget* pParent)
+    : QWidget(pParent), m_ctlFolder(new QLabel(LoadString(IDS_COLLECTION_NONE), this)),
+      m_ctlSubfolders(new QCheckBox(LoadString(IDS_COLLECTION_SUBFOLDERS), this)),
+      m_ctlFilter(new QLineEdit(this)), m_ctlTable(new QTableView(this)),
+      m_ctlProgress(new QProgressBar(this)),
+      m_ctlCancel(new QPushButton(LoadString(IDS_CANCEL), this)), m_ctlStatus(new QLabel(this)) {
+    setObjectName(QStringLiteral("IDC_COLLECTION"));
+    m_ctlFolder->setObjectName(QStringLiteral("IDC_COLLECTION_FOLDER"));
+    m_ctlFolder->setTextFormat(Qt::PlainText);
+    m_ctlFolder->setWordWrap(true);
+    m_ctlSubfolders->setObjectName(QStringLiteral("IDC_COLLECTION_SUBFOLDERS"));
+    m_ctlFilter->setObjectName(QStringLiteral("IDC_COLLECTION_FILTER"));
+    m_ctlFilter->setPlaceholderText(LoadString(IDS_COLLECTION_FILTER));
+    m_ctlFilter->setAccessibleName(LoadString(IDS_COLLECTION_FILTER));
+    m_ctlFilter->setClearButtonEnabled(true);
+    m_ctlProgress->setObjectName(QStringLiteral("IDC_COLLECTION_PROGRESS"));
+    m_ctlProgress->setFormat(LoadString(IDS_COLLECTION_PROGRESS));
+    m_ctlProgress->setTextVisible(true);
+    m_ctlCancel->setObjectName(QStringLiteral("IDC_COLLECTION_CANCEL"));
+    m_ctlStatus->setObjectName(QStringLiteral("IDC_COLLECTION_STATUS"));
+    m_ctlStatus->setTextFormat(Qt::PlainText);
+
+    m_filter.setSourceModel(&m_model);
+    m_ctlTable->setObjectName(QStringLiteral("IDC_COLLECTION_TABLE"));
+    m_ctlTable->setAccessibleName(LoadString(IDS_COLLECTION_TITLE));
+    m_ctlTable->setModel(&m_filter);
+    m_ctlTable->setItemDelegateForColumn(CCollectionModel::colPicture,
+                                         new CPictureDelegate(m_model, m_filter, m_ctlTable));
+    m_ctlTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ctlTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ctlTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ctlTable->setWordWrap(false);
+    m_ctlTable->setSortingEnabled(true);
+    m_ctlTable->sortByColumn(CCollectionModel::colName, Qt::AscendingOrder);
+    m_ctlTable->verticalHeader()->hide();
+    // One height for every row: the view never measures 10,000 of them.
+    m_ctlTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_ctlTable->verticalHeader()->setDefaultSectionSize(kCollectionPictureHeight + 4);
+    m_ctlTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_ctlTable->horizontalHeader()->setStretchLastSection(false);
+    m_ctlTable->setColumnWidth(CCollectionModel::colPicture, kCollectionPictureWidth + 8);
+    const int cxNumber = fontMetrics().horizontalAdvance(QStringLiteral("Largest drop")) + 12;
+    for (int nColumn = CCollectionModel::colSegments; nColumn <= CCollectionModel::colChecksum;
+         ++nColumn)
+        m_ctlTable->setColumnWidth(nColumn, cxNumber);
+    m_ctlTable->setColumnWidth(CCollectionModel::colName, cxNumber * 2);
+    m_ctlTable->setColumnWidth(CCollectionModel::colRideType, cxNumber * 2);
+
+    auto* pTop = new QHBoxLayout;
+    pTop->addWidget(m_ctlFolder, 1);
+    pTop->addWidget(m_ctlSubfolders);
+    auto* pBottom = new QHBoxLayout;
+    pBottom->addWidget(m_ctlProgress, 1);
+    pBottom->addWidget(m_ctlCancel);
+    pBottom->addWidget(m_ctlStatus, 1);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pTop);
+    pLayout->addWidget(m_ctlFilter);
+    pLayout->addWidget(m_ctlTable, 1);
+    pLayout->addLayout(pBottom);
+    m_ctlProgress->hide();
+    m_ctlCancel->hide();
+
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    m_watchFiles.setInterval(0);
+
+    connect(m_ctlFilter, &QLineEdit::textChanged, this, [this](const QString& strText) {
+        m_filter.SetFilterText(strText);
+        UpdateStatus();
+    });
+    connect(m_ctlSubfolders, &QCheckBox::toggled, this, [this] {
+        if (!m_strFolder.empty())
+            StartLoad(false);
+    });
+    connect(m_ctlCancel, &QPushButton::clicked, this, &CCollectionPanel::Cancel);
+    connect(m_ctlTable, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        const QModelIndex source = m_filter.mapToSource(index);
+        if (source.isValid())
+            emit designActivated(m_model.Row(source.row()).strPath);
+    });
+    connect(&m_loader, &CCollectionLoader::listed, this, &CCollectionPanel::OnListed);
+    connect(&m_loader, &CCollectionLoader::rowsRead, this, &CCollectionPanel::OnRowsRead);
+    connect(&m_loader, &CCollectionLoader::finished, this, &CCollectionPanel::OnFinished);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &CCollectionPanel::OnFolderChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CCollectionPanel::OnFolderChanged);
+    connect(&m_settle, &QTimer::timeout, this, &CCollectionPanel::OnSettled);
+    connect(&m_watchFiles, &QTimer::timeout, this, &CCollectionPanel::WatchSomeFiles);
+    UpdateStatus();
+}
+
+CCollectionPanel::~CCollectionPanel() = default;
+
+QSize CCollectionPanel::sizeHint() const {
+    const int cxColumns = m_ctlTable->columnWidth(CCollectionModel::colName) +
+                          m_ctlTable->columnWidth(CCollectionModel::colRideType) +
+                          3 * m_ctlTable->columnWidth(CCollectionModel::colSegments) +
+                          m_ctlTable->columnWidth(CCollectionModel::colPicture);
+    return {cxColumns + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+            fontMetrics().height() * 24};
+}
+
+void CCollectionPanel::ShowFolder(const std::string& strFolder, std::int32_t nStartElevation) {
+    m_strFolder = strFolder;
+    m_nStartElevation = nStartElevation;
+    m_ctlFolder->setText(FromPath(strFolder));
+    m_ctlFolder->setToolTip(FromPath(strFolder));
+    m_model.Clear();
+    m_bFolderFound = true;
+    m_bEverFound = false;
+    StartLoad(false);
+}
+
+void CCollectionPanel::SetStartElevation(std::int32_t nStartElevation) {
+    if (nStartElevation == m_nStartElevation)
+        return;
+    m_nStartElevation = nStartElevation;
+    if (!m_strFolder.empty() && m_bFolderFound)
+        StartLoad(false);
+}
+
+void CCollectionPanel::SetOpenDesign(const std::string& strPath) {
+    m_model.SetMarkedPath(strPath);
+}
+
+void CCollectionPanel::Cancel() {
+    m_loader.Cancel();
+}
+
+void CCollectionPanel::StartLoad(bool bKeepUnchanged) {
+    ROW_STAMPS known;
+    if (bKeepUnchanged) {
+        for (const COLLECTION_ROW& row : m_model.Rows()) {
+            if (row.nStartElevation == m_nStartElevation)
+                known.emplace(row.strPath, StampOf(row));
+        }
+    }
+    m_bCancelled = false;
+    m_bChangedWhileLoading = false;
+    m_loader.Start(m_strFolder, m_ctlSubfolders->isChecked(), m_nStartElevation, std::move(known));
+    m_ctlProgress->setRange(0, 0);
+    m_ctlProgress->setValue(0);
+    m_ctlProgress->show();
+    m_ctlCancel->show();
+    m_ctlCancel->setEnabled(true);
+    UpdateStatus();
+    emit collectionChanged();
+}
+
+void CCollectionPanel::OnListed(int nToRead) {
+    m_ctlProgress->setRange(0, nToRead);
+    m_ctlProgress->setValue(0);
+}
+
+void CCollectionPanel::OnRowsRead(std::vector<COLLECTION_ROW>& rows) {
+    m_model.UpsertRows(std::move(rows));
+    m_ctlProgress->setValue(m_loader.GetRead());
+    UpdateStatus();
+}
+
+void CCollectionPanel::OnFinished(bool bFolderFound, bool bCancelled,
+                                  const std::vector<std::string>& found,
+                                  const std::vector<std::string>& folders) {
+    m_ctlProgress->hide();
+    m_ctlCancel->hide();
+    m_bCancelled = bCancelled;
+    m_bFolderFound = bFolderFound;
+    m_bEverFound = m_bEverFound || bFolderFound;
+    if (!bFolderFound) {
+        m_model.Clear();
+        const QStringList watched = m_watcher.files() + m_watcher.directories();
+        if (!watched.isEmpty())
+            m_watcher.removePaths(watched);
+        m_unwatched.clear();
+        // Watch the folder above, so that the folder's return is seen.
+        const QString strParent = QFileInfo(FromPath(m_strFolder)).absolutePath();
+        if (QFileInfo(strParent).isDir())
+            m_watcher.addPath(strParent);
+    } else if (!bCancelled) {
+        m_model.KeepOnly(found);
+        Watch(folders);
+    } else {
+        Watch(folders);
+    }
+    UpdateStatus();
+    emit collectionChanged();
+    if (m_bChangedWhileLoading)
+        m_settle.start();
+}
+
+void CCollectionPanel::Watch(const std::vector<std::string>& folders) {
+    QStringList wanted;
+    for (const std::string& strFolder : folders)
+        wanted << FromPath(strFolder);
+    QStringList stale;
+    for (const QString& strWatched : m_watcher.directories()) {
+        if (!wanted.contains(strWatched))
+            stale << strWatched;
+    }
+    if (!stale.isEmpty())
+        m_watcher.removePaths(stale);
+    for (const QString& strFolder : wanted) {
+        if (!m_watcher.directories().contains(strFolder))
+            m_watcher.addPath(strFolder);
+    }
+    // A design written over in place changes no folder: its own watch sees it.
+    const QStringList files = m_watcher.files();
+    const QSet<QString> watchedFiles(files.begin(), files.end());
+    m_unwatched.clear();
+    for (const COLLECTION_ROW& row : m_model.Rows()) {
+        QString strPath = FromPath(row.strPath);
+        if (!watchedFiles.contains(strPath))
+            m_unwatched.push_back(std::move(strPath));
+    }
+    if (!m_unwatched.empty())
+        m_watchFiles.start();
+}
+
+void CCollectionPanel::WatchSomeFiles() {
+    const std::size_t n = std::min<std::size_t>(m_unwatched.size(), kWatchesPerTurn);
+    QStringList some;
+    for (std::size_t i = 0; i < n; ++i) {
+        some << m_unwatched.back();
+        m_unwatched.pop_back();
+    }
+    if (!some.isEmpty())
+        m_watcher.addPaths(some);
+    if (m_unwatched.empty())
+        m_watchFiles.stop();
+}
+
+void CCollectionPanel::OnFolderChanged() {
+    if (m_strFolder.empty())
+        return;
+    if (m_loader.IsLoading()) {
+        m_bChangedWhileLoading = true;
+        return;
+    }
+    m_settle.start();
+}
+
+void CCollectionPanel::OnSettled() {
+    if (m_strFolder.empty())
+        return;
+    if (m_loader.IsLoading()) {
+        m_bChangedWhileLoading = true;
+        return;
+    }
+    // A folder that has come back is shown afresh.
+    const bool bWasGone = !m_bFolderFound;
+    if (bWasGone && !QFileInfo(FromPath(m_strFolder)).isDir())
+        return;
+    m_bFolderFound = true;
+    StartLoad(!bWasGone);
+}
+
+std::vector<const COLLECTION_ROW*> CCollectionPanel::RowsInPathOrder() const {
+    std::vector<const COLLECTION_ROW*> rows;
+    rows.reserve(m_model.Rows().size());
+    for (const COLLECTION_ROW& row : m_model.Rows())
+        rows.push_back(&row);
+    std::sort(rows.begin(), rows.end(), [](const COLLECTION_ROW* a, const COLLECTION_ROW* b) {
+        return a->strPath < b->strPath;
+    });
+    return rows;
+}
+
+void CCollectionPanel::UpdateStatus() {
+    QString strStatus;
+    if (m_strFolder.empty()) {
+        strStatus.clear();
+    } else if (!m_bFolderFound) {
+        strStatus =
+            LoadString(m_bEverFound ? IDS_COLLECTION_FOLDER_GONE : IDS_COLLECTION_NOT_FOLDER)
+                .arg(FromPath(m_strFolder));
+    } else if (m_bCancelled) {
+        strStatus =
+            LoadString(IDS_COLLECTION_CANCELLED).arg(m_loader.GetRead()).arg(m_loader.GetToRead());
+    } else if (!m_loader.IsLoading()) {
+        const int nRows = m_model.rowCount();
+        const int nShown = m_filter.rowCount();
+        if (nShown != nRows)
+            strStatus = LoadString(IDS_COLLECTION_FILTERED).arg(nShown).arg(nRows);
+        else if (nRows == 1)
+            strStatus = LoadString(IDS_COLLECTION_COUNT_ONE);
+        else
+            strStatus = LoadString(IDS_COLLECTION_COUNT).arg(nRows);
+    }
+    m_ctlStatus->setText(strStatus);
+}

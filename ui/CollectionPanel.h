@@ -1,0 +1,98 @@
+// The collection: every design of a folder in one table, read on worker threads while the
+// window goes on answering, kept in step with the folder, sorted by any column and filtered
+// by name or ride type. Choosing a row asks for that design to be opened.
+#pragma once
+
+#include "ui/CollectionLoader.h"
+#include "ui/CollectionModel.h"
+
+#include <QFileSystemWatcher>
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+class CCollectionPanel : public QWidget {
+    Q_OBJECT
+public:
+    // How long the folder must have been left alone before it is listed again: a copy of
+    // many files comes as many changes.
+    static constexpr int kSettleMs = 250;
+
+    explicit CCollectionPanel(QWidget* pParent = nullptr);
+    ~CCollectionPanel() override;
+
+    // Shows the designs of strFolder (a path in the system's encoding), read from
+    // nStartElevation.
+    void ShowFolder(const std::string& strFolder, std::int32_t nStartElevation);
+    const std::string& GetFolder() const { return m_strFolder; }
+    // A folder's designs are shown (while loading too); false before any, and once the
+    // folder has gone.
+    bool IsShown() const { return !m_strFolder.empty() && m_bFolderFound; }
+    bool IsLoading() const { return m_loader.IsLoading(); }
+    // The table's figures follow a new starting elevation.
+    void SetStartElevation(std::int32_t nStartElevation);
+    std::int32_t GetStartElevation() const { return m_nStartElevation; }
+    // The open design, whose row is marked; empty for none.
+    void SetOpenDesign(const std::string& strPath);
+    void Cancel();
+
+    CCollectionModel& GetModel() { return m_model; }
+    CCollectionFilter& GetFilter() { return m_filter; }
+    CCollectionLoader& GetLoader() { return m_loader; }
+    QTableView* GetTable() const { return m_ctlTable; }
+    // Room for the names, the first figures and the picture.
+    QSize sizeHint() const override;
+
+    // The rows in the order of their paths, for the table's export.
+    std::vector<const COLLECTION_ROW*> RowsInPathOrder() const;
+
+signals:
+    // Enter or a double click on the row of strPath.
+    void designActivated(const std::string& strPath);
+    // A folder was shown or has gone, or a load began or ended.
+    void collectionChanged();
+
+private:
+    void StartLoad(bool bKeepUnchanged);
+    void OnListed(int nToRead);
+    void OnRowsRead(std::vector<COLLECTION_ROW>& rows);
+    void OnFinished(bool bFolderFound, bool bCancelled, const std::vector<std::string>& found,
+                    const std::vector<std::string>& folders);
+    void OnFolderChanged();
+    void OnSettled();
+    void Watch(const std::vector<std::string>& folders);
+    void WatchSomeFiles();
+    void UpdateStatus();
+
+    CCollectionModel m_model;
+    CCollectionFilter m_filter;
+    CCollectionLoader m_loader;
+    QFileSystemWatcher m_watcher;
+    QTimer m_settle;
+    QTimer m_watchFiles;              // adds the files' watches a few at a time
+    std::vector<QString> m_unwatched; // files whose watch is still to be added
+
+    QLabel* m_ctlFolder;
+    QCheckBox* m_ctlSubfolders;
+    QLineEdit* m_ctlFilter;
+    QTableView* m_ctlTable;
+    QProgressBar* m_ctlProgress;
+    QPushButton* m_ctlCancel;
+    QLabel* m_ctlStatus;
+
+    std::string m_strFolder;
+    bool m_bFolderFound = false;
+    bool m_bEverFound = false; // the folder has been listed once at least
+    bool m_bCancelled = false;
+    bool m_bChangedWhileLoading = false;
+    std::int32_t m_nStartElevation = 1;
+};

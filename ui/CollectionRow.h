@@ -1,0 +1,111 @@
+// One row of the collection: what a design file in the shown folder holds, reduced to its
+// names, its figures and a small picture of its profile. Rows are read on worker threads;
+// nothing here touches Qt's widgets, and no row keeps a design's image.
+#pragma once
+
+#include "profile/ElevationProfile.h"
+#include "profile/ProfileChart.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The profile's chart laid out small, without any text, and kept as the drawing calls it
+// made, so that it can be painted again in any palette without the profile itself.
+class CChartRecording : public CProfileCanvas {
+public:
+    // Lays out the chart of profile in cx by cy units and records its drawing.
+    CChartRecording(const CElevationProfile& profile, double cx, double cy);
+
+    double Width() const { return m_cx; }
+    double Height() const { return m_cy; }
+    // Draws the recorded chart again on canvas.
+    void Replay(CProfileCanvas& canvas) const;
+    // Bytes the recording holds, for keeping an eye on memory.
+    std::size_t MemoryUse() const;
+
+    double TextWidth(std::string_view) override { return 0; }
+    double FontAscent() override { return 0; }
+    double FontHeight() override { return 0; }
+    void FillRect(const CHART_RECT& rc, ChartInk ink) override;
+    void DrawLine(CHART_POINT from, CHART_POINT to, ChartInk ink, double dWidth) override;
+    void DrawPolyline(const std::vector<CHART_POINT>& points, ChartInk ink, double dWidth,
+                      const std::vector<CHART_RECT>& clip) override;
+    void DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk ink, double dWidth,
+                   const std::vector<CHART_RECT>& clip) override;
+    void DrawText(CHART_POINT, std::string_view, ChartInk, TextAlign) override {}
+
+private:
+    enum class OpKind : std::uint8_t { rect, line, polyline, spans };
+    struct OP {
+        OpKind kind;
+        ChartInk ink;
+        float fWidth;
+        std::uint32_t nFirst; // first value in m_values
+        std::uint32_t nCount; // values of the points, spans or rectangle
+        std::uint32_t nClipFirst;
+        std::uint32_t nClipCount; // clip rectangles, four values each
+    };
+    void AddClip(OP& op, const std::vector<CHART_RECT>& clip);
+
+    double m_cx;
+    double m_cy;
+    std::vector<OP> m_ops;
+    std::vector<float> m_values; // every coordinate, in the order the calls gave them
+};
+
+// A row's texts as the table shows them, made once on the worker that reads the row: the
+// table sorts and filters by them without turning bytes into text again.
+struct ROW_TEXTS {
+    QString strName;
+    QString strRideType; // or the row's error
+    QString strVehicleType;
+    QString strOpMode;
+};
+
+struct COLLECTION_ROW {
+    std::string strPath; // absolute, in the system's own encoding
+    std::string strName; // the file name
+    // What tells one version of the file from the next: a change means it is read again.
+    std::int64_t nSize = -1;
+    std::int64_t nModified = 0;
+    std::int64_t nChanged = 0;
+
+    bool bRead = false;      // the design was read; otherwise strError says why not
+    std::string strError;    // the message the open gave, on one line
+    std::string strCode;     // the outcome's stable code; empty for a design that was read
+    std::string strRideType; // the listing's names
+    std::string strVehicleType;
+    std::string strOpMode;
+    bool bChecksumMatches = true;
+    std::int32_t nSegments = 0;
+    std::int32_t nStartElevation = 1;
+    bool bHasFigures = false; // a design with segment lines
+    PROFILE_FIGURES figures;
+    std::shared_ptr<const CChartRecording> pPicture; // null without segment lines
+    std::string strCsv; // the row of the table's export, as the lister writes it
+    ROW_TEXTS texts;
+};
+
+// The size of a row's picture, in device-independent pixels.
+inline constexpr int kCollectionPictureWidth = 120;
+inline constexpr int kCollectionPictureHeight = 34;
+
+// The version of the file at strPath that a row would be read from: nSize -1 when there is
+// no such file.
+void StampRow(COLLECTION_ROW& row);
+
+// Opens the design at strPath as the window's open does, lists it from nStartElevation and
+// keeps what the table shows and exports. Never shows a message: a failure, an empty file
+// among them, is the row's error. Safe on any thread.
+COLLECTION_ROW ReadCollectionRow(const std::string& strPath, std::int32_t nStartElevation);
+
+// The design files of a folder (every name ending in .td4, in any case), and of the folders
+// below it when bSubfolders; as absolute paths in byte order. Links to folders are not
+// followed, so no loop of links can keep a scan going. False when strFolder is not a folder
+// that can be read. pFolders, if given, receives every folder listed, strFolder first.
+bool FindDesigns(const std::string& strFolder, bool bSubfolders, std::vector<std::string>& paths,
+                 std::vector<std::string>* pFolders = nullptr);
