@@ -13,6 +13,9 @@ inline constexpr std::string_view kAppTitle = "Vyx Track Korvane";
 // The caption of the one message that is no failure: after a checksum mismatch the design
 // is still read and listed.
 inline constexpr std::string_view kChecksumCaption = "Debug Message (non-fatal error)";
+// What stays on the screen beside a design whose checksum did not match, after its message.
+inline constexpr std::string_view kChecksumNote =
+    "Checksum mismatch: this design may be damaged or altered.";
 // The caption of the listing's own messages.
 inline constexpr std::string_view kListingCaption = "Track Korvane";
 

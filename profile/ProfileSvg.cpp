@@ -12,29 +12,35 @@ namespace {
 
 constexpr double kFontSize = 12;
 
-const char* Colour(ChartInk ink) {
+// Each ink's colour in the light palette and in the dark one.
+struct INK_COLOURS {
+    const char* pszLight;
+    const char* pszDark;
+};
+
+INK_COLOURS Colours(ChartInk ink) {
     switch (ink) {
     case ChartInk::background:
-        return "#ffffff";
+        return {"#ffffff", "#202220"};
     case ChartInk::text:
     case ChartInk::track:
-        return "#222222";
+        return {"#222222", "#e7e7e2"};
     case ChartInk::axis:
-        return "#666666";
+        return {"#666666", "#a6a6a0"};
     case ChartInk::grid:
-        return "#dcdcdc";
+        return {"#dcdcdc", "#3d403c"};
     case ChartInk::band:
-        return "#e3ecf8";
+        return {"#e3ecf8", "#243a56"};
     case ChartInk::outside:
-        return "#d62828";
+        return {"#d62828", "#d62828"};
     case ChartInk::station:
-        return "#2f6fd0";
+        return {"#2f6fd0", "#6fa3f0"};
     case ChartInk::chainLift:
-        return "#2e9a4c";
+        return {"#2e9a4c", "#4cc46e"};
     case ChartInk::marked:
-        return "#f0c040";
+        return {"#f0c040", "#f0c040"};
     }
-    return "#000000";
+    return {"#000000", "#ffffff"};
 }
 
 // Decimal numbers the same in every locale, with at most two places. A standard library
@@ -72,7 +78,7 @@ std::size_t CharacterCount(std::string_view s) {
 
 class CSvgCanvas : public CProfileCanvas {
 public:
-    explicit CSvgCanvas(std::string& out) : m_out(out) {}
+    CSvgCanvas(std::string& out, SvgPalette palette) : m_out(out), m_palette(palette) {}
 
     // An estimate good enough for margins: the picture's sans-serif digits and letters
     // average a little over half the font size.
@@ -197,7 +203,13 @@ private:
         AppendAttribute("stroke-width", dWidth);
     }
 
+    const char* Colour(ChartInk ink) const {
+        const INK_COLOURS colours = Colours(ink);
+        return m_palette == SvgPalette::dark ? colours.pszDark : colours.pszLight;
+    }
+
     std::string& m_out;
+    SvgPalette m_palette;
     int m_nClips = 0;
 };
 
@@ -249,19 +261,22 @@ std::string XmlText(std::string_view strText) {
     return s;
 }
 
-std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTitle) {
+std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTitle,
+                       const PROFILE_SVG_FRAME& frame) {
+    const int cx = std::max(frame.cx, 1);
+    const int cy = std::max(frame.cy, 1);
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-    const std::string strWidth = std::to_string(kProfileSvgWidth);
-    const std::string strHeight = std::to_string(kProfileSvgHeight);
+    const std::string strWidth = std::to_string(cx);
+    const std::string strHeight = std::to_string(cy);
     out += " width=\"" + strWidth + "\" height=\"" + strHeight + "\" viewBox=\"0 0 " + strWidth +
            " " + strHeight + "\"";
     out += " font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"12\">\n";
     out += "<title>" + XmlText(strTitle) + "</title>\n";
-    CSvgCanvas canvas(out);
+    CSvgCanvas canvas(out, frame.palette);
     // Two columns a unit, so that the picture stays smooth when a viewer zooms in.
-    const CProfileChart chart(profile, canvas, kProfileSvgWidth, kProfileSvgHeight, strTitle, 2.0);
+    const CProfileChart chart(profile, canvas, cx, cy, strTitle, 2.0);
     chart.Draw(canvas);
     out += "</svg>\n";
     return out;

@@ -11,7 +11,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -65,6 +67,18 @@ EMSCRIPTEN_KEEPALIVE int korvane_message_is_notice(int i) {
     return Session().Messages().at(static_cast<std::size_t>(i)).bNotice ? 1 : 0;
 }
 
+// The browser could not read the file chosen under pszName, for pszReason (the browser's
+// words); its message becomes the last call's. A null pszReason: no memory was left to
+// take the file's bytes.
+EMSCRIPTEN_KEEPALIVE void korvane_report_unreadable(const char* pszName, const char* pszReason) {
+    Session().ReportUnreadable(pszName, pszReason ? pszReason : std::strerror(ENOMEM));
+}
+
+// The note that stays beside a design whose checksum does not match, or null.
+EMSCRIPTEN_KEEPALIVE const char* korvane_checksum_note() {
+    return Session().ChecksumNote();
+}
+
 // One of the four label texts (WebLabel), or null while the listing has not set it.
 EMSCRIPTEN_KEEPALIVE const char* korvane_label(int nLabel) {
     return Session().Label(static_cast<WebLabel>(nLabel));
@@ -103,6 +117,13 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_export_json(int nStartElevation) {
 }
 EMSCRIPTEN_KEEPALIVE const char* korvane_profile_svg(int nStartElevation) {
     return Output(Session().ProfileSvg(nStartElevation));
+}
+// The profile as the page shows it: nWidth by nHeight CSS pixels, in the dark colours when
+// bDark is set.
+EMSCRIPTEN_KEEPALIVE const char* korvane_profile_picture(int nStartElevation, int nWidth,
+                                                         int nHeight, int bDark) {
+    const PROFILE_SVG_FRAME frame{nWidth, nHeight, bDark ? SvgPalette::dark : SvgPalette::light};
+    return Output(Session().ProfilePicture(nStartElevation, frame));
 }
 EMSCRIPTEN_KEEPALIVE std::size_t korvane_output_size() {
     return g_nOutputSize;

@@ -160,17 +160,36 @@ const std::string* CWebSession::ExportJson(int nStartElevation) {
 }
 
 const std::string* CWebSession::ProfileSvg(int nStartElevation) {
+    return ProfilePicture(nStartElevation, PROFILE_SVG_FRAME{});
+}
+
+const std::string* CWebSession::ProfilePicture(int nStartElevation,
+                                               const PROFILE_SVG_FRAME& frame) {
     m_messages.m_messages.clear();
     try {
         const CElevationProfile profile(m_doc, nStartElevation);
         if (!profile.HasSegments())
             return nullptr;
-        m_output = ::ProfileSvg(profile, m_doc.GetTitle());
+        m_output = ::ProfileSvg(profile, m_doc.GetTitle(), frame);
         return &m_output;
     } catch (const std::bad_alloc&) {
         // The listing above it still shows the design; the page goes without the picture.
         return nullptr;
     }
+}
+
+void CWebSession::ReportUnreadable(std::string_view strName, std::string_view strReason) {
+    m_messages.m_messages.clear();
+    // The message ends the reason with its own full stop.
+    if (strReason.ends_with('.'))
+        strReason.remove_suffix(1);
+    Report(CannotReadText(strName, strReason));
+}
+
+const char* CWebSession::ChecksumNote() const {
+    const bool bMismatch =
+        m_doc.m_bHasStoredChecksum && m_doc.m_dwStoredChecksum != m_doc.m_dwChecksum;
+    return bMismatch && !m_doc.GetPathName().empty() ? kChecksumNote.data() : nullptr;
 }
 
 int CWebSession::Features() {

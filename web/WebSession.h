@@ -5,6 +5,7 @@
 
 #include "document/KorvaneDoc.h"
 #include "listing/TrackListing.h"
+#include "profile/ProfileSvg.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -91,6 +92,8 @@ public:
     const std::string* ExportText(int nStartElevation);
     const std::string* ExportJson(int nStartElevation);
     const std::string* ProfileSvg(int nStartElevation);
+    // The profile as the page shows it: drawn for the space it has and in its colours.
+    const std::string* ProfilePicture(int nStartElevation, const PROFILE_SVG_FRAME& frame);
     static int Features();
 
     // No file longer than this expands within the image cap, since each group's bytes give
@@ -99,6 +102,13 @@ public:
     static constexpr std::size_t LongestDesignFile() {
         return 2 * static_cast<std::size_t>(CKorvaneDoc::kMaxDataAlloc) + 256;
     }
+
+    // The browser could not hand over the bytes of the file chosen under strName, for
+    // strReason: its message is the one the other programs give for a file they cannot read.
+    // The design shown stays as it was.
+    void ReportUnreadable(std::string_view strName, std::string_view strReason);
+    // While the open design's checksum does not match: the note that stays beside it.
+    const char* ChecksumNote() const;
 
     const std::vector<WebMessage>& Messages() const { return m_messages.m_messages; }
     const char* Label(WebLabel label) const { return m_list.Label(label); }

@@ -32,6 +32,7 @@
     vehicleType: $('vehicle-type'),
     opMode: $('op-mode'),
     segmentsLabel: $('segments-label'),
+    checksumNote: $('checksum-note'),
     profile: $('profile'),
     profilePicture: $('profile-picture'),
     list: $('track-list'),
@@ -54,8 +55,11 @@
   let design = null;
   let designMessages = [];
   let actionMessages = [];
-  let profileSvg = null;
+  // Whether the open design has a picture, and the width and colours it was drawn for.
+  let hasProfile = false;
+  let profileDrawnFor = '';
   let profileGeneration = 0;
+  const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
   // Files read so far, for scripts that wait for the page.
   let opens = 0;
 
@@ -289,45 +293,75 @@
     document.title = 'Vyx Track Korvane';
   }
 
-  function showProfile() {
-    profileSvg = null;
+  function showChecksumNote() {
+    const note = design ? text(core._korvane_checksum_note()) : null;
+    ui.checksumNote.textContent = note ?? '';
+    ui.checksumNote.hidden = note === null;
+  }
+
+  // The picture is drawn for the width it has on the screen and in the page's colours, so
+  // that its text keeps its size on a phone; a new width or colour scheme draws it again.
+  function showProfile(again) {
     if (!(features & FEATURE_PROFILE) || !design) {
+      hasProfile = false;
+      profileDrawnFor = '';
       ui.profile.hidden = true;
       return;
     }
-    const svg = text(core._korvane_profile_svg(startElevation));
+    ui.profile.hidden = false;
+    const width = Math.floor(ui.profilePicture.clientWidth);
+    if (width <= 0)
+      return;
+    const height = Math.round(Math.min(360, Math.max(240, width * 0.375)));
+    const dark = darkScheme.matches;
+    const drawnFor = width + 'x' + height + (dark ? ' dark' : ' light');
+    if (!again && drawnFor === profileDrawnFor)
+      return;
+    const svg = text(core._korvane_profile_picture(startElevation, width, height, dark ? 1 : 0));
     ui.profilePicture.replaceChildren();
+    hasProfile = false;
     if (svg) {
       const doc = new DOMParser().parseFromString(svg, 'image/svg+xml');
       if (doc.documentElement.localName === 'svg') {
         ui.profilePicture.append(document.importNode(doc.documentElement, true));
-        profileSvg = svg;
+        hasProfile = true;
       }
     }
-    ui.profile.hidden = profileSvg === null;
+    profileDrawnFor = hasProfile ? drawnFor : '';
+    ui.profile.hidden = !hasProfile;
   }
+
+  function redrawProfile() {
+    if (hasProfile)
+      showProfile(false);
+  }
+  new ResizeObserver(() => window.requestAnimationFrame(redrawProfile)).observe(ui.profile);
+  darkScheme.addEventListener('change', () => window.requestAnimationFrame(redrawProfile));
 
   function updateCommands() {
     ui.exportText.disabled = !design || design.segments === 0;
     ui.exportJson.hidden = !(features & FEATURE_JSON);
     ui.exportJson.disabled = !design;
     ui.exportSvg.hidden = !(features & FEATURE_PROFILE);
-    ui.exportSvg.disabled = profileSvg === null;
+    ui.exportSvg.disabled = !hasProfile;
   }
 
-  // Everything that follows a new listing: labels, rows, profile and commands.
-  // The profile follows once the first rows are drawn.
-  function showListing() {
+  // Everything that follows a new listing: labels, rows, checksum note, profile and
+  // commands. The profile follows once the first rows are drawn; a new design has none
+  // until then, the same design at another elevation keeps its export offered.
+  function showListing(newDesign) {
     showLabels();
+    showChecksumNote();
     resetList();
-    profileSvg = null;
+    if (newDesign)
+      hasProfile = false;
     updateCommands();
     // After the frame that shows the rows, so that the picture never holds them back.
     const generation = ++profileGeneration;
     window.requestAnimationFrame(() => window.setTimeout(() => {
       if (generation !== profileGeneration)
         return;
-      showProfile();
+      showProfile(true);
       updateCommands();
     }, 0));
   }
@@ -337,16 +371,19 @@
       return;
     const started = performance.now();
     actionMessages = [];
+    let bytes = null;
     try {
       // A file too long to be a design is read only as far as the reader needs to say so.
       const longest = core._korvane_longest_file();
       const part = file.size > longest ? file.slice(0, longest + 1) : file;
-      readDesign(file, new Uint8Array(await part.arrayBuffer()));
+      bytes = new Uint8Array(await part.arrayBuffer());
     } catch (error) {
-      actionMessages = [{ title: file.name, text: 'The file could not be read.\n' + error, notice: false }];
+      reportUnreadable(file.name, String(error && error.message ? error.message : error));
     }
+    if (bytes)
+      readDesign(file, bytes);
     showMessages();
-    showListing();
+    showListing(true);
     // How long the design took to show, once its first rows are on the screen.
     window.requestAnimationFrame(() => {
       document.documentElement.dataset.openMs = (performance.now() - started).toFixed(1);
@@ -355,10 +392,22 @@
     });
   }
 
+  // The core's message for a file the browser could not hand over; reason null when there
+  // was no memory for its bytes. The design on show stays.
+  function reportUnreadable(name, reason) {
+    withString(name, (namePtr) => {
+      if (reason === null)
+        core._korvane_report_unreadable(namePtr, 0);
+      else
+        withString(reason, (reasonPtr) => core._korvane_report_unreadable(namePtr, reasonPtr));
+    });
+    actionMessages = titled(coreMessages(), name);
+  }
+
   function readDesign(file, bytes) {
     const data = core._malloc(Math.max(1, bytes.length));
     if (!data) {
-      actionMessages = [{ title: file.name, text: 'Failed to open document.', notice: false }];
+      reportUnreadable(file.name, null);
       return;
     }
     let result;
@@ -423,6 +472,13 @@
 
   // ---- the starting elevation ----
 
+  // The field's text counts as soon as it settles, when the field is left, on Enter or Set,
+  // and before any export: what the field shows is what the listing and the exports use.
+  const SETTLE_MS = 600;
+  let settleTimer = 0;
+  // The field's text was refused and its message is on the screen.
+  let elevationRefused = false;
+
   // The field's value by the dialog's rules, or null after showing why it is refused.
   function checkedElevation() {
     const value = ui.elevation.value;
@@ -433,9 +489,8 @@
         if (error === null)
           return core.HEAP32[valuePtr >> 2];
         actionMessages = [{ title: 'Starting elevation', text: error, notice: false }];
+        elevationRefused = true;
         showMessages();
-        ui.elevation.focus();
-        ui.elevation.select();
         return null;
       } finally {
         core._free(valuePtr);
@@ -446,30 +501,75 @@
   function setElevation(value) {
     startElevation = value;
     ui.elevation.value = String(value);
+    elevationRefused = false;
     actionMessages = [];
     showMessages();
     if (design) {
       core._korvane_relist(startElevation);
       actionMessages = titled(coreMessages(), design.title);
       showMessages();
-      showListing();
+      showListing(false);
     }
+  }
+
+  // Puts the field's text in force; the listing is made again only when the value changes,
+  // or always when asked for (Enter and Set). A refused text keeps its message on the
+  // screen, and with `hold` the focus stays in the field with its text chosen. Returns
+  // whether the field's text is in force.
+  function applyTypedElevation({ hold = true, relist = false } = {}) {
+    window.clearTimeout(settleTimer);
+    settleTimer = 0;
+    if (!core)
+      return false;
+    const value = checkedElevation();
+    if (value === null) {
+      if (hold) {
+        ui.elevation.focus();
+        ui.elevation.select();
+      }
+      return false;
+    }
+    if (relist || value !== startElevation) {
+      setElevation(value);
+    } else {
+      ui.elevation.value = String(value);
+      if (elevationRefused) {
+        elevationRefused = false;
+        actionMessages = [];
+        showMessages();
+      }
+    }
+    return true;
   }
 
   ui.elevationForm.addEventListener('submit', (event) => {
     event.preventDefault();
-    if (!core)
-      return;
-    const value = checkedElevation();
-    if (value !== null)
-      setElevation(value);
+    applyTypedElevation({ relist: true });
   });
 
-  // The arrow keys step the value within 1 to 61 and apply it, as the up-down control did.
+  ui.elevation.addEventListener('input', () => {
+    window.clearTimeout(settleTimer);
+    settleTimer = window.setTimeout(() => applyTypedElevation({ hold: false }), SETTLE_MS);
+  });
+
+  // Leaving the field with a refused text brings the focus back, as the dialog did; leaving
+  // the browser's window does not.
+  ui.elevation.addEventListener('blur', () => {
+    if (!applyTypedElevation({ hold: false }) && document.hasFocus())
+      window.setTimeout(() => {
+        ui.elevation.focus();
+        ui.elevation.select();
+      }, 0);
+  });
+
+  // The arrow keys step the value within 1 to 61 and apply it, as the up-down control did,
+  // from the value typed where there is one.
   ui.elevation.addEventListener('keydown', (event) => {
     if (!core || (event.key !== 'ArrowUp' && event.key !== 'ArrowDown'))
       return;
     event.preventDefault();
+    if (!applyTypedElevation())
+      return;
     const step = event.key === 'ArrowUp' ? 1 : -1;
     const next = Math.max(LOWEST_ELEVATION,
       Math.min(HIGHEST_ELEVATION, startElevation + step));
@@ -497,7 +597,7 @@
   }
 
   function exportWith(call, type, extension) {
-    if (!design)
+    if (!design || !applyTypedElevation())
       return;
     const bytes = outputBytes(call(startElevation));
     actionMessages = titled(coreMessages(), design.title);

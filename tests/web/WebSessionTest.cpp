@@ -121,32 +121,38 @@ TEST(WebSession, EachKindOfFileShowsItsOutcome) {
         std::vector<std::string> messages; // each message's text, a notice marked by "notice: "
         bool bListed;                      // header labels and lines on show
         bool bExports;
+        bool bChecksumNote; // the note beside the listing
     };
     const Case cases[] = {
-        {"good", good, WebOpenResult::opened, {}, true, true},
+        {"good", good, WebOpenResult::opened, {}, true, true, false},
         {"wrong trailer",
          td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(examples::kStationsAndChainLift)),
                           0x12345678),
          WebOpenResult::opened,
          {"notice: Checksum calculation failed.\nExpected = 0x12345678\nActual = 0x"},
          true,
+         true,
          true},
-        {"cut short", cut, WebOpenResult::failed, {"Unexpected file format."}, false, false},
-        {"empty", {}, WebOpenResult::opened, {}, false, false},
+        {"cut short", cut, WebOpenResult::failed, {"Unexpected file format."}, false, false, false},
+        {"empty", {}, WebOpenResult::opened, {}, false, false, false},
         {"no segments",
          td4::EncodeDesign({.rideType = 15, .segments = {}}),
          WebOpenResult::opened,
          {},
          true,
+         false,
          false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         CWebSession session(dir.path().string());
-        // Every open follows a good one: nothing of that one may stay on show.
-        ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
+        // Every open follows one with a wrong trailer: nothing of that one may stay on show.
+        ASSERT_EQ(Open(session, "first.td4",
+                       td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(examples::kClimbAndDrop)),
+                                        0x12345678)),
                   WebOpenResult::opened);
+        ASSERT_NE(session.ChecksumNote(), nullptr);
         EXPECT_EQ(Open(session, "second.td4", c.bytes), c.result);
         std::vector<std::string> messages;
         for (const WebMessage& m : session.Messages()) {
@@ -159,8 +165,61 @@ TEST(WebSession, EachKindOfFileShowsItsOutcome) {
         EXPECT_EQ(LabelOf(session, WebLabel::segments).has_value(), c.bListed);
         EXPECT_EQ(session.Lines().Count() > 0, c.bListed && c.bExports);
         EXPECT_EQ(session.ExportText(1) != nullptr, c.bExports);
+        EXPECT_EQ(session.ChecksumNote() != nullptr, c.bChecksumNote);
+        if (c.bChecksumNote) {
+            EXPECT_NE(std::string(session.ChecksumNote()).find("Checksum"), std::string::npos);
+        }
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
+}
+
+// The picture on the page is drawn for the space it has and in the page's colours; the
+// download stays the lister's picture.
+TEST(WebSession, DrawsThePictureForTheSpaceAndColoursOfThePage) {
+    TempDir dir;
+    CWebSession session(dir.path().string());
+    ASSERT_EQ(Open(session, "Line.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
+              WebOpenResult::opened);
+    const std::string download = *session.ProfileSvg(1);
+    EXPECT_NE(download.find("width=\"960\" height=\"360\""), std::string::npos);
+    EXPECT_EQ(*session.ProfilePicture(1, {}), download);
+
+    const std::string phone = *session.ProfilePicture(1, {370, 240, SvgPalette::light});
+    EXPECT_NE(phone.find("width=\"370\" height=\"240\" viewBox=\"0 0 370 240\""),
+              std::string::npos);
+    EXPECT_NE(phone.find("font-size=\"12\""), std::string::npos);
+
+    const std::string dark = *session.ProfilePicture(1, {960, 360, SvgPalette::dark});
+    EXPECT_EQ(dark.find("#ffffff"), std::string::npos);
+    EXPECT_NE(dark.find("fill=\"#202220\""), std::string::npos);
+    EXPECT_NE(download.find("fill=\"#ffffff\""), std::string::npos);
+    // The same picture but for its colours.
+    const auto shapes = [](std::string svg) {
+        for (std::size_t at; (at = svg.find('#')) != std::string::npos;)
+            svg.erase(at, 7);
+        return svg;
+    };
+    EXPECT_EQ(shapes(dark), shapes(download));
+}
+
+TEST(WebSession, AFileTheBrowserCannotReadLeavesTheDesignOnShow) {
+    TempDir dir;
+    CWebSession session(dir.path().string());
+    ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
+              WebOpenResult::opened);
+    const std::vector<std::string> shown = Lines(session);
+    const char* reasons[][2] = {
+        {"The requested file could not be read.", "The requested file could not be read."},
+        {"Permission denied", "Permission denied."},
+    };
+    for (const auto& [reason, said] : reasons) {
+        session.ReportUnreadable("second.td4", reason);
+        ASSERT_EQ(session.Messages().size(), 1u);
+        EXPECT_EQ(session.Messages()[0].text, std::string("Cannot read second.td4.\n") + said);
+        EXPECT_FALSE(session.Messages()[0].bNotice);
+    }
+    EXPECT_EQ(session.Title(), "first.td4");
+    EXPECT_EQ(Lines(session), shown);
 }
 
 TEST(WebSession, BytesThatCannotBeStoredLeaveTheDesignOnShow) {

@@ -102,7 +102,7 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         self.browser.set_elevation("1")
 
-    def assertShowsListing(self, path, elevation):
+    def assertShowsListing(self, path, elevation, export=True):
         """The page shows the design as korvane-list lists it, and exports the same bytes."""
         b = self.browser
         expected = export_of(path, elevation)
@@ -126,6 +126,8 @@ class PageTest(unittest.TestCase):
         segments = int(re.search(r"\d+", b.text("segments-label") + " 0").group())
         if segments == 0:
             self.assertFalse(b.element("export").is_enabled())
+            return
+        if not export:
             return
         saved, data = b.download("export")
         self.assertEqual(saved, re.sub(r"\.td4$", "", name, flags=re.I) + ".txt")
@@ -170,7 +172,8 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(texts, [])
                     self.assertEqual(b.element("elevation").get_attribute("value"),
                                      str(in_force))
-                self.assertShowsListing(sample, in_force)
+                # While the field holds a refused text nothing is exported.
+                self.assertShowsListing(sample, in_force, export=refusal is None)
 
     def test_arrow_keys_step_the_elevation_within_its_range(self):
         b = self.browser
@@ -185,6 +188,47 @@ class PageTest(unittest.TestCase):
         field.send_keys(Keys.ARROW_UP * 3)  # stops at 61
         self.assertEqual(field.get_attribute("value"), "61")
         self.assertShowsListing(sample, 61)
+
+    def test_a_typed_elevation_counts_once_it_settles_or_the_field_is_left(self):
+        b = self.browser
+        sample = os.path.join(ARGS.samples, "small-coaster.td4")
+        b.open(sample)
+
+        def listing_at(elevation):
+            lines = listing_lines(export_of(sample, elevation))
+            return lambda: b.visible_lines()[:3] == lines[:3]
+        # Left with Tab, with a click on an export, or just left to settle: each counts.
+        b.type_elevation("20")
+        ActionChains(b.driver).send_keys(Keys.TAB).perform()
+        b.wait_for(listing_at(20), "the listing from 20 after Tab")
+        b.type_elevation("33")
+        self.assertEqual(b.download("export")[1], export_of(sample, 33))
+        b.type_elevation("44")
+        self.assertEqual(b.download("export-json")[1], output_of(sample, 44, "json"))
+        b.type_elevation("45")
+        b.wait_for(listing_at(45), "the listing from 45 once the typing settles")
+        self.assertEqual(b.script("return document.activeElement.id"), "elevation")
+        self.assertEqual(b.messages(), [])
+
+        # A refused text says why and keeps the focus, whether the field is left by Tab or by
+        # a click on an export, which then makes no file; the listing stays at 45.
+        for leave in ("tab", "export", "export-svg"):
+            with self.subTest(leave=leave):
+                b.type_elevation("70")
+                if leave == "tab":
+                    ActionChains(b.driver).send_keys(Keys.TAB).perform()
+                else:
+                    b.element(leave).click()
+                b.wait_for(lambda: b.messages(), "the refusal")
+                self.assertEqual([m["text"] for m in b.messages()],
+                                 ["Please enter an integer between 1 and 61."])
+                b.wait_for(lambda: b.script("return document.activeElement.id") == "elevation",
+                           "the focus back in the field")
+                self.assertTrue(listing_at(45)())
+        # The next export is the only file made, from the value put right.
+        b.type_elevation("46")
+        self.assertEqual(b.download("export")[1], export_of(sample, 46))
+        self.assertEqual(b.messages(), [])
 
     def test_an_elevation_chosen_first_applies_to_the_next_design(self):
         b = self.browser
@@ -216,6 +260,25 @@ class PageTest(unittest.TestCase):
                                      [(True, "Debug Message (non-fatal error)")] * len(expected))
                     self.assertShowsListing(path, 1)
 
+    def test_a_file_the_browser_cannot_read_gets_the_cores_message_and_keeps_the_design(self):
+        b = self.browser
+        sample = os.path.join(ARGS.samples, "small-coaster.td4")
+        b.open(sample)
+        path = os.path.join(ARGS.samples, "station-rotated.td4")
+        # The browser's reading fails as it does for a file removed or locked after its choice.
+        b.script("""window.keptArrayBuffer = Blob.prototype.arrayBuffer;
+            Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException(
+                'The requested file could not be read.', 'NotReadableError'));""")
+        try:
+            b.open(path)
+        finally:
+            b.script("Blob.prototype.arrayBuffer = window.keptArrayBuffer")
+        self.assertEqual(b.messages(), [{
+            "notice": False, "title": "station-rotated.td4",
+            "text": "Cannot read station-rotated.td4.\nThe requested file could not be read."}])
+        self.assertEqual(b.text("file-name"), "small-coaster.td4")
+        self.assertShowsListing(sample, 1)
+
     def test_a_checksum_mismatch_is_a_notice_above_the_listing(self):
         b = self.browser
         path = os.path.join(ARGS.designs, "hostile-WrongTrailerStillLists.td4")
@@ -230,6 +293,25 @@ class PageTest(unittest.TestCase):
             return m.getBoundingClientRect().bottom <= l.getBoundingClientRect().top;""")
         self.assertTrue(above)
         self.assertShowsListing(path, 1)
+
+        # A note says so for as long as the design is shown, whatever else is said meanwhile.
+        def note():
+            return b.script("""const n = document.getElementById('checksum-note');
+                return n.getClientRects().length > 0 ? n.textContent : null;""")
+        self.assertIn("checksum", note().lower())
+        b.set_elevation("0")
+        b.set_elevation("12")
+        self.assertIn("checksum", note().lower())
+        for other in ("small-coaster.td4", "hostile-WrongTrailerStillLists.td4",
+                      "hostile-EmptyFile.td4", "hostile-WrongTrailerStillLists.td4",
+                      "hostile-OneByte.td4"):
+            with self.subTest(other=other):
+                folder = ARGS.samples if other == "small-coaster.td4" else ARGS.designs
+                b.open(os.path.join(folder, other))
+                if other == "hostile-WrongTrailerStillLists.td4":
+                    self.assertIn("checksum", note().lower())
+                else:
+                    self.assertIsNone(note())
 
     def test_a_design_dropped_on_the_page_opens(self):
         b = self.browser
@@ -319,26 +401,101 @@ class PageTest(unittest.TestCase):
     def test_follows_dark_mode_and_fits_a_phone(self):
         b = self.browser
         b.open(os.path.join(ARGS.samples, "small-coaster.td4"))
+        # From 61 the track leaves the band: the picture has its red.
+        b.set_elevation("61")
 
         def background():
             rgb = b.script("return getComputedStyle(document.body).backgroundColor")
             return [int(v) for v in re.findall(r"\d+", rgb)[:3]]
+
+        def profile_colours(scheme):
+            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            want = "dark" if scheme == "dark" else "light"
+            b.wait_for(lambda: b.script(
+                "return document.querySelector('#profile-picture > svg rect')"
+                ".getAttribute('fill')") == {"dark": "#202220", "light": "#ffffff"}[want],
+                "the profile drawn in " + scheme + " colours")
+            b.script("return new Promise(r => requestAnimationFrame(() => r()))")
+            _, _, rows = b.pixels("profile-picture")
+            counts = {}
+            for row in rows:
+                for pixel in row:
+                    counts[pixel] = counts.get(pixel, 0) + 1
+            return counts
+
+        def share(counts, test):
+            return sum(n for p, n in counts.items() if test(p)) / sum(counts.values())
+
+        def red(p):
+            return p[0] > 180 and p[1] < 90 and p[2] < 90
+
+        def bluish(p):  # the band of allowed elevations
+            return p[2] > p[0] + 20 and p[2] > p[1] + 10
         try:
-            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-                "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+            dark = profile_colours("dark")
             self.assertLess(max(background()), 64)
-            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-                "features": [{"name": "prefers-color-scheme", "value": "light"}]})
+            self.assertGreater(share(dark, lambda p: max(p) < 64), 0.4)
+            self.assertLess(share(dark, lambda p: min(p) > 200), 0.05)
+            self.assertGreater(share(dark, red), 0.001)
+            self.assertGreater(share(dark, bluish), 0.1)
+            light = profile_colours("light")
             self.assertGreater(min(background()), 192)
-            b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
-            overflow = b.script("return document.documentElement.scrollWidth"
-                                " - document.documentElement.clientWidth")
-            self.assertLessEqual(overflow, 0)
-            self.assertGreater(len(b.visible_lines()), 3)
+            self.assertGreater(share(light, lambda p: min(p) > 200), 0.4)
+            self.assertGreater(share(light, red), 0.001)
+            self.assertGreater(share(light, bluish), 0.1)
+        finally:
+            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+        def profile_text_sizes():
+            """The CSS pixel size of every text of the picture on the screen."""
+            return b.script("""const svg = document.querySelector('#profile-picture > svg');
+                const scale = svg.getScreenCTM().a;
+                return Array.from(svg.querySelectorAll('text')).map(t =>
+                    parseFloat(getComputedStyle(t).fontSize) * scale);""")
+
+        def cut_rows():
+            """The rows on the screen whose text does not fit them, and the page's overflow."""
+            return b.script("""return [Array.from(document.querySelectorAll(
+                    '#track-list-rows .row')).filter(r => r.getClientRects().length > 0)
+                    .filter(r => r.scrollWidth > r.clientWidth || Array.from(r.children)
+                        .some(c => c.scrollWidth > c.clientWidth)).map(r => r.title),
+                document.documentElement.scrollWidth - document.documentElement.clientWidth];""")
+
+        def redrawn_for_width():
+            return b.script("""const svg = document.querySelector('#profile-picture > svg');
+                const box = document.getElementById('profile-picture');
+                return svg && Math.abs(Number(svg.getAttribute('width')) - box.clientWidth) <= 1;
+                """)
+        # Wide: the picture is as wide as the list.
+        b.wait_for(redrawn_for_width, "the profile drawn for the desktop width")
+        widths = b.script("""return [document.querySelector('#profile-picture > svg')
+            .getBoundingClientRect().width,
+            document.getElementById('track-list').getBoundingClientRect().width];""")
+        self.assertAlmostEqual(widths[0], widths[1], delta=2)
+        self.assertGreaterEqual(min(profile_text_sizes()), 10)
+        try:
+            for width in (390, 320):
+                with self.subTest(width=width):
+                    b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": 800, "deviceScaleFactor": 2,
+                        "mobile": True})
+                    b.wait_for(redrawn_for_width, f"the profile drawn for {width} px")
+                    self.assertGreaterEqual(min(profile_text_sizes()), 10)
+                    self.assertGreater(len(b.visible_lines()), 3)
+                    self.assertEqual(cut_rows(), [[], 0])
+                    # The longest rows are there to be seen: the list scrolls sideways.
+                    b.script("""const list = document.getElementById('track-list');
+                        list.scrollLeft = list.scrollWidth;""")
+                    reach = b.script("""const list = document.getElementById('track-list');
+                        const right = list.getBoundingClientRect().right;
+                        return Array.from(document.querySelectorAll('#track-list-rows .row'))
+                            .filter(r => r.getClientRects().length > 0)
+                            .map(r => r.lastChild.getBoundingClientRect().right - right);""")
+                    self.assertLessEqual(max(reach), 1)
+                    b.script("document.getElementById('track-list').scrollLeft = 0")
         finally:
             b.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
     def test_a_million_lines_draw_only_the_rows_in_view(self):
         b = self.browser
