@@ -7,9 +7,12 @@
 // lists or exports; the page copies what it keeps.
 #include "KorvaneVersion.h"
 #include "listing/StartElevation.h"
+#include "platform/StdioFile.h"
 #include "web/WebSession.h"
 
 #include <emscripten/emscripten.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -105,19 +108,61 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_check_elevation(const char* pszText, in
     return strMessage.c_str();
 }
 
-// The export text of the open design (CR LF line ends); korvane_output_size gives its
-// length. Null when the design has nothing to export or the text could not be made.
-EMSCRIPTEN_KEEPALIVE const char* korvane_export_text(int nStartElevation) {
-    return Output(Session().ExportText(nStartElevation));
+// The exports of many segments reach the page in pieces, each handed over as it is made: the
+// page gathers them into its download, and no export is ever held whole, neither here nor
+// in the page's script. A piece is valid during the call that hands it over.
+EM_JS(void, korvane_give_piece, (const char* pPiece, std::size_t nSize),
+      { Module["korvaneTakePiece"](HEAPU8.subarray(pPiece, pPiece + nSize)); });
+
+// The text export's file: a device whose every write is a piece for the page.
+EM_JS(void, korvane_make_piece_device, (), {
+    var device = FS.makedev(64, 0);
+    FS.registerDevice(device, {
+        open : function(stream) {},
+        close : function(stream) {},
+        write : function(stream, buffer, offset, length, position) {
+            Module["korvaneTakePiece"](
+                new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
+            return length;
+        }
+});
+FS.mkdev("/dev/korvane-pieces", device);
+});
+
+// The export text of the open design (CR LF line ends), in pieces. Returns 0 when the design
+// has nothing to export or the text could not be made; the messages say why.
+EMSCRIPTEN_KEEPALIVE int korvane_export_text(int nStartElevation) {
+    static const bool bDevice = (korvane_make_piece_device(), true);
+    const int fd = bDevice ? open("/dev/korvane-pieces", O_WRONLY) : -1;
+    if (fd < 0)
+        return 0;
+    CStdioFile file(fd, Session().Title(), 0);
+    const bool bWritten = Session().WriteExportText(nStartElevation, file);
+    file.Abort();
+    close(fd);
+    return bWritten ? 1 : 0;
 }
 
-// The JSON object and the profile picture of the open design, where this build has them.
-EMSCRIPTEN_KEEPALIVE const char* korvane_export_json(int nStartElevation) {
-    return Output(Session().ExportJson(nStartElevation));
+// The browser could not store an export's pieces for its download: the message of an export
+// whose file could not be written becomes the last call's.
+EMSCRIPTEN_KEEPALIVE void korvane_report_write_failure() {
+    Session().ReportWriteFailure();
 }
+
+// The JSON object of the open design, in pieces.
+EMSCRIPTEN_KEEPALIVE int korvane_export_json(int nStartElevation) {
+    const JsonWriter give = [](std::string_view piece) {
+        korvane_give_piece(piece.data(), piece.size());
+    };
+    return Session().WriteJson(nStartElevation, give) ? 1 : 0;
+}
+
+// The profile picture of the open design, as korvane-list --format=svg writes it, whole:
+// korvane_output_size gives its length.
 EMSCRIPTEN_KEEPALIVE const char* korvane_profile_svg(int nStartElevation) {
     return Output(Session().ProfileSvg(nStartElevation));
 }
+
 // The profile as the page shows it: nWidth by nHeight CSS pixels, in the dark colours when
 // bDark is set.
 EMSCRIPTEN_KEEPALIVE const char* korvane_profile_picture(int nStartElevation, int nWidth,

@@ -1,63 +1,45 @@
 #include "web/WebSession.h"
 
 #include "document/OpenDocument.h"
-#include "listing/ExportTrackList.h"
-#include "platform/File.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
-#include "profile/DesignJson.h"
 #include "profile/ProfileSvg.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <new>
 
-namespace {
-
-// The whole of a file written a moment ago, or nothing when it cannot be read back.
-bool ReadWholeFile(const std::string& strPath, std::string& strBytes) {
-    CFile file;
-    if (!file.OpenForReading(strPath))
-        return false;
-    strBytes.resize(static_cast<std::size_t>(file.GetLength()));
-    std::size_t nHave = 0;
-    while (nHave < strBytes.size()) {
-        const std::size_t n = file.Read(strBytes.data() + nHave, strBytes.size() - nHave);
-        if (n == 0)
-            break;
-        nHave += n;
-    }
-    strBytes.resize(nHave);
-    return true;
-}
-
-} // namespace
-
 void CWebMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon) {
     m_messages.push_back({std::string(caption), std::string(text), caption == kChecksumCaption});
 }
 
 void CWebTrackList::ResetContent() {
-    m_text.clear();
+    m_blocks.clear();
+    m_nBlockSize = 0;
+    m_nBlockUsed = 0;
     m_starts.clear();
 }
 
 // Where memory runs out the listing builder empties the list and says so.
 void CWebTrackList::AddString(std::string_view line) {
-    m_starts.push_back(m_text.size());
-    m_text.append(line);
-    m_text.push_back('\0');
+    if (line.size() + 1 > m_nBlockSize - m_nBlockUsed) {
+        const std::size_t nSize = std::max(kBlockSize, line.size() + 1);
+        m_blocks.push_back(std::unique_ptr<char[]>(new char[nSize]));
+        m_nBlockSize = nSize;
+        m_nBlockUsed = 0;
+    }
+    char* const pLine = m_blocks.back().get() + m_nBlockUsed;
+    m_starts.push_back(pLine);
+    std::copy(line.begin(), line.end(), pLine);
+    pLine[line.size()] = '\0';
+    m_nBlockUsed += line.size() + 1;
 }
 
 void CWebTrackList::Reserve(std::int32_t nSegments) {
-    // A design lists at most one line per segment, most of them a few dozen bytes long.
-    // Reserving by the count spares the copies of growing a block of many megabytes; a
-    // count too large to reserve for simply goes without.
-    constexpr std::size_t kMostReserved = 64 * 1024 * 1024;
-    const auto n = static_cast<std::size_t>(nSegments > 0 ? nSegments : 0);
+    // A design lists at most one line per segment: reserving by the count spares the copies
+    // of growing the index; a count too large to reserve for simply goes without.
     try {
-        m_starts.reserve(n);
-        m_text.reserve(std::min(n * 32, kMostReserved));
+        m_starts.reserve(static_cast<std::size_t>(nSegments > 0 ? nSegments : 0));
     } catch (const std::bad_alloc&) {
     }
 }
@@ -126,37 +108,35 @@ void CWebSession::List(int nStartElevation) {
     CTrackListBuilder(m_doc, &m_list).FillTrackList(nStartElevation, nullptr);
 }
 
-const std::string* CWebSession::ExportText(int nStartElevation) {
+bool CWebSession::WriteExportText(int nStartElevation, CStdioFile& file) {
     m_messages.m_messages.clear();
     if (m_doc.m_nSegments == 0)
-        return nullptr;
-    // The export file of the other programs, written in the page's own memory and handed
-    // to the page as bytes.
-    const std::string strPath = m_strFolder + "/export.txt";
-    bool bWritten = ExportTrackList(m_doc, nStartElevation, strPath, &m_messages).outcome ==
-                    ExportOutcome::exported;
-    if (bWritten && !ReadWholeFile(strPath, m_output)) {
-        Report(kErrorCreatingOutputFile);
-        bWritten = false;
+        return false;
+    // The builder reports a failed write itself; what it held back fails at the close.
+    if (CTrackListBuilder(m_doc, nullptr, &m_messages).FillTrackList(nStartElevation, &file) !=
+        FillResult::filled)
+        return false;
+    try {
+        file.Close();
+    } catch (const CFileException&) {
+        Report(kErrorWritingOutputFile);
+        return false;
     }
-    std::remove(strPath.c_str());
-    return bWritten ? &m_output : nullptr;
+    return true;
 }
 
 // The object korvane-list --format=json writes for the design under its file name, with the
 // same line end.
-const std::string* CWebSession::ExportJson(int nStartElevation) {
+bool CWebSession::WriteJson(int nStartElevation, const JsonWriter& write) {
     m_messages.m_messages.clear();
     if (m_doc.GetPathName().empty())
-        return nullptr;
-    try {
-        m_output = DesignJson(m_doc, nStartElevation, m_doc.GetTitle());
-        m_output += '\n';
-        return &m_output;
-    } catch (const std::bad_alloc&) {
+        return false;
+    if (WriteDesignJson(m_doc, nStartElevation, m_doc.GetTitle(), write) != FillResult::filled) {
         Report(kErrorWritingOutputFile);
-        return nullptr;
+        return false;
     }
+    write("\n");
+    return true;
 }
 
 const std::string* CWebSession::ProfileSvg(int nStartElevation) {
@@ -184,6 +164,11 @@ void CWebSession::ReportUnreadable(std::string_view strName, std::string_view st
     if (strReason.ends_with('.'))
         strReason.remove_suffix(1);
     Report(CannotReadText(strName, strReason));
+}
+
+void CWebSession::ReportWriteFailure() {
+    m_messages.m_messages.clear();
+    Report(kErrorWritingOutputFile);
 }
 
 const char* CWebSession::ChecksumNote() const {

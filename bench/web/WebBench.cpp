@@ -1,7 +1,8 @@
 // The page beside korvane-list: a 1,000,000-segment design opened in the page in headless
 // Chromium until its first rows are on the screen (the page's own clock, from the file's
 // choice to the frame that shows them), and listed by korvane-list to /dev/null, the
-// native program's whole job on the same file.
+// native program's whole job on the same file; then the page's peak memory with the costliest
+// design there can be, after its open and after each download.
 #include "BenchSupport.h"
 
 #include <cstdio>
@@ -64,20 +65,26 @@ public:
     bool IsReady() const { return m_bReady; }
 
     // Milliseconds the page took to show the file, or a negative value when it failed.
-    double Open(const std::string& path) {
-        std::fprintf(m_pIn, "open %s\n", path.c_str());
+    double Open(const std::string& path) { return Ask("open " + path); }
+    // The size of the file an export button saved, or a negative value when none came.
+    double Export(const std::string& strButton) { return Ask("export " + strButton); }
+    // The page's peak resident memory so far, in KiB.
+    double PeakKb() { return Ask("peak"); }
+
+private:
+    double Ask(const std::string& strCommand) {
+        std::fprintf(m_pIn, "%s\n", strCommand.c_str());
         std::fflush(m_pIn);
         const std::string answer = Answer();
         char* pEnd = nullptr;
-        const double ms = std::strtod(answer.c_str(), &pEnd);
+        const double d = std::strtod(answer.c_str(), &pEnd);
         if (answer.empty() || *pEnd != '\0') {
             std::fprintf(stderr, "web_bench: the page driver said: %s\n", answer.c_str());
             return -1;
         }
-        return ms;
+        return d;
     }
 
-private:
     std::string Answer() {
         std::string line;
         for (int c; m_pOut && (c = std::fgetc(m_pOut)) != EOF && c != '\n';)
@@ -133,6 +140,34 @@ BENCHMARK(BM_KorvaneList)
 
 } // namespace
 
+// The page's peak memory for the costliest design there can be, in a browser of its own:
+// after the open and after each download, beside the bound every program keeps.
+void PrintCostliestPeaks() {
+    const TempDir folder;
+    const std::string costliest =
+        folder.Write("costliest.td4", td4::EncodeDesign(bench::WorstCaseDesign()));
+    CPageDriver page;
+    if (!page.IsReady() || page.Open(costliest) < 0) {
+        std::printf("page with the costliest design: not measured\n");
+        return;
+    }
+    const double dOpenKb = page.PeakKb();
+    const double dTextBytes = page.Export("export");
+    const double dTextKb = page.PeakKb();
+    const double dJsonBytes = page.Export("export-json");
+    const double dJsonKb = page.PeakKb();
+    const auto mib = [](double dKb) { return dKb / 1024; };
+    const auto saved = [](double dBytes) {
+        return dBytes < 0 ? std::string("not saved") : std::to_string(dBytes / 1e6) + " MB";
+    };
+    std::printf("page with the costliest design: peak memory %.1f MiB after the open, %.1f MiB "
+                "after Export text (%s), %.1f MiB after Export JSON (%s) (bound %.0f MiB: %s)\n",
+                mib(dOpenKb), mib(dTextKb), saved(dTextBytes).c_str(), mib(dJsonKb),
+                saved(dJsonBytes).c_str(), static_cast<double>(bench::kPeakBoundKb) / 1024,
+                dOpenKb > 0 && dJsonKb <= static_cast<double>(bench::kPeakBoundKb) ? "met"
+                                                                                   : "NOT MET");
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TheFixture();
@@ -154,5 +189,6 @@ int main(int argc, char** argv) {
                 "korvane-list %.1f ms, ratio %.2f (goal <= %.0f: %s)\n",
                 kSegments, *page * 1e3, g_dFirstOpenMs, *native * 1e3, dRatio, kGoal,
                 dRatio <= kGoal ? "met" : "NOT MET");
+    PrintCostliestPeaks();
     return 0;
 }

@@ -2,6 +2,7 @@
 // the export's bytes and the profile picture, and what is left behind in the working folder.
 #include "web/WebSession.h"
 
+#include "platform/StdioFile.h"
 #include "support/ExampleDesigns.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
@@ -35,6 +36,25 @@ std::optional<std::string> LabelOf(const CWebSession& session, WebLabel label) {
     return psz ? std::optional<std::string>(psz) : std::nullopt;
 }
 
+// The export text as the page receives it: each piece as it is written, here into a file
+// of the test's own. Nothing when the session has none to give.
+std::optional<std::string> ExportedText(CWebSession& session, int nStart) {
+    TempDir out;
+    CStdioFile file;
+    if (!file.Open(out.File("export.txt"), CStdioFile::modeCreate | CStdioFile::modeWrite))
+        return std::nullopt;
+    if (!session.WriteExportText(nStart, file))
+        return std::nullopt;
+    return ReadText(out.File("export.txt"));
+}
+
+std::optional<std::string> ExportedJson(CWebSession& session, int nStart) {
+    std::string json;
+    if (!session.WriteJson(nStart, [&](std::string_view piece) { json += piece; }))
+        return std::nullopt;
+    return json;
+}
+
 std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t at = 0;
@@ -56,9 +76,9 @@ TEST(WebSession, ShowsTheListingAndExportsItUnderTheChosenName) {
     const std::vector<std::string> shown = Lines(session);
     ASSERT_FALSE(shown.empty());
 
-    const std::string* pExport = session.ExportText(1);
-    ASSERT_NE(pExport, nullptr);
-    const std::vector<std::string> lines = SplitCrLf(*pExport);
+    const std::optional<std::string> exported = ExportedText(session, 1);
+    ASSERT_TRUE(exported);
+    const std::vector<std::string> lines = SplitCrLf(*exported);
     ASSERT_EQ(lines.size(), 5 + shown.size());
     EXPECT_EQ(lines[0], "Filename:\tLine.td4");
     EXPECT_EQ(lines[1], "Ride Type:\t" + *LabelOf(session, WebLabel::rideType));
@@ -80,9 +100,13 @@ TEST(WebSession, ListsAnewFromEachStartingElevation) {
     EXPECT_NE(from40.front().find("(40-"), std::string::npos) << from40.front();
     session.List(1);
     EXPECT_NE(Lines(session).front().find("(1-"), std::string::npos) << Lines(session).front();
-    const std::string* pExport = session.ExportText(40);
-    ASSERT_NE(pExport, nullptr);
-    EXPECT_NE(pExport->find(from40.front() + "\r\n"), std::string::npos);
+    const std::optional<std::string> exported = ExportedText(session, 40);
+    ASSERT_TRUE(exported);
+    EXPECT_NE(exported->find(from40.front() + "\r\n"), std::string::npos);
+    const std::optional<std::string> json = ExportedJson(session, 40);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->back(), '\n');
+    EXPECT_NE(json->find("\"start_elevation\":40"), std::string::npos);
 }
 
 TEST(WebSession, DrawsTheProfileOfADesignWithSegmentLines) {
@@ -164,7 +188,7 @@ TEST(WebSession, EachKindOfFileShowsItsOutcome) {
         EXPECT_EQ(LabelOf(session, WebLabel::rideType).has_value(), c.bListed);
         EXPECT_EQ(LabelOf(session, WebLabel::segments).has_value(), c.bListed);
         EXPECT_EQ(session.Lines().Count() > 0, c.bListed && c.bExports);
-        EXPECT_EQ(session.ExportText(1) != nullptr, c.bExports);
+        EXPECT_EQ(ExportedText(session, 1).has_value(), c.bExports);
         EXPECT_EQ(session.ChecksumNote() != nullptr, c.bChecksumNote);
         if (c.bChecksumNote) {
             EXPECT_NE(std::string(session.ChecksumNote()).find("Checksum"), std::string::npos);
@@ -238,10 +262,22 @@ TEST(WebSession, BytesThatCannotBeStoredLeaveTheDesignOnShow) {
     EXPECT_EQ(session.Messages()[0].text, "Failed to open document.");
     EXPECT_EQ(session.Title(), "first.td4");
     EXPECT_EQ(Lines(session), shown);
+}
 
-    EXPECT_EQ(session.ExportText(1), nullptr);
+// The page's download takes the export's pieces; where they cannot be taken the export says
+// so and ends.
+TEST(WebSession, AnExportThatCannotBeWrittenSaysSo) {
+    TempDir dir;
+    CWebSession session(dir.path().string());
+    ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
+              WebOpenResult::opened);
+    CStdioFile full;
+    ASSERT_TRUE(full.Open("/dev/full", CStdioFile::modeWrite));
+    EXPECT_FALSE(session.WriteExportText(1, full));
     ASSERT_EQ(session.Messages().size(), 1u);
-    EXPECT_EQ(session.Messages()[0].text, "Error creating output file");
+    EXPECT_EQ(session.Messages()[0].text, "Error writing output file");
+    EXPECT_TRUE(ExportedText(session, 1));
+    EXPECT_TRUE(session.Messages().empty());
 }
 
 // A small file whose runs expand past the image cap, and the longest file the page hands

@@ -163,6 +163,9 @@ class Browser:
                 method, params = message["method"], message["params"]
                 if method.endswith(".downloadWillBegin"):
                     state[params["guid"]] = params["suggestedFilename"]
+                    if len(state) > 1:
+                        raise AssertionError("more than one download began: "
+                                             + ", ".join(state.values()))
                 elif method.endswith(".downloadProgress") and params["guid"] in state:
                     if params["state"] == "canceled":
                         raise AssertionError("the download of " + button_id + " was cancelled")
@@ -202,6 +205,35 @@ class Browser:
         return decode_png(base64.b64decode(shot["data"]))
 
     # ---- what the browser saw ----
+
+    def renderer_peak_kb(self):
+        """The peak resident memory of the page, in KiB: the largest of the high-water marks
+        of the renderer processes of this browser (a renderer runs the page and its module)."""
+        children = {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat", encoding="ascii", errors="replace") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, ValueError, IndexError):
+                continue
+            children.setdefault(parent, []).append(int(entry))
+        peak, todo = 0, [self.driver.service.process.pid]
+        while todo:
+            pid = todo.pop()
+            todo.extend(children.get(pid, []))
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"--type=renderer" not in f.read():
+                        continue
+                with open(f"/proc/{pid}/status", encoding="ascii") as f:
+                    for line in f:
+                        if line.startswith("VmHWM:"):
+                            peak = max(peak, int(line.split()[1]))
+            except OSError:
+                continue
+        return peak
 
     def read_log(self):
         """The browser's events since the last call; network events are kept as well."""

@@ -529,6 +529,35 @@ class PageTest(unittest.TestCase):
         self.assertEqual(b.script("return document.querySelectorAll('#track-list-rows .row')"
                                   ".length"), drawn)
 
+    def test_a_million_lines_download_in_pieces_as_the_lister_writes_them(self):
+        b = self.browser
+        path = os.path.join(ARGS.designs, "long.td4")
+        b.open(path)
+        name, data = b.download("export", timeout=300)
+        self.assertEqual(name, "long.txt")
+        self.assertEqual(data, export_of(path, 1))
+        name, data = b.download("export-json", timeout=300)
+        self.assertEqual(name, "long.json")
+        self.assertEqual(data, output_of(path, 1, "json"))
+        self.assertEqual(b.messages(), [])
+
+    def test_a_download_the_browser_cannot_store_says_so(self):
+        b = self.browser
+        path = os.path.join(ARGS.samples, "small-coaster.td4")
+        b.open(path)
+        b.script("""window.keptArrayBuffer = Blob.prototype.arrayBuffer;
+            Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException(
+                'The requested file could not be read.', 'NotReadableError'));""")
+        try:
+            b.element("export").click()
+            b.wait_for(lambda: b.messages(), "the export's message")
+        finally:
+            b.script("Blob.prototype.arrayBuffer = window.keptArrayBuffer")
+        self.assertEqual(b.messages(), [{"notice": False, "title": "small-coaster.td4",
+                                         "text": "Error writing output file"}])
+        # No file came of it: the next download is the only one.
+        self.assertEqual(b.download("export"), ("small-coaster.txt", export_of(path, 1)))
+
     def test_zz_no_request_leaves_the_page_and_nothing_was_refused(self):
         # Runs last (tests run in name order), over everything the others did.
         b = self.browser
