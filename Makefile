@@ -13,10 +13,6 @@ FUZZ_CXX   ?= clang++-14
 FUZZ_SECONDS ?= 60
 DEB_BUILD  ?= build-deb
 WEB_BUILD  ?= build-web
-# Under AddressSanitizer every reallocation copies, so the tests that grow the image to its
-# 8 MiB cap one 1024-byte step at a time copy some 32 GB each: 80 s and 40 s there (a fifth
-# of a second in the plain build). They are left to the plain build.
-ASAN_EXCLUDE ?= ReaderTest\.(ImagePastTheCapFails|FailedGrowthChangesNothing)|WebSession\.FilesPastTheImageCapAreRefused
 
 .PHONY: all deps configure build test sanitize fuzz run bench web deb check-deb test-package clean
 
@@ -53,9 +49,8 @@ test: deps
 sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DKORVANE_SANITIZE=ON -DKORVANE_GUI=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@echo "(not run under ASan, see ASAN_EXCLUDE in the Makefile: $(ASAN_EXCLUDE))"
 	@cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) -E '$(ASAN_EXCLUDE)' --output-log ctest.log
+		ctest --output-on-failure -j $(JOBS) --output-log ctest.log
 
 # The libFuzzer target (clang, ASan, UBSan) for FUZZ_SECONDS on its seeds and grown corpus.
 fuzz: deps

@@ -114,8 +114,7 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
         info.m_nShellCommand = CCommandLineInfo::ShowVersion;
         return info;
     }
-    info.m_bRunEmbedded = parser.isSet(QStringLiteral("embedding"));
-    info.m_bRunAutomated = parser.isSet(QStringLiteral("automation"));
+    // -embedding and -automation are taken and mean nothing here.
     info.m_bNewWindow = parser.isSet(QStringLiteral("new-window"));
     info.m_strDisplayName = parser.value(QStringLiteral("display"));
 
@@ -143,11 +142,8 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
     else if (!positional.isEmpty())
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
 
-    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo)
         info.m_strPrinterName = positional.value(1);
-        info.m_strDriverName = positional.value(2);
-        info.m_strPortName = positional.value(3);
-    }
     if ((info.m_nShellCommand == CCommandLineInfo::FilePrint ||
          info.m_nShellCommand == CCommandLineInfo::FilePrintTo) &&
         positional.isEmpty()) {

@@ -25,13 +25,9 @@ struct CCommandLineInfo {
 
     ShellCommand m_nShellCommand = FileNew;
     std::string m_strFileName; // as given, byte for byte
-    QString m_strPrinterName;
-    QString m_strDriverName;
-    QString m_strPortName;
-    bool m_bNewWindow = false;    // --new-window: a program of its own, apart from a running one
-    QString m_strDisplayName;     // -display NAME: the X display, where not the default
-    bool m_bRunEmbedded = false;  // -embedding: no meaning for this program
-    bool m_bRunAutomated = false; // -automation: no meaning for this program
+    QString m_strPrinterName;  // -pt: the printer; its driver and port are taken and ignored
+    bool m_bNewWindow = false; // --new-window: a program of its own, apart from a running one
+    QString m_strDisplayName;  // -display NAME: the X display, where not the default
     QString m_strError;
 
     // The commands that need no window at all (and so no display).

@@ -26,6 +26,11 @@ namespace {
 constexpr char kRegistryKey[] = "Local AppWizard-Generated Applications";
 constexpr char kProgramName[] = "korvane";
 
+// A line for the terminal, as the bytes it was made of.
+void PrintError(const std::string& strText) {
+    std::fwrite(strText.data(), 1, strText.size(), stderr);
+}
+
 // The commands that end the program before any window: answered on the terminal.
 int RunWithoutWindow(const CCommandLineInfo& cmdInfo) {
     switch (cmdInfo.m_nShellCommand) {
@@ -37,8 +42,8 @@ int RunWithoutWindow(const CCommandLineInfo& cmdInfo) {
                     qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     case CCommandLineInfo::BadCommandLine:
-        std::fprintf(stderr, StringText(IDS_CMDLINE_BAD).data(), kProgramName,
-                     cmdInfo.m_strError.toLocal8Bit().constData(), kProgramName);
+        PrintError(FormatStrings(IDS_CMDLINE_BAD,
+                                 {kProgramName, cmdInfo.m_strError.toLocal8Bit().constData()}));
         return 1;
     case CCommandLineInfo::FileDDE:
         // Started by the shell to answer open requests, which arrive here as new starts
@@ -141,12 +146,11 @@ bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
             return false;
         }
         if (cmdInfo.m_strPrinterName.isEmpty())
-            std::fprintf(stderr, StringText(IDS_NOTHING_PRINTED).data(), kProgramName,
-                         cmdInfo.m_strFileName.c_str());
+            PrintError(FormatStrings(IDS_NOTHING_PRINTED, {kProgramName, cmdInfo.m_strFileName}));
         else
-            std::fprintf(stderr, StringText(IDS_NOTHING_SENT).data(), kProgramName,
-                         cmdInfo.m_strFileName.c_str(),
-                         cmdInfo.m_strPrinterName.toLocal8Bit().constData());
+            PrintError(FormatStrings(IDS_NOTHING_SENT,
+                                     {kProgramName, cmdInfo.m_strFileName,
+                                      cmdInfo.m_strPrinterName.toLocal8Bit().constData()}));
         m_nExitCode = kExitNoPrinting;
         return false;
     default:
@@ -285,8 +289,9 @@ int KorvaneMain(int argc, char* argv[]) {
         if (start == CSingleInstance::Start::handedOver)
             return 0;
         if (start == CSingleInstance::Start::alone && !instance.m_strMessage.isEmpty())
-            std::fprintf(stderr, StringText(IDS_TAKES_NO_HANDOVER).data(), kProgramName,
-                         instance.m_strMessage.toLocal8Bit().constData());
+            PrintError(
+                FormatStrings(IDS_TAKES_NO_HANDOVER,
+                              {kProgramName, instance.m_strMessage.toLocal8Bit().constData()}));
     }
 
     CKorvaneApp theApp;
@@ -297,8 +302,9 @@ int KorvaneMain(int argc, char* argv[]) {
             QObject::connect(&instance, &CSingleInstance::openRequested, &theApp,
                              &CKorvaneApp::OnShellOpen);
         else
-            std::fprintf(stderr, StringText(IDS_NO_LATER_STARTS).data(), kProgramName,
-                         instance.m_strMessage.toLocal8Bit().constData());
+            PrintError(
+                FormatStrings(IDS_NO_LATER_STARTS,
+                              {kProgramName, instance.m_strMessage.toLocal8Bit().constData()}));
     }
     return theApp.Run();
 }

@@ -1,6 +1,7 @@
 // korvane-list: writes the export text of track design files, on standard output with
 // "\n" line ends, or for one file into an output file with the same CR LF bytes as the
-// desktop program's Export; or the same designs as JSON lines, or one's profile as SVG.
+// desktop program's Export; or the same designs as JSON lines or as one CSV table, or one's
+// profile as SVG.
 #include "ConsoleMessageBox.h"
 #include "KorvaneVersion.h"
 
@@ -13,6 +14,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/Path.h"
 #include "platform/StdioFile.h"
+#include "profile/DesignCsv.h"
 #include "profile/DesignJson.h"
 #include "profile/ElevationProfile.h"
 #include "profile/ProfileSvg.h"
@@ -54,29 +56,37 @@ constexpr std::string_view kHelp =
     "\n"
     "  -e, --start-elevation N  elevation of the first segment, 1 to 61 (default 1)\n"
     "      --format FORMAT      text: the listing (the default); json: one JSON object per\n"
-    "                           FILE, each on a line of its own; svg: the elevation profile\n"
-    "                           of the one FILE as an SVG picture\n"
-    "  -o, --output OUT         write the output of the one FILE into OUT, the listing with\n"
-    "                           CR LF line ends as the desktop program's Export writes it;\n"
-    "                           '-o -' writes the same bytes to standard output\n"
+    "                           FILE, each on a line of its own; csv: one table of every\n"
+    "                           FILE's header fields and figures, a header row and one row\n"
+    "                           per FILE; svg: the elevation profile of the one FILE as an\n"
+    "                           SVG picture\n"
+    "  -o, --output OUT         write the output of the one FILE (with csv: of every FILE)\n"
+    "                           into OUT, the listing with CR LF line ends as the desktop\n"
+    "                           program's Export writes it; '-o -' writes the same bytes to\n"
+    "                           standard output\n"
     "      --output-dir DIR     write the output of each FILE into DIR/NAME.txt, NAME.json\n"
     "                           or NAME.svg, NAME being its file name without \".td4\"\n"
+    "                           (not with csv, which makes one table)\n"
     "  -h, --help               show this help and exit\n"
     "      --version            show the version and exit\n"
     "\n"
     "A FILE of '-' is standard input. Listings go to standard output, one empty line\n"
     "between two files. Messages go to standard error as 'korvane-list: FILE: message'.\n"
+    "A FILE that cannot be read (an empty one included) gives a JSON object or a CSV row\n"
+    "with its message and a code: cannot-open, unexpected-format, too-large, read-error or\n"
+    "empty.\n"
     "Exit status: 0 when every FILE was listed (a checksum mismatch included), 1 when a\n"
     "FILE could not be read or its listing not written, 2 for a usage error.\n"
     "\n"
     "Examples:\n"
     "  korvane-list -e 10 *.td4\n"
     "  korvane-list --format=json *.td4 | jq '.file, .summary'\n"
+    "  korvane-list --format=csv -o designs.csv *.td4\n"
     "  korvane-list --format=svg -o coaster.svg coaster.td4\n"
     "  korvane-list --output-dir listings *.td4\n"
     "  zcat coaster.td4.gz | korvane-list -\n";
 
-enum class Format { text, json, svg };
+enum class Format { text, json, csv, svg };
 
 struct FORMAT_NAME {
     Format format;
@@ -86,6 +96,7 @@ struct FORMAT_NAME {
 constexpr FORMAT_NAME kFormats[] = {
     {Format::text, "text", ".txt"},
     {Format::json, "json", ".json"},
+    {Format::csv, "csv", ".csv"},
     {Format::svg, "svg", ".svg"},
 };
 
@@ -136,7 +147,7 @@ Command TakeValue(const VALUE_OPTION& option, std::string_view spelled, std::str
                                      [&](const FORMAT_NAME& f) { return f.name == value; });
         if (it == std::end(kFormats))
             return UsageError(spelled,
-                              "'" + std::string(value) + "' is not one of text, json, svg");
+                              "'" + std::string(value) + "' is not one of text, json, csv, svg");
         options.format = it->format;
     } else if (value.empty()) {
         return UsageError(spelled, option.chShort ? "needs a file name" : "needs a folder name");
@@ -205,7 +216,9 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
         return UsageError("no FILE given");
     if (options.strOutput && options.strOutputDir)
         return UsageError("--output and --output-dir do not go together");
-    if (options.strOutput && options.files.size() != 1)
+    if (options.strOutputDir && options.format == Format::csv)
+        return UsageError("--format=csv makes one table: use --output, not --output-dir");
+    if (options.strOutput && options.files.size() != 1 && options.format != Format::csv)
         return UsageError("--output takes exactly one FILE");
     if (options.format == Format::svg && !options.strOutputDir && options.files.size() != 1)
         return UsageError("--format=svg takes exactly one FILE, or --output-dir");
@@ -215,12 +228,20 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
     return Command::list;
 }
 
-bool HasListing(const CKorvaneDoc& doc) {
-    return doc.m_pTrackData != nullptr && doc.m_nDataSize >= CKorvaneDoc::kHeaderSize;
+// Opens FILE (standard input for "-"). A file of length 0, which the window shows as an empty
+// document, holds no design to list: here it is a failure like the others, so that
+// `zcat x.gz | korvane-list -` fails when zcat does.
+OPEN_OUTCOME Open(CKorvaneDoc& doc, const std::string& strFile) {
+    const OPEN_OUTCOME outcome =
+        strFile == kStandardInputName ? OpenStandardInput(doc) : OpenDocumentFile(doc, strFile);
+    if (outcome.status == OpenStatus::empty)
+        doc.GetMessageBox().Show(kAppTitle, OutcomeText(outcome, strFile),
+                                 MessageIcon::exclamation);
+    return outcome;
 }
 
-OpenResult Open(CKorvaneDoc& doc, const std::string& strFile) {
-    return strFile == kStandardInputName ? OnOpenStandardInput(doc) : OnOpenDocument(doc, strFile);
+bool IsListable(const OPEN_OUTCOME& outcome) {
+    return outcome.IsOpened() && outcome.status != OpenStatus::empty;
 }
 
 // The file strFile leads to now; standard input for "-".
@@ -231,6 +252,20 @@ FILE_IDENTITY IdentityOfFile(const std::string& strFile) {
 // Whether standard output is the file strFile leads to (or, once read, was read from).
 bool IsStandardOutput(const FILE_IDENTITY& idOut, const FILE_IDENTITY& idFile) {
     return idOut.bRegular && IsSameFile(idOut, idFile);
+}
+
+// Runs write, which makes its text whole before it writes it, and says how that went.
+template <typename Write> FillResult WriteWhole(int& nOsError, const Write& write) {
+    try {
+        write();
+    } catch (const CFileException& e) {
+        nOsError = e.m_lOsError;
+        return FillResult::writeFailed;
+    } catch (const std::bad_alloc&) {
+        nOsError = ENOMEM;
+        return FillResult::outOfMemory;
+    }
+    return FillResult::filled;
 }
 
 // The content of one design in the chosen format, as the export sequence writes it into a
@@ -260,26 +295,39 @@ ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::str
             }
             return result;
         };
+    case Format::csv:
+        return [&doc, &options, strFile](CStdioFile& file, int& nOsError) {
+            return WriteWhole(nOsError, [&] {
+                std::string strRow;
+                AppendDesignCsvRow(strRow, doc, options.nStartElevation, strFile);
+                file.WriteString(strRow);
+            });
+        };
     case Format::svg:
         break;
     }
     return [&doc, &options](CStdioFile& file, int& nOsError) {
-        try {
+        return WriteWhole(nOsError, [&] {
             const CElevationProfile profile(doc, options.nStartElevation);
             file.WriteString(ProfileSvg(profile, FileNameOfPath(doc.GetPathName())));
-        } catch (const CFileException& e) {
-            nOsError = e.m_lOsError;
-            return FillResult::writeFailed;
-        } catch (const std::bad_alloc&) {
-            nOsError = ENOMEM;
-            return FillResult::outOfMemory;
-        }
-        return FillResult::filled;
+        });
     };
 }
 
 unsigned FileTypeOf(Format format) {
     return format == Format::text ? 0u : static_cast<unsigned>(CStdioFile::typeBinary);
+}
+
+// The JSON object or the CSV row of a FILE that could not be listed: the message it was
+// given on standard error and the outcome's code, line end included.
+std::string ErrorRecord(Format format, const std::string& strFile,
+                        const CConsoleMessageBox& messages, const OPEN_OUTCOME& outcome) {
+    const std::string_view code = OutcomeCode(outcome.status);
+    if (format == Format::json)
+        return DesignErrorJson(strFile, messages.GetLastMessage(), code) + "\n";
+    std::string strRow;
+    AppendDesignCsvErrorRow(strRow, strFile, messages.GetLastMessage(), code);
+    return strRow;
 }
 
 // Every FILE in turn onto standard output, each one's output flushed before the next file
@@ -302,15 +350,23 @@ int ListToStandardOutput(const Options& options) {
         return kExitFailed;
 
     CStdioFile out(1, "standard output", CStdioFile::typeBinary);
+    if (options.format == Format::csv) {
+        try {
+            out.WriteString(kDesignCsvHeader);
+        } catch (const CFileException&) {
+            PrintMessage(kErrorWritingOutputFile);
+            return kExitFailed;
+        }
+    }
     bool bSeparate = false;
     for (const std::string& strFile : options.files) {
         CConsoleMessageBox messages(strFile);
         CKorvaneDoc doc(messages);
-        if (Open(doc, strFile) != OpenResult::opened) {
+        if (const OPEN_OUTCOME outcome = Open(doc, strFile); !IsListable(outcome)) {
             bFailed = true;
-            if (options.format == Format::json) {
+            if (options.format == Format::json || options.format == Format::csv) {
                 try {
-                    out.WriteString(DesignErrorJson(strFile, messages.GetLastMessage()) + "\n");
+                    out.WriteString(ErrorRecord(options.format, strFile, messages, outcome));
                     out.Flush();
                 } catch (const CFileException&) {
                     PrintMessage(strFile, kErrorWritingOutputFile);
@@ -326,7 +382,7 @@ int ListToStandardOutput(const Options& options) {
         }
         // The separator and the flush are ours.
         try {
-            if (options.format == Format::text && HasListing(doc)) {
+            if (options.format == Format::text && doc.HasHeader()) {
                 if (bSeparate)
                     out.WriteString("\n");
                 bSeparate = true;
@@ -408,7 +464,7 @@ int ListToFile(const Options& options) {
     const std::string& strOutput = *options.strOutput;
     CConsoleMessageBox messages(strFile);
     CKorvaneDoc doc(messages);
-    if (Open(doc, strFile) != OpenResult::opened)
+    if (!IsListable(Open(doc, strFile)))
         return kExitFailed;
     if (strOutput == "-")
         return WriteToStandardOutput(options, doc, strFile, messages);
@@ -418,6 +474,58 @@ int ListToFile(const Options& options) {
     const ExportResult result = ExportToFile(
         doc, strOutput, ContentOf(doc, options, strFile, nullptr), exportOptions, nullptr);
     return ReportExport(result, strOutput, kInputIsOutput);
+}
+
+// Every FILE's row of the table into OUT, through the same safe write as an export: OUT
+// takes the place of a file that was there only once the whole table is in it, and it may
+// not be any of the FILEs. A FILE that cannot be read keeps its row.
+int ListTableToFile(const Options& options) {
+    const std::string& strOutput = *options.strOutput;
+    if (strOutput == "-")
+        return ListToStandardOutput(options);
+    EXPORT_OPTIONS exportOptions;
+    exportOptions.nType = CStdioFile::typeBinary;
+    for (const std::string& strFile : options.files)
+        exportOptions.keep.push_back(IdentityOfFile(strFile));
+
+    bool bFailed = false;
+    const ExportContent table = [&](CStdioFile& file, int& nOsError) {
+        try {
+            file.WriteString(kDesignCsvHeader);
+        } catch (const CFileException& e) {
+            nOsError = e.m_lOsError;
+            return FillResult::writeFailed;
+        }
+        for (const std::string& strFile : options.files) {
+            CConsoleMessageBox messages(strFile);
+            CKorvaneDoc doc(messages);
+            FillResult result = FillResult::filled;
+            try {
+                if (const OPEN_OUTCOME outcome = Open(doc, strFile); !IsListable(outcome)) {
+                    bFailed = true;
+                    file.WriteString(ErrorRecord(Format::csv, strFile, messages, outcome));
+                } else {
+                    result = ContentOf(doc, options, strFile, nullptr)(file, nOsError);
+                }
+            } catch (const CFileException& e) {
+                nOsError = e.m_lOsError;
+                result = FillResult::writeFailed;
+            } catch (const std::bad_alloc&) {
+                nOsError = ENOMEM;
+                result = FillResult::outOfMemory;
+            }
+            if (result != FillResult::filled)
+                return result;
+        }
+        return FillResult::filled;
+    };
+    // The table is no design's: only the FILEs are kept from being written over.
+    CConsoleMessageBox noMessages(strOutput);
+    CKorvaneDoc noDesign(noMessages);
+    const int nStatus =
+        ReportExport(ExportToFile(noDesign, strOutput, table, exportOptions, nullptr), strOutput,
+                     kInputIsOutput);
+    return bFailed ? kExitFailed : nStatus;
 }
 
 // The name of a FILE's output: its file name without a final ".td4" in any case.
@@ -430,12 +538,6 @@ std::string OutputName(const std::string& strFile) {
                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; }))
         strName.resize(strName.size() - n);
     return strName;
-}
-
-std::string JoinPath(const std::string& strFolder, const std::string& strName) {
-    if (strFolder.ends_with('/') || strFolder.ends_with('\\'))
-        return strFolder + strName;
-    return strFolder + "/" + strName;
 }
 
 // Each FILE into DIR/NAME.ext. Two FILEs of one NAME would write one file: the second is
@@ -469,7 +571,7 @@ int ListToFolder(const Options& options) {
         }
         CConsoleMessageBox messages(strFile);
         CKorvaneDoc doc(messages);
-        if (Open(doc, strFile) != OpenResult::opened) {
+        if (!IsListable(Open(doc, strFile))) {
             bFailed = true;
             continue;
         }
@@ -519,6 +621,8 @@ int main(int argc, char** argv) {
         }
         if (options.strOutputDir)
             return ListToFolder(options);
+        if (options.format == Format::csv && options.strOutput)
+            return ListTableToFile(options);
         return options.strOutput ? ListToFile(options) : ListToStandardOutput(options);
     } catch (const std::exception& e) {
         PrintMessage(e.what());

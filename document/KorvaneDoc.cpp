@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -33,9 +32,9 @@ CKorvaneDoc::~CKorvaneDoc() {
 }
 
 void CKorvaneDoc::DeleteContents() {
-    std::free(m_pTrackData);
+    std::vector<std::uint8_t>().swap(m_image);
     m_pTrackData = nullptr;
-    delete[] m_pSegments;
+    m_segments.reset();
     m_pSegments = nullptr;
     m_nSegments = 0;
     m_nDataAlloc = 0;
@@ -66,10 +65,13 @@ bool CKorvaneDoc::ReserveData(std::int32_t n) {
     }
     if (m_nDataAlloc > kMaxDataAlloc - kDataGrowth)
         return false;
-    void* pGrown = std::realloc(m_pTrackData, static_cast<std::size_t>(m_nDataAlloc) + kDataGrowth);
-    if (pGrown == nullptr)
+    // The vector's own growth is geometric; a failed one leaves it as it was.
+    try {
+        m_image.resize(static_cast<std::size_t>(m_nDataAlloc) + kDataGrowth);
+    } catch (const std::bad_alloc&) {
         return false;
-    m_pTrackData = static_cast<std::uint8_t*>(pGrown);
+    }
+    m_pTrackData = m_image.data();
     m_nDataAlloc += kDataGrowth;
     m_nDataSize += n;
     return true;
@@ -175,9 +177,11 @@ void CKorvaneDoc::BuildSegmentList() {
             std::rotate(pList, pList + 2 * nLast, pList + 2 * nCount);
     }
 
-    delete[] m_pSegments;
+    m_segments.reset();
     m_pSegments = nullptr;
-    m_pSegments = new TRACK_SEGMENT[static_cast<std::size_t>(nCount)];
+    // Left unset: every record is written below.
+    m_segments.reset(new TRACK_SEGMENT[static_cast<std::size_t>(nCount)]);
+    m_pSegments = m_segments.get();
     for (std::int32_t i = 0; i < nCount; ++i)
         m_pSegments[i] = {pList[2 * i], pList[2 * i + 1], 0, 0};
     m_nSegments = nCount;

@@ -7,8 +7,10 @@
 #include "platform/MessageBox.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One working record per track segment.
 struct TRACK_SEGMENT {
@@ -30,16 +32,22 @@ constexpr std::uint8_t SEGMENT_END_OF_TRACK = 255; // ends the list; never a rec
 
 class CKorvaneDoc {
 public:
-    // Growth step of the image block; the block always keeps one spare byte.
+    // Growth step of the image block; the block always keeps one spare byte. This is the
+    // block's size as the document counts it (m_nDataAlloc); the memory under it grows by
+    // more at a time, so that a large image is not copied once per step.
     static constexpr std::int32_t kDataGrowth = 1024;
     // A run group turns 2 bytes of file into 129 bytes of image, so a small file could ask
     // for gigabytes. Real designs are a few KiB; 8 MiB still holds over four million
     // segments, and bounds what any file can make either program hold (the image, 12 bytes
     // of record per 2 bytes of it, and the window's lines). A reservation past it fails.
     static constexpr std::int32_t kMaxDataAlloc = 8 * 1024 * 1024;
-    // The image bytes the header fields need (ride type 0, vehicle 1, mode 6). A shorter
-    // image is kept as read but has nothing to show: it lists like no image at all.
-    static constexpr std::int32_t kHeaderSize = 7;
+    // The bytes of the image that hold the header fields' codes.
+    static constexpr std::int32_t kRideTypeByte = 0;
+    static constexpr std::int32_t kVehicleTypeByte = 1;
+    static constexpr std::int32_t kOperatingModeByte = 6;
+    // The image bytes the header fields need. A shorter image is kept as read but has
+    // nothing to show: it lists like no image at all.
+    static constexpr std::int32_t kHeaderSize = kOperatingModeByte + 1;
 
     explicit CKorvaneDoc(CMessageBox& messages);
     CKorvaneDoc(const CKorvaneDoc&) = delete;
@@ -61,6 +69,9 @@ public:
     static void UpdateChecksum(std::uint32_t* pdwChecksum, std::uint8_t b);
     void BuildSegmentList();
 
+    // Whether the image holds the header fields, and so has anything to show.
+    bool HasHeader() const { return m_pTrackData != nullptr && m_nDataSize >= kHeaderSize; }
+
     const std::string& GetPathName() const { return m_strPathName; }
     // Sets the full path and takes the title from its file name.
     void SetPathName(const std::string& strPathName);
@@ -69,7 +80,6 @@ public:
     const FILE_IDENTITY& GetFileIdentity() const { return m_idFile; }
     void SetFileIdentity(const FILE_IDENTITY& id) { m_idFile = id; }
     const std::string& GetTitle() const { return m_strTitle; }
-    void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
     CMessageBox& GetMessageBox() const { return m_messages; }
 
     std::uint32_t m_dwChecksum;           // checksum of the last read, after the final subtraction
@@ -82,6 +92,11 @@ public:
     std::uint8_t* m_pTrackData;           // the track design image; null when there is none
 
 private:
+    // What m_pTrackData and m_pSegments point into: the document owns both through these,
+    // and readers only ever see the two pointers.
+    std::vector<std::uint8_t> m_image; // m_nDataAlloc bytes
+    std::unique_ptr<TRACK_SEGMENT[]> m_segments;
+
     CMessageBox& m_messages;
     std::string m_strPathName;
     std::string m_strTitle;

@@ -6,72 +6,139 @@
 
 namespace {
 
-void Report(CKorvaneDoc& doc, const std::string& strText) {
-    doc.GetMessageBox().Show(kAppTitle, strText, MessageIcon::exclamation);
-}
-
 // Every group gives at least one byte of image for two bytes of file, so a longer input
 // could only expand into an image past the document's cap.
 constexpr std::uint64_t kMaxInputLength = 2 * std::uint64_t{CKorvaneDoc::kMaxDataAlloc} + 4;
 
+// A failure, reported through the document's message box.
+OPEN_OUTCOME Failure(CKorvaneDoc& doc, const std::string& strPathName, OpenStatus status,
+                     int nOsError = 0) {
+    const OPEN_OUTCOME outcome{status, nOsError, 0, 0};
+    doc.GetMessageBox().Show(kAppTitle,
+                             OutcomeText(outcome, doc.GetMessageBox().FileNameInText(strPathName)),
+                             MessageIcon::exclamation);
+    return outcome;
+}
+
 // Reads the opened file into the emptied document.
-OpenResult ReadOpened(CKorvaneDoc& doc, CFile& file, const std::string& strPathName) {
+OPEN_OUTCOME ReadOpened(CKorvaneDoc& doc, CFile& file, const std::string& strPathName) {
     doc.DeleteContents();
-    std::string strFailure;
+    OpenStatus status = OpenStatus::opened;
+    int nOsError = 0;
     try {
-        if (file.GetLength() != 0) {
+        if (file.GetLength() == 0) {
+            status = OpenStatus::empty;
+        } else {
             CArchive ar(&file, CArchive::load);
             doc.Serialize(ar);
         }
         doc.SetPathName(strPathName);
         doc.SetFileIdentity(file.GetIdentity());
-        return OpenResult::opened;
+        OPEN_OUTCOME outcome{status, 0, doc.m_dwStoredChecksum, doc.m_dwChecksum};
+        if (doc.m_bHasStoredChecksum && doc.m_dwStoredChecksum != doc.m_dwChecksum)
+            outcome.status = OpenStatus::checksumMismatch;
+        return outcome;
     } catch (const CArchiveException&) {
-        strFailure = kUnexpectedFileFormat;
+        status = OpenStatus::notADesign;
     } catch (const CFileException& e) {
-        strFailure = CannotReadText(doc.GetMessageBox().FileNameInText(strPathName),
-                                    SystemErrorText(e.m_lOsError));
+        status = OpenStatus::readError;
+        nOsError = e.m_lOsError;
     } catch (const CMemoryException&) {
-        strFailure = kFailedToOpenDocument;
+        status = OpenStatus::tooLarge;
     } catch (const std::bad_alloc&) {
-        strFailure = kFailedToOpenDocument;
+        status = OpenStatus::tooLarge;
     }
     file.Close();
     doc.OnNewDocument();
-    Report(doc, strFailure);
-    return OpenResult::failed;
+    return Failure(doc, strPathName, status, nOsError);
 }
 
 } // namespace
 
-OpenResult OnOpenDocument(CKorvaneDoc& doc, const std::string& strPathName) {
-    CFile file;
-    if (!file.OpenForReading(strPathName)) {
-        Report(doc, CannotOpenText(doc.GetMessageBox().FileNameInText(strPathName),
-                                   SystemErrorText(file.m_nOsError)));
-        return OpenResult::cannotOpen;
+std::string_view OutcomeCode(OpenStatus status) {
+    switch (status) {
+    case OpenStatus::opened:
+    case OpenStatus::checksumMismatch:
+        break;
+    case OpenStatus::empty:
+        return "empty";
+    case OpenStatus::cannotOpen:
+        return "cannot-open";
+    case OpenStatus::notADesign:
+        return "unexpected-format";
+    case OpenStatus::tooLarge:
+        return "too-large";
+    case OpenStatus::readError:
+        return "read-error";
     }
+    return {};
+}
+
+std::string OutcomeText(const OPEN_OUTCOME& outcome, std::string_view strFile) {
+    switch (outcome.status) {
+    case OpenStatus::opened:
+        break;
+    case OpenStatus::checksumMismatch:
+        return ChecksumMismatchText(outcome.dwStoredChecksum, outcome.dwComputedChecksum);
+    case OpenStatus::empty:
+        return std::string(kEmptyFile);
+    case OpenStatus::cannotOpen:
+        return CannotOpenText(strFile, SystemErrorText(outcome.nOsError));
+    case OpenStatus::notADesign:
+        return std::string(kUnexpectedFileFormat);
+    case OpenStatus::tooLarge:
+        return std::string(kFailedToOpenDocument);
+    case OpenStatus::readError:
+        return CannotReadText(strFile, SystemErrorText(outcome.nOsError));
+    }
+    return {};
+}
+
+OpenResult ResultOf(const OPEN_OUTCOME& outcome) {
+    if (outcome.IsOpened())
+        return OpenResult::opened;
+    return outcome.status == OpenStatus::cannotOpen ? OpenResult::cannotOpen : OpenResult::failed;
+}
+
+OPEN_OUTCOME OpenDocumentFile(CKorvaneDoc& doc, const std::string& strPathName) {
+    CFile file;
+    if (!file.OpenForReading(strPathName))
+        return Failure(doc, strPathName, OpenStatus::cannotOpen, file.m_nOsError);
     return ReadOpened(doc, file, strPathName);
 }
 
-OpenResult OnOpenStandardInput(CKorvaneDoc& doc) {
-    const std::string strName(kStandardInputName);
+OPEN_OUTCOME OpenMemory(CKorvaneDoc& doc, const std::string& strPathName, const std::uint8_t* pData,
+                        std::size_t nSize) {
+    // Too long, it is a file too long, refused before a byte of it is decoded.
+    if (nSize > kMaxInputLength) {
+        doc.OnNewDocument();
+        return Failure(doc, strPathName, OpenStatus::tooLarge);
+    }
     CFile file;
-    bool bRead = false;
+    file.OpenMemory(pData, nSize, strPathName);
+    return ReadOpened(doc, file, strPathName);
+}
+
+OPEN_OUTCOME OpenStandardInput(CKorvaneDoc& doc) {
+    const std::string strName(kStandardInputName);
+    std::string bytes;
+    int nError = 0;
     try {
-        bRead = file.ReadAllOf(0, strName, kMaxInputLength);
+        nError = ReadAllOfDescriptor(0, kMaxInputLength, bytes);
     } catch (const std::bad_alloc&) {
-        file.m_nOsError = kTooLong;
+        nError = kTooLong;
     }
-    if (!bRead) {
-        // Too long, it is a file too long; not read, it was never opened.
-        if (file.m_nOsError == kTooLong) {
-            doc.OnNewDocument();
-            Report(doc, std::string(kFailedToOpenDocument));
-            return OpenResult::failed;
-        }
-        Report(doc, CannotReadText(strName, SystemErrorText(file.m_nOsError)));
-        return OpenResult::cannotOpen;
+    if (nError != 0) {
+        // Too long, it is a file too long; not read, the read failed.
+        doc.OnNewDocument();
+        if (nError == kTooLong)
+            return Failure(doc, strName, OpenStatus::tooLarge);
+        return Failure(doc, strName, OpenStatus::readError, nError);
     }
-    return ReadOpened(doc, file, strName);
+    const OPEN_OUTCOME outcome =
+        OpenMemory(doc, strName, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    // An output that leads to standard input's file is that file, as for a named one.
+    if (outcome.IsOpened())
+        doc.SetFileIdentity(IdentityOfDescriptor(0));
+    return outcome;
 }

@@ -104,9 +104,9 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
     if (pFile == nullptr)
         m_pScreen->ResetContent();
 
-    const std::uint8_t* pImage = m_doc.m_pTrackData;
-    if (pImage == nullptr || m_doc.m_nDataSize < CKorvaneDoc::kHeaderSize)
+    if (!m_doc.HasHeader())
         return FillResult::filled;
+    const std::uint8_t* pImage = m_doc.m_pTrackData;
 
     try {
         std::string strName;
@@ -126,10 +126,11 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
             void (CTrackListScreen::*setText)(std::string_view);
         };
         const HeaderField fields[] = {
-            {g_rideTypeNames, pImage[0], "Ride Type:\t", &CTrackListScreen::SetRideTypeText},
-            {g_vehicleTypeNames, pImage[1], "Vehicle Type:\t",
+            {g_rideTypeNames, pImage[CKorvaneDoc::kRideTypeByte], "Ride Type:\t",
+             &CTrackListScreen::SetRideTypeText},
+            {g_vehicleTypeNames, pImage[CKorvaneDoc::kVehicleTypeByte], "Vehicle Type:\t",
              &CTrackListScreen::SetVehicleTypeText},
-            {g_operatingModeNames, pImage[6], "Operating Mode:\t",
+            {g_operatingModeNames, pImage[CKorvaneDoc::kOperatingModeByte], "Operating Mode:\t",
              &CTrackListScreen::SetOpModeText},
         };
         for (const HeaderField& field : fields) {
@@ -154,7 +155,7 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
             m_pScreen->SetSegmentsLabelText(strLine);
         }
 
-        if (pImage[0] == kRideTypeHedgeMaze)
+        if (pImage[CKorvaneDoc::kRideTypeByte] == kRideTypeHedgeMaze)
             return FillResult::filled;
 
         TRACK_SEGMENT* pSeg = m_doc.m_pSegments;

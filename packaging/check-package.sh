@@ -74,6 +74,9 @@ out=$(desktop-file-validate "$root/usr/share/applications/korvane.desktop" 2>&1)
 check $? "desktop-file-validate: $out"
 [ -z "$out" ]
 check $? "desktop-file-validate has nothing to say: $out"
+version=$(dpkg-deb -f "$deb" Version)
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.vyxtrack.korvane.metainfo.xml"
+check $? "the AppStream metadata's release is the package's version $version"
 out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/org.vyxtrack.korvane.metainfo.xml" 2>&1)
 check $? "appstreamcli validate: $out"
 
@@ -89,10 +92,18 @@ done
 list=$root/usr/bin/korvane-list
 completion=$root/usr/share/bash-completion/completions/korvane-list
 for option in $("$list" --help | grep -o -- '--\?[a-z][a-z-]*' | sort -u); do
-    grep -q -- "$(echo "$option" | sed 's/-/\\\\-/g')" "$here/korvane-list.1"
+    zcat "$root/usr/share/man/man1/korvane-list.1.gz" | grep -q -- "$(echo "$option" | sed 's/-/\\\\-/g')"
     check $? "korvane-list(1) names $option"
     grep -q -- "$option\\b" "$completion"
     check $? "the completion offers $option"
+done
+
+# ... and every format it takes.
+for format in $("$list" --format=? x 2>&1 | sed -n "s/.*is not one of //p" | tr -d ','); do
+    grep -q -- "^\.BR $format\b" "$here/korvane-list.1"
+    check $? "korvane-list(1) describes --format=$format"
+    grep -q -- "compgen -W '[a-z ]*\b$format\b" "$completion"
+    check $? "the completion offers --format=$format"
 done
 
 out=$("$list" "$doc"/examples/*.td4 2>&1)

@@ -18,7 +18,6 @@ public:
     CArchive& operator=(const CArchive&) = delete;
 
     bool IsLoading() const { return m_nMode == load; }
-    bool IsStoring() const { return m_nMode == store; }
     CFile* GetFile() const { return m_pFile; }
 
     // Throws CArchiveException(endOfFile) when fewer bytes remain than the value needs.

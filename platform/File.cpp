@@ -80,10 +80,18 @@ bool CFile::OpenForReading(const std::string& strPath) {
     return true;
 }
 
-bool CFile::ReadAllOf(int fd, const std::string& strName, std::uint64_t nMaxLength) {
+void CFile::OpenMemory(const std::uint8_t* pData, std::size_t nSize, const std::string& strName) {
     Close();
     m_nOsError = 0;
-    std::string bytes;
+    static constexpr std::uint8_t kNoBytes = 0;
+    m_pMemory = pData != nullptr ? pData : &kNoBytes;
+    m_nMemoryPos = 0;
+    m_nLength = nSize;
+    m_strPath = strName;
+}
+
+int ReadAllOfDescriptor(int fd, std::uint64_t nMaxLength, std::string& bytes) {
+    bytes.clear();
     char buf[64 * 1024];
     for (;;) {
 #ifdef _WIN32
@@ -94,29 +102,18 @@ bool CFile::ReadAllOf(int fd, const std::string& strName, std::uint64_t nMaxLeng
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            m_nOsError = errno;
-            return false;
+            return errno;
         }
         if (n == 0)
-            break;
-        if (bytes.size() + static_cast<std::size_t>(n) > nMaxLength) {
-            m_nOsError = kTooLong;
-            return false;
-        }
+            return 0;
+        if (bytes.size() + static_cast<std::size_t>(n) > nMaxLength)
+            return kTooLong;
         bytes.append(buf, static_cast<std::size_t>(n));
     }
-    m_memory = std::move(bytes);
-    m_nMemoryPos = 0;
-    m_bInMemory = true;
-    m_nLength = m_memory.size();
-    m_id = IdentityOfDescriptor(fd);
-    m_strPath = strName;
-    return true;
 }
 
 void CFile::Close() {
-    m_bInMemory = false;
-    m_memory = {};
+    m_pMemory = nullptr;
     m_nMemoryPos = 0;
     if (m_fd >= 0) {
 #ifdef _WIN32
@@ -127,16 +124,22 @@ void CFile::Close() {
     }
     m_fd = -1;
     m_nLength = 0;
+    m_nFilePos = 0;
     m_id = {};
 }
 
 std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
-    if (m_bInMemory) {
-        const std::size_t n = std::min(nCount, m_memory.size() - m_nMemoryPos);
-        std::memcpy(pBuffer, m_memory.data() + m_nMemoryPos, n);
+    if (m_pMemory != nullptr) {
+        const std::size_t n = std::min(nCount, static_cast<std::size_t>(m_nLength) - m_nMemoryPos);
+        std::memcpy(pBuffer, m_pMemory + m_nMemoryPos, n);
         m_nMemoryPos += n;
         return n;
     }
+    // The file ends where its length said at the open, whatever is appended meanwhile: the
+    // decoder's bounds were set from that length.
+    nCount = static_cast<std::size_t>(std::min<std::uint64_t>(nCount, m_nLength - m_nFilePos));
+    if (nCount == 0)
+        return 0;
     for (;;) {
 #ifdef _WIN32
         unsigned int nChunk = nCount > 0x40000000u ? 0x40000000u : static_cast<unsigned>(nCount);
@@ -144,8 +147,10 @@ std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
 #else
         ssize_t n = ::read(m_fd, pBuffer, nCount);
 #endif
-        if (n >= 0)
+        if (n >= 0) {
+            m_nFilePos += static_cast<std::uint64_t>(n);
             return static_cast<std::size_t>(n);
+        }
         if (errno != EINTR)
             throw CFileException(errno, m_strPath);
     }

@@ -18,17 +18,16 @@ public:
     // system's reason in m_nOsError: EISDIR for a directory, kNotRegularFile for a pipe or a
     // device, whose length nobody knows before reading it all. Never blocks on a FIFO.
     bool OpenForReading(const std::string& strPath);
-    // Reads all there is on an open descriptor (standard input) into memory, which the
-    // other calls then serve as the file's bytes; strName is the name it goes by. On failure
-    // returns false with the system's reason in m_nOsError, or kTooLong when there is more
-    // than nMaxLength bytes. The descriptor stays open.
-    bool ReadAllOf(int fd, const std::string& strName, std::uint64_t nMaxLength);
+    // Serves nSize bytes at pData as the file's bytes, under the name strName; the bytes are
+    // not copied and must stay until the file is closed. The file has no identity.
+    void OpenMemory(const std::uint8_t* pData, std::size_t nSize, const std::string& strName);
     void Close();
-    bool IsOpen() const { return m_fd >= 0 || m_bInMemory; }
+    bool IsOpen() const { return m_fd >= 0 || m_pMemory != nullptr; }
 
     std::uint64_t GetLength() const { return m_nLength; }
 
-    // Up to nCount bytes at the current position; 0 at the end of the file.
+    // Up to nCount bytes at the current position; 0 at the end of the file, which is where
+    // GetLength() puts it even when the file has grown since.
     // Throws CFileException when the system refuses the read.
     std::size_t Read(void* pBuffer, std::size_t nCount);
 
@@ -40,13 +39,18 @@ public:
 
 private:
     int m_fd = -1;
-    bool m_bInMemory = false; // the bytes are m_memory, read by ReadAllOf
-    std::string m_memory;
+    const std::uint8_t* m_pMemory = nullptr; // the bytes of a file opened by OpenMemory
     std::size_t m_nMemoryPos = 0;
     std::uint64_t m_nLength = 0;
+    std::uint64_t m_nFilePos = 0; // bytes read from m_fd so far
     FILE_IDENTITY m_id;
     std::string m_strPath;
 };
+
+// Reads all there is on an open descriptor (standard input) into bytes. Returns 0, the
+// system's reason for a failed read, or kTooLong when there is more than nMaxLength bytes.
+// The descriptor stays open.
+int ReadAllOfDescriptor(int fd, std::uint64_t nMaxLength, std::string& bytes);
 
 // Not errno values: the reason given for a pipe, a socket or a device, and for more
 // input than the reader takes.

@@ -21,6 +21,8 @@ inline constexpr std::string_view kListingCaption = "Track Korvane";
 
 inline constexpr std::string_view kUnexpectedFileFormat = "Unexpected file format.";
 inline constexpr std::string_view kFailedToOpenDocument = "Failed to open document.";
+// Why the lister refuses a file of length 0, which the window opens as an empty document.
+inline constexpr std::string_view kEmptyFile = "empty file";
 inline constexpr std::string_view kErrorCreatingOutputFile = "Error creating output file";
 inline constexpr std::string_view kErrorWritingOutputFile = "Error writing output file";
 inline constexpr std::string_view kListingOutOfMemory =
@@ -58,6 +60,24 @@ inline constexpr std::string_view kProfileNoSegmentLines =
 // The names in the profile's legend, each shown with its count of segments in brackets.
 inline constexpr std::string_view kProfileStationLegend = "Station";
 inline constexpr std::string_view kProfileChainLiftLegend = "Chain lift";
+
+// A design's figures in words, as the window and the page label them.
+inline constexpr std::string_view kFigureLinesLabel = "Lines";
+inline constexpr std::string_view kFigureLowestLabel = "Lowest";
+inline constexpr std::string_view kFigureHighestLabel = "Highest";
+inline constexpr std::string_view kFigureAboveStartLabel = "Above start";
+inline constexpr std::string_view kFigureBelowStartLabel = "Below start";
+inline constexpr std::string_view kFigureClimbLabel = "Climb";
+inline constexpr std::string_view kFigureDescentLabel = "Descent";
+inline constexpr std::string_view kFigureDropsLabel = "Drops";
+inline constexpr std::string_view kFigureLargestDropLabel = "Largest drop";
+inline constexpr std::string_view kFigureEndsAtStartLabel = "Ends at start";
+inline constexpr std::string_view kFigureTooHighLabel = "Segments too high";
+inline constexpr std::string_view kFigureTooLowLabel = "Segments too low";
+inline constexpr std::string_view kFigureStationLabel = "Station segments";
+inline constexpr std::string_view kFigureChainLiftLabel = "Chain lift segments";
+inline constexpr std::string_view kFigureBrakeLabel = "Brake segments";
+inline constexpr std::string_view kFigureBoosterLabel = "Booster segments";
 
 // The profile's summary: "Lowest 3 · Highest 40 · all within 1 to 61", or with "2 segments
 // too high" and "1 segment too low" in place of the last part.

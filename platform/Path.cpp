@@ -8,6 +8,12 @@ std::filesystem::path NativePath(const std::string& strPath) {
 #endif
 }
 
+std::string JoinPath(const std::string& strFolder, const std::string& strName) {
+    if (strFolder.ends_with('/') || strFolder.ends_with('\\'))
+        return strFolder + strName;
+    return strFolder + "/" + strName;
+}
+
 std::string_view FileNameOfPath(std::string_view strPath) {
 #ifdef _WIN32
     constexpr std::string_view kSeparators = "\\/";

@@ -49,12 +49,6 @@ std::pair<std::string, std::string> SplitPath(const std::string& strPath) {
     return {strPath.substr(0, nFolder > 1 ? nFolder - 1 : nFolder), std::string(name)};
 }
 
-std::string JoinPath(const std::string& strFolder, const std::string& strName) {
-    if (!strFolder.empty() && (strFolder.back() == '/' || strFolder.back() == '\\'))
-        return strFolder + strName;
-    return strFolder + "/" + strName;
-}
-
 #ifndef _WIN32
 
 // The path OUT leads to through any links, ending in a name that is no link (or that does

@@ -31,6 +31,13 @@ CStdioFile::CStdioFile(int fdOpen, std::string strName, unsigned nFlags)
     : m_fd(fdOpen), m_bText((nFlags & typeBinary) == 0), m_strPath(std::move(strName)),
       m_pBuffer(std::make_unique<char[]>(kBufferSize)) {}
 
+CStdioFile::CStdioFile(std::string& strOut, unsigned nFlags)
+    : m_pOut(&strOut), m_bText((nFlags & typeBinary) == 0) {}
+
+CStdioFile::CStdioFile(PieceSink sink, unsigned nFlags)
+    : m_sink(std::move(sink)), m_bText((nFlags & typeBinary) == 0),
+      m_pBuffer(std::make_unique<char[]>(kBufferSize)) {}
+
 CStdioFile::~CStdioFile() {
     Abort();
 }
@@ -83,6 +90,12 @@ void CStdioFile::WriteString(std::string_view text) {
 }
 
 void CStdioFile::WriteRaw(const char* p, std::size_t n) {
+    if (m_pOut != nullptr) {
+        m_pOut->append(p, n);
+        return;
+    }
+    if (!m_pBuffer)
+        throw CFileException(EBADF, m_strPath); // never opened
     while (n > 0) {
         if (m_nBuffered == kBufferSize)
             Flush();
@@ -98,6 +111,13 @@ void CStdioFile::WriteRaw(const char* p, std::size_t n) {
 void CStdioFile::Flush() {
     const char* p = m_pBuffer.get();
     std::size_t n = m_nBuffered;
+    if (m_sink) {
+        // What the sink refused is dropped, as for a descriptor.
+        m_nBuffered = 0;
+        if (n > 0)
+            m_sink(std::string_view(p, n));
+        return;
+    }
     while (n > 0) {
 #ifdef _WIN32
         int nWritten = _write(m_fd, p, static_cast<unsigned>(n));
@@ -119,6 +139,17 @@ void CStdioFile::Flush() {
 }
 
 void CStdioFile::Close() {
+    m_pOut = nullptr;
+    if (m_sink) {
+        try {
+            Flush();
+        } catch (...) {
+            Abort();
+            throw;
+        }
+        m_sink = nullptr;
+        return;
+    }
     if (m_fd < 0)
         return;
     try {
@@ -136,6 +167,8 @@ void CStdioFile::Close() {
 }
 
 void CStdioFile::Abort() {
+    m_pOut = nullptr;
+    m_sink = nullptr;
     if (m_fd >= 0 && m_bOwnsFd)
         CloseFd(m_fd);
     m_fd = -1;

@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,13 @@ public:
     CStdioFile() = default;
     // Writes to a descriptor the caller already holds open (standard output).
     CStdioFile(int fdOpen, std::string strName, unsigned nFlags);
+    // Appends to strOut the bytes a file would get, until closed; strOut must outlive it.
+    // Memory that runs out raises std::bad_alloc.
+    CStdioFile(std::string& strOut, unsigned nFlags);
+    // Hands the bytes a file would get to sink in pieces of at most kBufferSize, as they
+    // would be written, and what is left at Flush and Close; a sink may raise CFileException.
+    using PieceSink = std::function<void(std::string_view)>;
+    CStdioFile(PieceSink sink, unsigned nFlags);
     CStdioFile(const CStdioFile&) = delete;
     CStdioFile& operator=(const CStdioFile&) = delete;
     // Closes without reporting: call Close to learn whether the text reached the file.
@@ -39,7 +47,7 @@ public:
     // Closes without writing what is still buffered and without reporting.
     void Abort();
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd >= 0 || m_pOut != nullptr || m_sink != nullptr; }
     const std::string& GetFilePath() const { return m_strPath; }
 
     int m_nOsError = 0;
@@ -48,6 +56,8 @@ private:
     void WriteRaw(const char* p, std::size_t n);
 
     int m_fd = -1;
+    std::string* m_pOut = nullptr; // the text's place instead of a descriptor
+    PieceSink m_sink;              // or where its pieces go
     bool m_bOwnsFd = false;
     bool m_bText = true;
     std::string m_strPath;

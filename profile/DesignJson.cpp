@@ -4,6 +4,7 @@
 #include "platform/Utf8.h"
 #include "profile/ElevationProfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -229,18 +230,39 @@ public:
         m_out.Put("],\"summary\":");
         const CElevationProfile profile(m_doc, m_nStartElevation);
         if (profile.HasSegments()) {
-            const PROFILE_SUMMARY& summary = profile.GetSummary();
-            const std::pair<std::string_view, std::int32_t> figures[] = {
-                {"{\"lowest\":", summary.nLowest},
-                {",\"highest\":", summary.nHighest},
-                {",\"too_high_segments\":", summary.nTooHighSegments},
-                {",\"too_low_segments\":", summary.nTooLowSegments},
-                {",\"chain_lift_segments\":", summary.nChainLiftSegments},
-                {",\"station_segments\":", summary.nStationSegments},
+            // The keys the summary has always had come first, in their old order.
+            const std::array<FIGURE_VALUE, kFigureCount> values =
+                FigureValues(profile.GetFigures());
+            constexpr std::string_view kFirstKeys[] = {"lowest",
+                                                       "highest",
+                                                       "too_high_segments",
+                                                       "too_low_segments",
+                                                       "chain_lift_segments",
+                                                       "station_segments"};
+            const auto isFirst = [&](std::string_view key) {
+                return std::find(std::begin(kFirstKeys), std::end(kFirstKeys), key) !=
+                       std::end(kFirstKeys);
             };
-            for (const auto& [key, nValue] : figures) {
-                m_out.Put(key);
-                m_out.PutInt(nValue);
+            char chSeparator = '{';
+            const auto put = [&](const FIGURE_VALUE& value) {
+                char* p = m_out.Reserve(value.key.size() + 32);
+                *p++ = chSeparator;
+                *p++ = '"';
+                p = PutText(p, value.key);
+                p = PutText(p, "\":");
+                if (value.bYesNo)
+                    p = PutText(p, value.nValue ? "true" : "false");
+                else
+                    p = PutInt(p, value.nValue);
+                m_out.Commit(p);
+                chSeparator = ',';
+            };
+            for (std::string_view key : kFirstKeys)
+                put(*std::find_if(values.begin(), values.end(),
+                                  [&](const FIGURE_VALUE& v) { return v.key == key; }));
+            for (const FIGURE_VALUE& value : values) {
+                if (!isFirst(value.key))
+                    put(value);
             }
             m_out.Put("}");
         } else {
@@ -260,9 +282,9 @@ private:
             const std::optional<std::string>& strName;
             std::size_t nCodeAt; // the byte of the image that holds the code
         } fields[] = {
-            {",\"ride_type\":", m_strRideType, 0},
-            {",\"vehicle_type\":", m_strVehicleType, 1},
-            {",\"operating_mode\":", m_strOpMode, 6},
+            {",\"ride_type\":", m_strRideType, CKorvaneDoc::kRideTypeByte},
+            {",\"vehicle_type\":", m_strVehicleType, CKorvaneDoc::kVehicleTypeByte},
+            {",\"operating_mode\":", m_strOpMode, CKorvaneDoc::kOperatingModeByte},
         };
         for (const auto& field : fields) {
             m_out.Put(field.key);
@@ -335,11 +357,14 @@ std::string DesignJson(CKorvaneDoc& doc, int nStartElevation, std::string_view s
     return strJson;
 }
 
-std::string DesignErrorJson(std::string_view strFile, std::string_view strMessage) {
+std::string DesignErrorJson(std::string_view strFile, std::string_view strMessage,
+                            std::string_view strCode) {
     std::string strJson = "{\"file\":";
     AppendJsonString(strJson, strFile);
     strJson += ",\"error\":";
     AppendJsonString(strJson, strMessage);
+    strJson += ",\"code\":";
+    AppendJsonString(strJson, strCode);
     strJson += '}';
     return strJson;
 }

@@ -23,8 +23,10 @@ FillResult WriteDesignJson(CKorvaneDoc& doc, int nStartElevation, std::string_vi
 // The same object as one string. Raises std::bad_alloc when memory runs out.
 std::string DesignJson(CKorvaneDoc& doc, int nStartElevation, std::string_view strFile);
 
-// The object of a file that could not be listed: {"file": strFile, "error": strMessage}.
-std::string DesignErrorJson(std::string_view strFile, std::string_view strMessage);
+// The object of a file that could not be listed:
+// {"file": strFile, "error": strMessage, "code": strCode}.
+std::string DesignErrorJson(std::string_view strFile, std::string_view strMessage,
+                            std::string_view strCode);
 
 // strText as a JSON string, quotes included, appended to out. Each byte that is not part of
 // a UTF-8 character becomes U+FFFD; control characters, '"' and '\' are escaped.

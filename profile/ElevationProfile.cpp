@@ -6,12 +6,12 @@
 
 CElevationProfile::CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStartElevation)
     : m_nStartElevation(nStartElevation) {
-    const std::uint8_t* pImage = doc.m_pTrackData;
-    if (pImage == nullptr || doc.m_nDataSize < CKorvaneDoc::kHeaderSize)
+    if (!doc.HasHeader())
         return;
+    const std::uint8_t* pImage = doc.m_pTrackData;
     m_content = Content::noSegmentLines;
     const std::int32_t nSegments = doc.m_nSegments;
-    if (pImage[0] == kRideTypeHedgeMaze || nSegments <= 0)
+    if (pImage[CKorvaneDoc::kRideTypeByte] == kRideTypeHedgeMaze || nSegments <= 0)
         return;
 
     // The listing's walk: a line is one segment, or a run of segments that continue each
@@ -50,6 +50,65 @@ CElevationProfile::CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStart
     m_summary.nLowest = *itLow;
     m_summary.nHighest = *itHigh;
     m_content = Content::segments;
+    ComputeFigures(pSeg);
+}
+
+void CElevationProfile::ComputeFigures(const TRACK_SEGMENT* pSeg) {
+    PROFILE_FIGURES& f = m_figures;
+    f.nLines = GetLineCount();
+    f.nLowest = m_summary.nLowest;
+    f.nHighest = m_summary.nHighest;
+    f.nAboveStart = std::int64_t{f.nHighest} - m_nStartElevation;
+    f.nBelowStart = std::int64_t{m_nStartElevation} - f.nLowest;
+    f.nTooHighSegments = m_summary.nTooHighSegments;
+    f.nTooLowSegments = m_summary.nTooLowSegments;
+    f.nStationSegments = m_summary.nStationSegments;
+    f.nChainLiftSegments = m_summary.nChainLiftSegments;
+
+    const std::int32_t* e = m_boundaries.data();
+    const std::int32_t nSegments = GetSegmentCount();
+    std::int64_t nDropFrom = 0; // where the drop under way began
+    bool bInDrop = false;
+    for (std::int32_t i = 0; i < nSegments; ++i) {
+        const std::int64_t nChange = std::int64_t{e[i + 1]} - e[i];
+        if (nChange > 0)
+            f.nClimb += nChange;
+        else
+            f.nDescent -= nChange;
+        if (nChange < 0 && !bInDrop) {
+            bInDrop = true;
+            nDropFrom = e[i];
+            ++f.nDrops;
+        } else if (nChange >= 0) {
+            bInDrop = false;
+        }
+        if (bInDrop)
+            f.nLargestDrop = std::max(f.nLargestDrop, nDropFrom - e[i + 1]);
+        f.nBrakeSegments += pSeg[i].bType == SEGMENT_BRAKES;
+        f.nBoosterSegments += pSeg[i].bType == SEGMENT_BOOSTER;
+    }
+    f.bEndsAtStart = e[nSegments] == m_nStartElevation;
+}
+
+std::array<FIGURE_VALUE, kFigureCount> FigureValues(const PROFILE_FIGURES& f) {
+    return {{
+        {"lines", kFigureLinesLabel, f.nLines, false},
+        {"lowest", kFigureLowestLabel, f.nLowest, false},
+        {"highest", kFigureHighestLabel, f.nHighest, false},
+        {"above_start", kFigureAboveStartLabel, f.nAboveStart, false},
+        {"below_start", kFigureBelowStartLabel, f.nBelowStart, false},
+        {"climb", kFigureClimbLabel, f.nClimb, false},
+        {"descent", kFigureDescentLabel, f.nDescent, false},
+        {"drops", kFigureDropsLabel, f.nDrops, false},
+        {"largest_drop", kFigureLargestDropLabel, f.nLargestDrop, false},
+        {"ends_at_start", kFigureEndsAtStartLabel, f.bEndsAtStart ? 1 : 0, true},
+        {"too_high_segments", kFigureTooHighLabel, f.nTooHighSegments, false},
+        {"too_low_segments", kFigureTooLowLabel, f.nTooLowSegments, false},
+        {"station_segments", kFigureStationLabel, f.nStationSegments, false},
+        {"chain_lift_segments", kFigureChainLiftLabel, f.nChainLiftSegments, false},
+        {"brake_segments", kFigureBrakeLabel, f.nBrakeSegments, false},
+        {"booster_segments", kFigureBoosterLabel, f.nBoosterSegments, false},
+    }};
 }
 
 PROFILE_LINE CElevationProfile::GetLine(std::int32_t nLine) const {

@@ -7,6 +7,7 @@
 #include "document/KorvaneDoc.h"
 #include "listing/TrackListing.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,45 @@ struct PROFILE_SUMMARY {
     std::int32_t nChainLiftSegments = 0;
     std::int32_t nStationSegments = 0;
 };
+
+// The figures players compare designs by, all from the boundary elevations. Elevations are
+// the listing's 32-bit sums, wrap-around included; every difference of two of them is taken
+// in 64 bits, so that no figure wraps a second time.
+struct PROFILE_FIGURES {
+    std::int32_t nLines = 0;      // the listing's lines
+    std::int32_t nLowest = 0;     // lowest elevation at any boundary
+    std::int32_t nHighest = 0;    // highest elevation at any boundary
+    std::int64_t nAboveStart = 0; // highest - starting elevation
+    std::int64_t nBelowStart = 0; // starting elevation - lowest
+    std::int64_t nClimb = 0;      // the sum of every segment's rise
+    std::int64_t nDescent = 0;    // the sum of every segment's fall
+    // A drop is a longest run of consecutive segments each of which ends lower than it
+    // starts, whatever lines they belong to.
+    std::int32_t nDrops = 0;
+    std::int64_t nLargestDrop = 0; // the most elevation lost in one drop; 0 without drops
+    bool bEndsAtStart = false;     // the last boundary is the starting elevation
+    std::int32_t nTooHighSegments = 0;
+    std::int32_t nTooLowSegments = 0;
+    std::int32_t nStationSegments = 0;
+    std::int32_t nChainLiftSegments = 0;
+    std::int32_t nBrakeSegments = 0;   // segments of the brakes' type
+    std::int32_t nBoosterSegments = 0; // segments of the booster's type
+
+    bool operator==(const PROFILE_FIGURES&) const = default;
+};
+
+// One figure as every front end shows it: its key (JSON, CSV, the page), its name in words
+// and its value; a yes-or-no figure holds 0 or 1.
+struct FIGURE_VALUE {
+    std::string_view key;
+    std::string_view label;
+    std::int64_t nValue;
+    bool bYesNo;
+};
+constexpr std::size_t kFigureCount = 16;
+
+// The figures in their one order: the order of the CSV columns and of the window's table.
+std::array<FIGURE_VALUE, kFigureCount> FigureValues(const PROFILE_FIGURES& figures);
 
 // Marks of a segment, or of the segments a column covers.
 constexpr std::uint8_t PROFILE_STATION = 0x01;
@@ -72,6 +112,9 @@ public:
     std::int32_t LineOfSegment(std::int32_t nSegment) const;
     std::uint8_t GetMarks(std::int32_t nSegment) const { return m_marks[nSegment]; }
     const PROFILE_SUMMARY& GetSummary() const { return m_summary; }
+    // The design's figures; all zero without segments (a design without segment lines
+    // has none).
+    const PROFILE_FIGURES& GetFigures() const { return m_figures; }
 
     // "Lowest 1 · Highest 73 · 9 segments too high", in UTF-8; empty without segments.
     std::string SummaryText() const;
@@ -87,4 +130,7 @@ private:
     std::vector<std::uint8_t> m_marks;      // one per segment
     std::vector<std::int32_t> m_lineStarts; // each line's first segment
     PROFILE_SUMMARY m_summary;
+    PROFILE_FIGURES m_figures;
+
+    void ComputeFigures(const TRACK_SEGMENT* pSeg);
 };

@@ -90,7 +90,6 @@ public:
 
     // The segment (0-based) under a point of the plot or of its strips, or -1.
     std::int32_t SegmentAt(CHART_POINT at) const;
-    const CHART_RECT& PlotRect() const { return m_rcPlot; }
     // Where a boundary (0 to the segment count) and an elevation lie on the canvas.
     double X(double dBoundary) const;
     double Y(double dElevation) const;
@@ -108,7 +107,6 @@ private:
         std::uint8_t bMark;
     };
 
-    void LayOutAxes(CProfileCanvas& canvas);
     void LayOutTrack(double dColumnScale);
 
     const CElevationProfile& m_profile;

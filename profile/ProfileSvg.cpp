@@ -252,6 +252,9 @@ std::string XmlText(std::string_view strText) {
         case '\'':
             s += "&apos;";
             break;
+        case '\r':
+            s += "&#13;";
+            break;
         default:
             s.append(strText.substr(i, n));
             break;

@@ -29,5 +29,6 @@ std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTit
                        const PROFILE_SVG_FRAME& frame = {});
 
 // strText made fit for XML character data and attribute values: valid UTF-8, no control
-// characters, and &, <, >, " and ' escaped.
+// characters, and &, <, >, " and ' escaped. A carriage return is written as a character
+// reference, since a reader turns a bare one into a line feed.
 std::string XmlText(std::string_view strText);

@@ -18,7 +18,6 @@ public:
     void SetBuddy(QLineEdit* pBuddy);
     void SetRange(int nLower, int nUpper);
     void SetPos(int nPos);
-    int GetPos() const { return m_nPos; }
     void Step(int nDelta);
 
 protected:

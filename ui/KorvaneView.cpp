@@ -147,15 +147,11 @@ void CKorvaneView::OnInitialUpdate() {
 }
 
 void CKorvaneView::OnUpdate() {
-    FillTrackList(m_nStartElevation, nullptr);
+    FillTrackList(m_nStartElevation);
 }
 
-void CKorvaneView::FillTrackList(int nStartElevation, CStdioFile* pFile) {
+void CKorvaneView::FillTrackList(int nStartElevation) {
     CTrackListBuilder builder(m_doc, this);
-    if (pFile != nullptr) {
-        builder.FillTrackList(nStartElevation, pFile);
-        return;
-    }
     {
         CFillGuard guard(*m_pTrackListModel);
         builder.FillTrackList(nStartElevation, nullptr);
@@ -192,7 +188,7 @@ void CKorvaneView::OnSetElevation() {
     dlg.m_nElevation = m_nStartElevation;
     if (dlg.DoModal() == QDialog::Accepted) {
         m_nStartElevation = dlg.m_nElevation;
-        FillTrackList(m_nStartElevation, nullptr);
+        FillTrackList(m_nStartElevation);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "document/KorvaneDoc.h"
 #include "listing/TrackListing.h"
 #include "platform/MessageBox.h"
-#include "platform/StdioFile.h"
 
 #include <QLabel>
 #include <QListView>
@@ -30,8 +29,9 @@ public:
     // top-level window towards the form's size (never grows it).
     void OnInitialUpdate();
     void OnUpdate();
-    // Screen mode when pFile is null, export mode otherwise; the texts are the builder's.
-    void FillTrackList(int nStartElevation, CStdioFile* pFile);
+    // Fills the form from the document, the texts the builder's. The export file is
+    // written by the builder's export mode, which the core's export runs.
+    void FillTrackList(int nStartElevation);
     // Export needs at least one segment.
     bool OnUpdateFileExport() const;
     // Save and Save As: track designs are never written.

@@ -61,11 +61,11 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_CMDLINE_NEW_WINDOW, "Open a window of its own rather than hand the file to the "
                              "korvane already running."},
     {IDS_CMDLINE_PRINT_NEEDS_FILE, "Printing needs the file to print."},
-    {IDS_CMDLINE_BAD, "%s: %s\nTry '%s --help' for more information.\n"},
-    {IDS_NOTHING_PRINTED, "%s: %s: nothing was printed: this program has no printing.\n"},
-    {IDS_NOTHING_SENT, "%s: %s: nothing was sent to %s: this program has no printing.\n"},
-    {IDS_TAKES_NO_HANDOVER, "%s: %s; this window takes no files from later starts.\n"},
-    {IDS_NO_LATER_STARTS, "%s: %s; later starts open windows of their own.\n"},
+    {IDS_CMDLINE_BAD, "%1: %2\nTry '%1 --help' for more information.\n"},
+    {IDS_NOTHING_PRINTED, "%1: %2: nothing was printed: this program has no printing.\n"},
+    {IDS_NOTHING_SENT, "%1: %2: nothing was sent to %3: this program has no printing.\n"},
+    {IDS_TAKES_NO_HANDOVER, "%1: %2; this window takes no files from later starts.\n"},
+    {IDS_NO_LATER_STARTS, "%1: %2; later starts open windows of their own.\n"},
 
     {IDS_FOLDER_OTHERS_CAN_CHANGE, "%1: other users can change this folder"},
     {IDS_FOLDER_NOT_PRIVATE, "%1: not a folder private to this user"},
@@ -95,6 +95,23 @@ std::string_view StringText(int nID) {
 QString LoadString(int nID) {
     const std::string_view text = StringText(nID);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string FormatStrings(int nID, std::initializer_list<std::string_view> args) {
+    const std::string_view text = StringText(nID);
+    std::string strOut;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto nArg = static_cast<std::size_t>(text[i + 1] - '1');
+            if (nArg < args.size()) {
+                strOut += args.begin()[nArg];
+                ++i;
+                continue;
+            }
+        }
+        strOut += text[i];
+    }
+    return strOut;
 }
 
 QString GetDocString(DocStringIndex index) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 // Identifiers of the strings. The first few keep the numbers of the standard strings they
@@ -53,7 +55,7 @@ enum : int {
     IDS_PROFILE_SAVE_FAILED, // %1: the path, %2: the reason
     IDS_PROFILE_OPEN_DESIGN,
 
-    // The command line and the terminal (printf formats where they take arguments).
+    // The command line and the terminal.
     IDS_CMDLINE_DESCRIPTION,
     IDS_CMDLINE_FILE,
     IDS_CMDLINE_PRINT,
@@ -62,11 +64,11 @@ enum : int {
     IDS_CMDLINE_UNREGISTER,
     IDS_CMDLINE_NEW_WINDOW,
     IDS_CMDLINE_PRINT_NEEDS_FILE,
-    IDS_CMDLINE_BAD,       // program, error, program
-    IDS_NOTHING_PRINTED,   // program, file
-    IDS_NOTHING_SENT,      // program, file, printer
-    IDS_TAKES_NO_HANDOVER, // program, reason
-    IDS_NO_LATER_STARTS,   // program, reason
+    IDS_CMDLINE_BAD,       // %1: the program, %2: the error
+    IDS_NOTHING_PRINTED,   // %1: the program, %2: the file
+    IDS_NOTHING_SENT,      // %1: the program, %2: the file, %3: the printer
+    IDS_TAKES_NO_HANDOVER, // %1: the program, %2: the reason
+    IDS_NO_LATER_STARTS,   // %1: the program, %2: the reason
 
     // Why the one window of a session cannot be shared (%1: a folder or socket).
     IDS_FOLDER_OTHERS_CAN_CHANGE,
@@ -90,6 +92,11 @@ std::string_view StringText(int nID);
 
 // The same text as a QString.
 QString LoadString(int nID);
+
+// The text of nID with %1 to %9 replaced by the arguments in their order, as bytes: a path
+// that is not valid text is written as it was given. A placeholder without an argument
+// stays as it is.
+std::string FormatStrings(int nID, std::initializer_list<std::string_view> args);
 
 // The fields of the document string (IDR_MAINFRAME), in their order.
 enum class DocStringIndex {

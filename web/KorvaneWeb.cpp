@@ -11,8 +11,6 @@
 #include "web/WebSession.h"
 
 #include <emscripten/emscripten.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -114,33 +112,12 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_check_elevation(const char* pszText, in
 EM_JS(void, korvane_give_piece, (const char* pPiece, std::size_t nSize),
       { Module["korvaneTakePiece"](HEAPU8.subarray(pPiece, pPiece + nSize)); });
 
-// The text export's file: a device whose every write is a piece for the page.
-EM_JS(void, korvane_make_piece_device, (), {
-    var device = FS.makedev(64, 0);
-    FS.registerDevice(device, {
-        open : function(stream) {},
-        close : function(stream) {},
-        write : function(stream, buffer, offset, length, position) {
-            Module["korvaneTakePiece"](
-                new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
-            return length;
-        }
-});
-FS.mkdev("/dev/korvane-pieces", device);
-});
-
 // The export text of the open design (CR LF line ends), in pieces. Returns 0 when the design
 // has nothing to export or the text could not be made; the messages say why.
 EMSCRIPTEN_KEEPALIVE int korvane_export_text(int nStartElevation) {
-    static const bool bDevice = (korvane_make_piece_device(), true);
-    const int fd = bDevice ? open("/dev/korvane-pieces", O_WRONLY) : -1;
-    if (fd < 0)
-        return 0;
-    CStdioFile file(fd, Session().Title(), 0);
-    const bool bWritten = Session().WriteExportText(nStartElevation, file);
-    file.Abort();
-    close(fd);
-    return bWritten ? 1 : 0;
+    CStdioFile file([](std::string_view piece) { korvane_give_piece(piece.data(), piece.size()); },
+                    0);
+    return Session().WriteExportText(nStartElevation, file) ? 1 : 0;
 }
 
 // The browser could not store an export's pieces for its download: the message of an export

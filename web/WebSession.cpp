@@ -6,7 +6,6 @@
 #include "profile/ProfileSvg.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 
 void CWebMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon) {
@@ -58,40 +57,18 @@ void CWebTrackList::SetLabel(WebLabel label, std::string_view text) {
     m_labels[static_cast<int>(label)] = std::string(text);
 }
 
-CWebSession::CWebSession(std::string strFolder)
-    : m_strFolder(std::move(strFolder)), m_doc(m_messages) {}
+CWebSession::CWebSession() : m_doc(m_messages) {}
 
 WebOpenResult CWebSession::Open(std::string_view strName, const std::uint8_t* pData,
                                 std::size_t nSize, int nStartElevation) {
     m_messages.m_messages.clear();
-    // The reader takes a file: the bytes go into one in the page's own memory for as long
-    // as the open takes. The design keeps the name it was chosen under.
-    const std::string strPath = m_strFolder + "/design.td4";
-    CStdioFile file;
-    bool bStored =
-        file.Open(strPath, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeBinary);
-    if (bStored) {
-        try {
-            file.WriteString(std::string_view(reinterpret_cast<const char*>(pData), nSize));
-            file.Close();
-        } catch (const CFileException&) {
-            bStored = false;
-        }
-    }
-    if (!bStored) {
-        std::remove(strPath.c_str());
-        Report(kFailedToOpenDocument);
-        return WebOpenResult::cannotOpen;
-    }
-
-    const OpenResult result = OnOpenDocument(m_doc, strPath);
-    std::remove(strPath.c_str());
+    // The design is read from the bytes the page holds, under the name it was chosen by.
+    const OpenResult result = OnOpenMemory(m_doc, std::string(strName), pData, nSize);
     if (result != OpenResult::opened) {
         m_list.ResetContent();
         m_list.ResetLabels();
         return result == OpenResult::failed ? WebOpenResult::failed : WebOpenResult::cannotOpen;
     }
-    m_doc.SetPathName(std::string(strName));
     // Each design is shown afresh: what the listing does not set shows as at start.
     m_list.ResetLabels();
     std::vector<WebMessage> opened = std::move(m_messages.m_messages);

@@ -83,9 +83,8 @@ private:
 
 class CWebSession {
 public:
-    // strFolder: where the design's bytes are put for the reader and the export is written;
-    // the page's own memory file system in the browser.
-    explicit CWebSession(std::string strFolder = "/tmp");
+    // Everything stays in memory: the session reads and writes no file.
+    CWebSession();
     CWebSession(const CWebSession&) = delete;
     CWebSession& operator=(const CWebSession&) = delete;
 
@@ -130,7 +129,6 @@ public:
 private:
     void Report(std::string_view text);
 
-    std::string m_strFolder;
     CWebMessageBox m_messages;
     CKorvaneDoc m_doc;
     CWebTrackList m_list;

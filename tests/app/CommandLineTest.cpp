@@ -133,8 +133,10 @@ void CommandLineTest::asAProcess_data() {
                                << "" << false;
     QTest::newRow("--help") << kKorvane << QStringList({"--help"}) << 0 << "Usage:"
                             << "" << false;
-    QTest::newRow("an unknown switch") << kKorvane << QStringList({"-bogus"}) << 1 << ""
-                                       << "korvane: Unknown option 'bogus'." << false;
+    QTest::newRow("an unknown switch")
+        << kKorvane << QStringList({"-bogus"}) << 1 << ""
+        << "korvane: Unknown option 'bogus'.\nTry 'korvane --help' for more information.\n"
+        << false;
 }
 
 void CommandLineTest::asAProcess() {

@@ -83,8 +83,9 @@ TEST_F(KorvaneListTest, UsageErrors) {
         {{"-e", "99999999999999999999", f},
          "korvane-list: -e: '99999999999999999999' is not an integer from 1 to 61"},
         {{"-e", "1\x1b[2J", f}, "korvane-list: -e: '1\\x1b[2J' is not an integer from 1 to 61"},
-        {{"--format=xml", f}, "korvane-list: --format: 'xml' is not one of text, json, svg"},
-        {{"--format", "JSON", f}, "korvane-list: --format: 'JSON' is not one of text, json, svg"},
+        {{"--format=xml", f}, "korvane-list: --format: 'xml' is not one of text, json, csv, svg"},
+        {{"--format", "JSON", f},
+         "korvane-list: --format: 'JSON' is not one of text, json, csv, svg"},
         {{f, "--format"}, "korvane-list: option '--format' needs a value"},
         {{"--format=svg", f, f},
          "korvane-list: --format=svg takes exactly one FILE, or --output-dir"},
@@ -98,6 +99,8 @@ TEST_F(KorvaneListTest, UsageErrors) {
         {{"-x", f}, "korvane-list: unknown option '-x'"},
         {{"--elevation=3", f}, "korvane-list: unknown option '--elevation=3'"},
         {{"-o", out, f, f}, "korvane-list: --output takes exactly one FILE"},
+        {{"--format=csv", "--output-dir", dir.path().string(), f},
+         "korvane-list: --format=csv makes one table: use --output, not --output-dir"},
         {{"-o", "", f}, "korvane-list: option '-o' needs a file name"},
         {{"--output", "", f}, "korvane-list: option '--output' needs a file name"},
         {{"--output=", f}, "korvane-list: option '--output=' needs a file name"},
@@ -158,44 +161,66 @@ TEST_F(KorvaneListTest, OptionFormsAndHelp) {
     EXPECT_EQ(r.out, "Vyx Track Korvane 0.4 beta\n");
     r = List(dir, {"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "Usage: korvane-list [-e N] [--format FORMAT] [-o OUT | --output-dir DIR] FILE...\n"
-              "Writes the track listing of each track design FILE (.td4): its ride type, vehicle "
-              "type\n"
-              "and operating mode, then one numbered line per segment or run of like segments, "
-              "with\n"
-              "the elevations at which it starts and ends.\n"
-              "\n"
-              "  -e, --start-elevation N  elevation of the first segment, 1 to 61 (default 1)\n"
-              "      --format FORMAT      text: the listing (the default); json: one JSON object "
-              "per\n"
-              "                           FILE, each on a line of its own; svg: the elevation "
-              "profile\n"
-              "                           of the one FILE as an SVG picture\n"
-              "  -o, --output OUT         write the output of the one FILE into OUT, the listing "
-              "with\n"
-              "                           CR LF line ends as the desktop program's Export writes "
-              "it;\n"
-              "                           '-o -' writes the same bytes to standard output\n"
-              "      --output-dir DIR     write the output of each FILE into DIR/NAME.txt, "
-              "NAME.json\n"
-              "                           or NAME.svg, NAME being its file name without \".td4\"\n"
-              "  -h, --help               show this help and exit\n"
-              "      --version            show the version and exit\n"
-              "\n"
-              "A FILE of '-' is standard input. Listings go to standard output, one empty line\n"
-              "between two files. Messages go to standard error as 'korvane-list: FILE: "
-              "message'.\n"
-              "Exit status: 0 when every FILE was listed (a checksum mismatch included), 1 when a\n"
-              "FILE could not be read or its listing not written, 2 for a usage error.\n"
-              "\n"
-              "Examples:\n"
-              "  korvane-list -e 10 *.td4\n"
-              "  korvane-list --format=json *.td4 | jq '.file, .summary'\n"
-              "  korvane-list --format=svg -o coaster.svg coaster.td4\n"
-              "  korvane-list --output-dir listings *.td4\n"
-              "  zcat coaster.td4.gz | korvane-list -\n");
+    EXPECT_EQ(
+        r.out,
+        "Usage: korvane-list [-e N] [--format FORMAT] [-o OUT | --output-dir DIR] FILE...\n"
+        "Writes the track listing of each track design FILE (.td4): its ride type, vehicle type\n"
+        "and operating mode, then one numbered line per segment or run of like segments, with\n"
+        "the elevations at which it starts and ends.\n"
+        "\n"
+        "  -e, --start-elevation N  elevation of the first segment, 1 to 61 (default 1)\n"
+        "      --format FORMAT      text: the listing (the default); json: one JSON object per\n"
+        "                           FILE, each on a line of its own; csv: one table of every\n"
+        "                           FILE's header fields and figures, a header row and one row\n"
+        "                           per FILE; svg: the elevation profile of the one FILE as an\n"
+        "                           SVG picture\n"
+        "  -o, --output OUT         write the output of the one FILE (with csv: of every FILE)\n"
+        "                           into OUT, the listing with CR LF line ends as the desktop\n"
+        "                           program's Export writes it; '-o -' writes the same bytes to\n"
+        "                           standard output\n"
+        "      --output-dir DIR     write the output of each FILE into DIR/NAME.txt, NAME.json\n"
+        "                           or NAME.svg, NAME being its file name without \".td4\"\n"
+        "                           (not with csv, which makes one table)\n"
+        "  -h, --help               show this help and exit\n"
+        "      --version            show the version and exit\n"
+        "\n"
+        "A FILE of '-' is standard input. Listings go to standard output, one empty line\n"
+        "between two files. Messages go to standard error as 'korvane-list: FILE: message'.\n"
+        "A FILE that cannot be read (an empty one included) gives a JSON object or a CSV row\n"
+        "with its message and a code: cannot-open, unexpected-format, too-large, read-error or\n"
+        "empty.\n"
+        "Exit status: 0 when every FILE was listed (a checksum mismatch included), 1 when a\n"
+        "FILE could not be read or its listing not written, 2 for a usage error.\n"
+        "\n"
+        "Examples:\n"
+        "  korvane-list -e 10 *.td4\n"
+        "  korvane-list --format=json *.td4 | jq '.file, .summary'\n"
+        "  korvane-list --format=csv -o designs.csv *.td4\n"
+        "  korvane-list --format=svg -o coaster.svg coaster.td4\n"
+        "  korvane-list --output-dir listings *.td4\n"
+        "  zcat coaster.td4.gz | korvane-list -\n");
     EXPECT_EQ(r.err, "");
+}
+
+// The manual pages name the version the programs print, both made from the one version of
+// the build: the page's title line ends in "Vyx Track Korvane VERSION".
+TEST_F(KorvaneListTest, ManualPagesShowTheVersionThatVersionPrints) {
+#ifndef KORVANE_LIST_MAN_PAGE
+    GTEST_SKIP() << "this build makes no manual pages";
+#else
+    Result r = List(dir, {"--version"});
+    ASSERT_EQ(r.status, 0);
+    ASSERT_TRUE(r.out.ends_with("\n")) << r.out;
+    const std::string version = r.out.substr(0, r.out.size() - 1);
+    for (const char* page : {KORVANE_LIST_MAN_PAGE, KORVANE_MAN_PAGE}) {
+        SCOPED_TRACE(page);
+        const std::string text = ReadText(page);
+        const std::size_t at = text.find("\n.TH ");
+        ASSERT_NE(at, std::string::npos) << "no title line";
+        const std::string title = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        EXPECT_TRUE(title.ends_with(" \"" + version + "\" \"User Commands\"")) << title;
+    }
+#endif
 }
 
 TEST_F(KorvaneListTest, EachFileAlone) {

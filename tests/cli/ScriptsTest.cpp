@@ -11,20 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <set>
 #include <sstream>
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // Begin station and a climb of one step.
 const td4::Design kClimb = {
@@ -104,6 +97,31 @@ protected:
                             std::to_string(s.nChainLiftSegments) + " " +
                             std::to_string(s.nStationSegments) + "\n"
                       : "null\n");
+        // Every figure under its key, the old keys first in their old order.
+        std::string strKeys = "lowest highest too_high_segments too_low_segments "
+                              "chain_lift_segments station_segments";
+        std::string strFigures;
+        for (const FIGURE_VALUE& v : FigureValues(profile.GetFigures())) {
+            if (strKeys.find(std::string(v.key) + " ") == std::string::npos &&
+                !strKeys.ends_with(v.key))
+                strKeys += " " + std::string(v.key);
+            strFigures += std::string(v.key) + "=" +
+                          (v.bYesNo ? (v.nValue ? "true" : "false") : std::to_string(v.nValue)) +
+                          "\n";
+        }
+        if (profile.HasSegments()) {
+            EXPECT_EQ(Jq(R"jq(.summary | keys_unsorted | join(" "))jq", json.out), strKeys + "\n");
+            EXPECT_EQ(Jq(R"jq(.summary | to_entries | sort_by(.key)[] | "\(.key)=\(.value)")jq",
+                         json.out),
+                      [&] {
+                          std::vector<std::string> lines = Lines(strFigures);
+                          std::sort(lines.begin(), lines.end());
+                          std::string sorted;
+                          for (const std::string& line : lines)
+                              sorted += line + "\n";
+                          return sorted;
+                      }());
+        }
         EXPECT_EQ(
             Jq(R"jq("\(.segment_count) \(.start_elevation) \(.checksum.computed) \(.checksum.matches)")jq",
                json.out),
@@ -155,7 +173,8 @@ TEST_F(ScriptsTest, JsonCases) {
          1,
          "korvane-list: missing.td4: Cannot open missing.td4. No such file or directory.\n",
          {R"jq(. == {"file": "missing.td4",
-                   "error": "Cannot open missing.td4. No such file or directory."})jq",
+                   "error": "Cannot open missing.td4. No such file or directory.",
+                   "code": "cannot-open"})jq",
           R"jq(.file == "climb.td4" and .name == "climb.td4" and (.lines | length) == 2)jq"}},
         {{"mismatch.td4"},
          0,
@@ -175,11 +194,9 @@ TEST_F(ScriptsTest, JsonCases) {
          {R"jq(.ride_type == {"code": 20, "name": "Hedge Maze"} and .segment_count == 3
              and .lines == [] and .summary == null)jq"}},
         {{"empty.td4"},
-         0,
-         "",
-         {R"jq(. == {"file": "empty.td4", "name": "empty.td4", "checksum": null,
-                   "ride_type": null, "vehicle_type": null, "operating_mode": null,
-                   "start_elevation": 1, "segment_count": 0, "lines": [], "summary": null})jq"}},
+         1,
+         "korvane-list: empty.td4: empty file\n",
+         {R"jq(. == {"file": "empty.td4", "error": "empty file", "code": "empty"})jq"}},
         {{"-e", "61", "Line.td4"},
          0,
          "",
@@ -312,9 +329,11 @@ TEST_F(ScriptsTest, StandardInputAndOutput) {
     r = ListHere({"--format=svg", "-o", "stdin.svg", "-"}, climb);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(ReadText(dir.File("stdin.svg")).find("<title>-</title>"), std::string::npos);
+    // Nothing on standard input is no design: `zcat x.gz | korvane-list -` fails with zcat.
     r = ListHere({"-"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "korvane-list: -: empty file\n");
 
     // "-o -": the bytes of -o, on standard output; no file named "-".
     r = ListHere({"-e", "3", "-o", "-", "climb.td4"});
@@ -347,7 +366,8 @@ TEST_F(ScriptsTest, StandardInputUnderTheImageCap) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "korvane-list: -: Failed to open document.\n");
     r = ListHere({"--format=json", "-"}, big);
-    EXPECT_EQ(r.out, "{\"file\":\"-\",\"error\":\"Failed to open document.\"}\n");
+    EXPECT_EQ(r.out,
+              "{\"file\":\"-\",\"error\":\"Failed to open document.\",\"code\":\"too-large\"}\n");
 }
 
 // The profile as the SVG the core draws, titled with the file name, on standard output or

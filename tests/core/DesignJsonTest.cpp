@@ -39,6 +39,7 @@ TEST(DesignJsonTest, StringsAreEscapedAndMadeValidUtf8) {
 }
 
 TEST(DesignJsonTest, ErrorObject) {
-    EXPECT_EQ(DesignErrorJson("d/\xff.td4", "Unexpected file format."),
-              "{\"file\":\"d/\xef\xbf\xbd.td4\",\"error\":\"Unexpected file format.\"}");
+    EXPECT_EQ(DesignErrorJson("d/\xff.td4", "Unexpected file format.", "unexpected-format"),
+              "{\"file\":\"d/\xef\xbf\xbd.td4\",\"error\":\"Unexpected file format.\","
+              "\"code\":\"unexpected-format\"}");
 }

@@ -182,6 +182,135 @@ TEST_F(ElevationProfileTest, SummaryCountsSegmentsOfMarkedLinesStationsAndChainL
     }
 }
 
+// The figures walked again from the listing's own elevations, each by its plain definition:
+// a drop begins at a falling segment whose predecessor does not fall.
+PROFILE_FIGURES FiguresByHand(const CKorvaneDoc& doc, std::int32_t nStart, std::int32_t nLines) {
+    PROFILE_FIGURES f;
+    const TRACK_SEGMENT* pSeg = doc.m_pSegments;
+    const std::int32_t n = doc.m_nSegments;
+    const auto falls = [&](std::int32_t i) {
+        return pSeg[i].nEndElevation < pSeg[i].nStartElevation;
+    };
+    f.nLines = nLines;
+    f.nLowest = f.nHighest = nStart;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int64_t nFrom = pSeg[i].nStartElevation;
+        const std::int64_t nTo = pSeg[i].nEndElevation;
+        f.nLowest = std::min<std::int32_t>(f.nLowest, pSeg[i].nEndElevation);
+        f.nHighest = std::max<std::int32_t>(f.nHighest, pSeg[i].nEndElevation);
+        (nTo > nFrom ? f.nClimb : f.nDescent) += nTo > nFrom ? nTo - nFrom : nFrom - nTo;
+        if (falls(i) && (i == 0 || !falls(i - 1))) {
+            ++f.nDrops;
+            std::int32_t j = i;
+            while (j + 1 < n && falls(j + 1))
+                ++j;
+            f.nLargestDrop = std::max(f.nLargestDrop, nFrom - pSeg[j].nEndElevation);
+        }
+        const std::uint8_t t = pSeg[i].bType;
+        f.nStationSegments += t >= 1 && t <= 3;
+        f.nChainLiftSegments +=
+            !(t >= 1 && t <= 3) && t != 99 && t != 100 && (pSeg[i].bFlags & 0x80);
+        f.nBrakeSegments += t == 99;
+        f.nBoosterSegments += t == 100;
+    }
+    f.nAboveStart = std::int64_t{f.nHighest} - nStart;
+    f.nBelowStart = std::int64_t{nStart} - f.nLowest;
+    f.bEndsAtStart = pSeg[n - 1].nEndElevation == nStart;
+    return f;
+}
+
+std::string Describe(const PROFILE_FIGURES& f) {
+    std::string s;
+    for (const FIGURE_VALUE& v : FigureValues(f))
+        s += std::string(v.key) + "=" + std::to_string(v.nValue) + " ";
+    return s;
+}
+
+TEST_F(ElevationProfileTest, FiguresAgreeWithAWalkOfTheListingsElevations) {
+    const auto check = [&](std::int32_t nStart) {
+        KeepingScreen screen;
+        CTrackListBuilder(doc, &screen).FillTrackList(nStart, nullptr);
+        const CElevationProfile profile(doc, nStart);
+        if (!profile.HasSegments())
+            return;
+        PROFILE_FIGURES expected =
+            FiguresByHand(doc, nStart, static_cast<std::int32_t>(screen.lines.size()));
+        // The marked lines' counts are the summary's, tested above against the listing.
+        expected.nTooHighSegments = profile.GetSummary().nTooHighSegments;
+        expected.nTooLowSegments = profile.GetSummary().nTooLowSegments;
+        ASSERT_EQ(Describe(profile.GetFigures()), Describe(expected)) << "start " << nStart;
+    };
+    const char* pszSamples = std::getenv("KORVANE_SAMPLES");
+    ASSERT_NE(pszSamples, nullptr);
+    for (const char* pszName : {"small-coaster.td4", "station-rotated.td4"}) {
+        SCOPED_TRACE(pszName);
+        Open(std::string(pszSamples) + "/" + pszName);
+        for (std::int32_t nStart : {1, 30, 61, INT32_MAX - 3, INT32_MIN + 2})
+            check(nStart);
+    }
+    std::mt19937 rng(1812);
+    for (int nDesign = 0; nDesign < 300; ++nDesign) {
+        SCOPED_TRACE("design " + std::to_string(nDesign));
+        Open(td4::RandomDesign(rng));
+        check(nDesign % 10 == 0 ? INT32_MAX - static_cast<std::int32_t>(rng() % 500)
+                                : static_cast<std::int32_t>(rng() % 100) - 20);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(ElevationProfileTest, FiguresOfDropsClimbsAndTheStart) {
+    constexpr std::int32_t M = INT32_MAX;
+    struct Case {
+        const char* pszWhat;
+        std::vector<td4::Segment> segments;
+        std::int32_t nStart;
+        PROFILE_FIGURES expected;
+    };
+    // lines, lowest, highest, above, below, climb, descent, drops, largest, ends at start,
+    // too high, too low, station, chain lift, brakes, boosters
+    const Case cases[] = {
+        {"drops at the very start and the very end: 10 9 8 8 9 5",
+         {{10, 0}, {10, 0}, {0, 0}, {4, 0}, {11, 0}},
+         10,
+         {4, 5, 10, 0, 5, 1, 6, 2, 4, false, 0, 0, 0, 0, 0, 0}},
+        {"one drop through a merged line and across lines: 20 21 20 19 18 14 15",
+         {{4, 0}, {10, 0}, {10, 0}, {10, 0}, {11, 0}, {4, 0}},
+         20,
+         {4, 14, 21, 1, 6, 2, 7, 1, 7, false, 0, 0, 0, 0, 0, 0}},
+        {"two equal drops: 30 26 26 22 22",
+         {{11, 0}, {0, 0}, {11, 0}, {0, 0}},
+         30,
+         {4, 22, 30, 0, 8, 0, 8, 2, 4, false, 0, 0, 0, 0, 0, 0}},
+        {"below the start and back to it: 5 4 3 4 5",
+         {{10, 0}, {10, 0}, {4, 0}, {4, 0}},
+         5,
+         {2, 3, 5, 0, 2, 2, 2, 1, 2, true, 0, 0, 0, 0, 0, 0}},
+        {"no drop, ends above the start, brakes and a booster: 1 1 1 1 5",
+         {{99, 2}, {99, 2}, {100, 5}, {5, 0x80}},
+         1,
+         {3, 1, 5, 4, 0, 4, 0, 0, 0, false, 0, 0, 0, 1, 2, 1}},
+        {"level all the way",
+         {{0, 0}, {0, 0x80}},
+         61,
+         {1, 61, 61, 0, 0, 0, 0, 0, 0, true, 0, 0, 0, 1, 0, 0}},
+        // +15 past the top wraps to the bottom: the listing shows that as a fall of almost
+        // 2^32, and so do the figures, without wrapping again.
+        {"wrap-around: M-20 M-5 m+9 M-6",
+         {{183, 0}, {183, 0}, {185, 0}},
+         M - 20,
+         {2, INT32_MIN + 9, M - 5, 15, std::int64_t{M} - 20 - (INT32_MIN + 9),
+          15 + (std::int64_t{M} - 6 - (INT32_MIN + 9)), (std::int64_t{M} - 5) - (INT32_MIN + 9), 1,
+          (std::int64_t{M} - 5) - (INT32_MIN + 9), false, 3, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        Open(td4::Design{.segments = c.segments});
+        const CElevationProfile profile(doc, c.nStart);
+        EXPECT_EQ(Describe(profile.GetFigures()), Describe(c.expected));
+    }
+}
+
 TEST_F(ElevationProfileTest, WhatThereIsToDraw) {
     EXPECT_EQ(CElevationProfile(doc, 1).GetContent(), CElevationProfile::Content::noDesign);
 
@@ -194,6 +323,7 @@ TEST_F(ElevationProfileTest, WhatThereIsToDraw) {
         EXPECT_EQ(none.GetLineCount(), 0);
         EXPECT_EQ(none.SummaryText(), "");
         EXPECT_TRUE(none.Reduce(100).empty());
+        EXPECT_EQ(none.GetFigures(), PROFILE_FIGURES{});
     }
 
     Open(examples::kStationsAndChainLift);

@@ -1,9 +1,13 @@
 #include "document/OpenDocument.h"
+#include "platform/Archive.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 using td4::Bytes;
 using ::testing::HasSubstr;
@@ -14,8 +18,9 @@ constexpr const char* kMismatchCaption = "Debug Message (non-fatal error)";
 
 class ReaderTest : public ::testing::Test {
 protected:
+    // The design from memory: the reader's tests need no file system.
     OpenResult Open(const Bytes& bytes, const std::string& name = "design.td4") {
-        return OnOpenDocument(doc, dir.Write(name, bytes));
+        return OnOpenMemory(doc, name, bytes.data(), bytes.size());
     }
     Bytes Image() const { return Bytes(doc.m_pTrackData, doc.m_pTrackData + doc.m_nDataSize); }
     std::vector<td4::Segment> Segments() const {
@@ -127,6 +132,106 @@ TEST_F(ReaderTest, DataThatRunOutFailTheOpen) {
         EXPECT_EQ(doc.m_pTrackData, nullptr);
         EXPECT_EQ(doc.m_nDataSize, 0);
         EXPECT_EQ(doc.GetPathName(), "") << "a failed read leaves an untitled document";
+    }
+}
+
+// The decoder's bounds come from the length at the open; bytes appended after it (a
+// download still arriving, a copy in progress) are never read, so the file decodes as the
+// length said, however the appended bytes would have read.
+TEST_F(ReaderTest, AFileThatGrowsAfterTheOpenIsReadAsItsLengthSaid) {
+    const Bytes design = td4::EncodeDesign({.segments = {{0, 0}, {4, 0x80}}});
+    struct Case {
+        const char* what;
+        Bytes file;
+        Bytes appended;
+        bool bOpens;
+    } cases[] = {
+        // The last group runs into the trailer: four more bytes would complete it.
+        {"cut short, then completed",
+         {0x02, 0x61, 0x62, 0x63, 0, 0, 0},
+         {0x11, 0x22, 0x33, 0x44},
+         false},
+        // A run group's value byte is the trailer's first.
+        {"run cut short, then completed", {0xFF, 0x41, 0, 0, 0}, Bytes(8, 0), false},
+        // A whole design followed by a literal group that would add to its image.
+        {"whole, then more groups", design, {0x01, 0x61, 0x62, 0, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.Write("growing.td4", c.file);
+        CFile file;
+        ASSERT_TRUE(file.OpenForReading(path));
+        {
+            std::FILE* pAppend = std::fopen(path.c_str(), "ab");
+            ASSERT_NE(pAppend, nullptr);
+            ASSERT_EQ(std::fwrite(c.appended.data(), 1, c.appended.size(), pAppend),
+                      c.appended.size());
+            ASSERT_EQ(std::fclose(pAppend), 0);
+        }
+        doc.DeleteContents();
+        bool bOpened = true;
+        try {
+            CArchive ar(&file, CArchive::load);
+            doc.Serialize(ar);
+        } catch (const CArchiveException&) {
+            bOpened = false;
+        }
+        EXPECT_EQ(bOpened, c.bOpens);
+        Bytes buffer(16);
+        EXPECT_EQ(file.Read(buffer.data(), buffer.size()), 0u) << "nothing past the length";
+        if (c.bOpens) {
+            CKorvaneDoc whole(box);
+            ASSERT_EQ(OnOpenDocument(whole, dir.Write("whole.td4", c.file)), OpenResult::opened);
+            EXPECT_EQ(Image(), Bytes(whole.m_pTrackData, whole.m_pTrackData + whole.m_nDataSize));
+            EXPECT_EQ(doc.m_nSegments, 2);
+        }
+    }
+}
+
+// A design read from memory is read as the file of the same bytes is: the same outcome,
+// messages, image, records and names.
+TEST_F(ReaderTest, MemoryAndFileReadAlike) {
+    Bytes longest(2 * static_cast<std::size_t>(CKorvaneDoc::kMaxDataAlloc) + 5, 0);
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"a design", td4::EncodeDesign({.segments = {{3, 0}, {1, 8}, {4, 0x80}, {2, 8}}})},
+        {"a mismatch", td4::WithTrailer(td4::EncodeGroups(td4::MakeImage({})), 7)},
+        {"cut short", {0x7F, 1, 2, 3}},
+        {"empty", {}},
+        {"no group", {0x84, 0x59, 0xFE, 0xFF}},
+        {"longer than any design", longest},
+    };
+    const auto image = [](const CKorvaneDoc& d) {
+        return Bytes(d.m_pTrackData, d.m_pTrackData + d.m_nDataSize);
+    };
+    const auto records = [](const CKorvaneDoc& d) {
+        std::vector<td4::Segment> out;
+        for (std::int32_t i = 0; i < d.m_nSegments; ++i)
+            out.push_back({d.m_pSegments[i].bType, d.m_pSegments[i].bFlags});
+        return out;
+    };
+    const auto texts = [](const RecordingMessageBox& b) {
+        std::vector<std::string> out;
+        for (const auto& m : b.shown)
+            out.push_back(m.caption + ": " + m.text);
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMessageBox fileBox, memoryBox;
+        CKorvaneDoc fromFile{fileBox}, fromMemory{memoryBox};
+        const std::string path = dir.Write("same.td4", c.bytes);
+        EXPECT_EQ(OnOpenMemory(fromMemory, path, c.bytes.data(), c.bytes.size()),
+                  OnOpenDocument(fromFile, path));
+        EXPECT_EQ(texts(memoryBox), texts(fileBox));
+        EXPECT_EQ(image(fromMemory), image(fromFile));
+        EXPECT_EQ(fromMemory.m_nDataAlloc, fromFile.m_nDataAlloc);
+        EXPECT_EQ(records(fromMemory), records(fromFile));
+        EXPECT_EQ(fromMemory.m_dwChecksum, fromFile.m_dwChecksum);
+        EXPECT_EQ(fromMemory.GetPathName(), fromFile.GetPathName());
+        EXPECT_EQ(fromMemory.GetTitle(), fromFile.GetTitle());
     }
 }
 
@@ -277,6 +382,6 @@ TEST_F(ReaderTest, SecondReadLeavesNothingOfTheFirst) {
               OpenResult::opened);
     EXPECT_EQ(Segments(), (std::vector<td4::Segment>{{10, 0x40}}));
     EXPECT_EQ(doc.m_pTrackData[0], 9);
-    EXPECT_EQ(doc.GetPathName(), dir.File("second.td4"));
+    EXPECT_EQ(doc.GetPathName(), "second.td4");
     EXPECT_EQ(doc.GetTitle(), "second.td4");
 }

@@ -3,6 +3,7 @@
 #include "HostileInputs.h"
 
 #include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 struct Row {
     std::string input; // the name of the input in HostileInputs()
@@ -65,7 +54,7 @@ std::vector<Row> Rows() {
         "korvane-list: $F: Checksum calculation failed. Expected = 0x12345678 Actual = " +
         Hex8(ComputedChecksum(HostileInputNamed("WrongTrailerStillLists").bytes)) + "\n";
     return {
-        {"EmptyFile", 0, "", ""},
+        {"EmptyFile", 1, "korvane-list: $F: empty file\n", ""},
         {"OneByte", 1, unexpected, ""},
         {"TwoBytes", 1, unexpected, ""},
         {"ThreeBytes", 1, unexpected, ""},

@@ -28,6 +28,7 @@ using td4::Bytes;
 
 // What the format's rules say of a file.
 struct Prediction {
+    bool bEmpty = false;   // a file of length 0, which the lister refuses
     bool bRunsOut = false; // the data end inside a group or the trailer
     bool bMismatch = false;
     std::uint32_t dwTrailer = 0;
@@ -38,7 +39,8 @@ struct Prediction {
 Prediction Predict(const Bytes& file) {
     Prediction p;
     const std::int64_t nLength = static_cast<std::int64_t>(file.size());
-    if (nLength == 0)
+    p.bEmpty = nLength == 0;
+    if (p.bEmpty)
         return p; // an empty file is not read at all
     std::size_t pos = 0;
     std::uint32_t s = 0;
@@ -300,8 +302,9 @@ TEST(Soak, RandomAndMutatedFilesListAsTheFormatSays) {
             if (f.source == Source::wrongTrailer) {
                 ASSERT_TRUE(p.bMismatch) << "the trailer was not made wrong";
             }
-            if (p.bRunsOut) {
-                expectedErr += "korvane-list: " + f.path + ": Unexpected file format.\n";
+            if (p.bRunsOut || p.bEmpty) {
+                expectedErr += "korvane-list: " + f.path +
+                               (p.bEmpty ? ": empty file\n" : ": Unexpected file format.\n");
                 nExpectedStatus = 1;
                 ++nRunOut;
                 continue;
@@ -336,9 +339,11 @@ TEST(Soak, RandomAndMutatedFilesListAsTheFormatSays) {
                     RunChild(KORVANE_LIST_PATH, {"-e", std::to_string(nStart), f.path},
                              scratch.path().string());
                 const std::string out =
-                    p.bRunsOut ? "" : ListImage(p.image, f.path, nStart, scratchFile);
+                    p.bRunsOut || p.bEmpty ? "" : ListImage(p.image, f.path, nStart, scratchFile);
                 std::string err;
-                if (p.bRunsOut)
+                if (p.bEmpty)
+                    err = "korvane-list: " + f.path + ": empty file\n";
+                else if (p.bRunsOut)
                     err = "korvane-list: " + f.path + ": Unexpected file format.\n";
                 else if (p.bMismatch)
                     err = "korvane-list: " + f.path +

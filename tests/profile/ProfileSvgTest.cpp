@@ -4,6 +4,7 @@
 #include "profile/ProfileSvg.h"
 
 #include "document/OpenDocument.h"
+#include "profile/ProfileChart.h"
 #include "support/ChildProcess.h"
 #include "support/DiscardingSinks.h"
 #include "support/ExampleDesigns.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -193,6 +195,102 @@ TEST_F(ProfileSvgTest, SizeDoesNotGrowWithTheSegments) {
     const std::string svg = ProfileSvg(Profile(design, 30), "long.td4");
     EXPECT_LT(svg.size(), 1024u * 1024u);
     CheckWithTools(svg);
+}
+
+// A design of n segments, flat but for the ones given: station pieces and chain-lifted
+// climbs in runs [first, last].
+td4::Design LongDesign(int n, std::pair<int, int> stations, std::pair<int, int> chainLifts) {
+    td4::Design design{.rideType = 0, .segments = {}};
+    for (int i = 0; i < n; ++i) {
+        if (i >= stations.first && i <= stations.second)
+            design.segments.push_back({0x03, 0x08});
+        else if (i >= chainLifts.first && i <= chainLifts.second)
+            design.segments.push_back({0x04, 0x80});
+        else
+            design.segments.push_back({static_cast<std::uint8_t>(i % 2 ? 0x00 : 0x09), 0});
+    }
+    design.segments[0] = {0x02, 0x08};
+    return design;
+}
+
+// The strips below the plot, one colour for each kind: a station strip exactly under the
+// station pieces, a chain-lift strip exactly under the chain-lifted segments (never under a
+// station piece or brakes whose flag byte has the chain-lift bit), and neither where
+// neither is. Positions are read from the document's rectangles, in the plot's own units:
+// the band spans the plot's width, so segment i runs from i / n to (i + 1) / n of it.
+TEST_F(ProfileSvgTest, StripsStandUnderTheirOwnKindOfSegment) {
+    using Run = std::pair<int, int>; // first and last segment, 0-based
+    struct Case {
+        const char* pszWhat;
+        td4::Design design;
+        std::vector<Run> stations;
+        std::vector<Run> chainLifts;
+        double dTolerance; // in plot units: a column of the reduction for a long design
+    };
+    // Segment indices as runs of neighbours.
+    const auto runsOf = [](const std::vector<int>& segments) {
+        std::vector<Run> runs;
+        for (int i : segments) {
+            if (!runs.empty() && runs.back().second + 1 == i)
+                runs.back().second = i;
+            else
+                runs.push_back({i, i});
+        }
+        return runs;
+    };
+    std::vector<Case> cases;
+    for (const examples::STRIP_EXAMPLE& e : examples::kStripExamples)
+        cases.push_back({e.pszWhat, e.design, runsOf(e.stations), runsOf(e.chainLifts), 0.1});
+    cases.push_back({"long, one column per pixel",
+                     LongDesign(4000, {0, 399}, {1000, 1999}),
+                     {{0, 399}},
+                     {{1000, 1999}},
+                     1.5});
+    static const std::regex rect(
+        R"re(<rect x="([-\d.]+)" y="([-\d.]+)" width="([\d.]+)" height="([\d.]+)" fill="(#[0-9a-f]{6})"/>)re");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        const std::string svg = ProfileSvg(Profile(c.design, 10), "strips.td4");
+        CHART_RECT band{};
+        std::vector<std::pair<CHART_RECT, std::string>> rects;
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect);
+             it != std::sregex_iterator(); ++it) {
+            const CHART_RECT rc{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                                std::stod((*it)[4])};
+            if ((*it)[5] == "#e3ecf8")
+                band = rc;
+            else
+                rects.emplace_back(rc, (*it)[5]);
+        }
+        ASSERT_GT(band.cx, 0) << "no band in\n" << svg;
+        const double n = static_cast<double>(c.design.segments.size());
+        // Strips lie below the band; the legend's swatches, of the same colours, above it.
+        const auto check = [&](const std::string& colour, const std::vector<Run>& runs,
+                               const char* pszKind) -> std::vector<CHART_RECT> {
+            SCOPED_TRACE(pszKind);
+            std::vector<CHART_RECT> found;
+            for (const auto& [rc, strColour] : rects) {
+                if (strColour == colour && rc.y > band.Bottom())
+                    found.push_back(rc);
+            }
+            std::sort(found.begin(), found.end(),
+                      [](const CHART_RECT& a, const CHART_RECT& b) { return a.x < b.x; });
+            EXPECT_EQ(found.size(), runs.size());
+            for (std::size_t k = 0; k < std::min(runs.size(), found.size()); ++k) {
+                EXPECT_NEAR(found[k].x, band.x + runs[k].first / n * band.cx, c.dTolerance);
+                EXPECT_NEAR(found[k].Right(), band.x + (runs[k].second + 1) / n * band.cx,
+                            c.dTolerance);
+            }
+            return found;
+        };
+        const std::vector<CHART_RECT> stations = check("#2f6fd0", c.stations, "stations");
+        const std::vector<CHART_RECT> chainLifts = check("#2e9a4c", c.chainLifts, "chain lifts");
+        // Each kind has a row of its own: stations above chain lifts.
+        for (const CHART_RECT& s : stations) {
+            for (const CHART_RECT& l : chainLifts)
+                EXPECT_LE(s.Bottom(), l.y);
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/Td4Encoder.h"
 
 #include <string>
+#include <vector>
 
 namespace examples {
 
@@ -75,5 +76,45 @@ inline const std::string kUnnamedHeaderBytesExport = "Filename:\tLine.td4\r\n"
                                                      "0001\t\t\tBegin station [terminal] (1)\r\n"
                                                      "0002 - 0003\t2\tLevel (1)\r\n"
                                                      "0004\t\t\t (1)\r\n";
+
+// Designs whose station pieces and chain lifts the profile marks in strips of their own, with
+// the segments (0-based) each strip must stand under. The trap segments carry the chain-lift
+// bit where it does not count: on a station piece, on brakes, on boosters. Types alternate, so
+// every segment is a listing line of its own.
+struct STRIP_EXAMPLE {
+    const char* pszWhat;
+    td4::Design design;
+    std::vector<int> stations;
+    std::vector<int> chainLifts;
+};
+inline const STRIP_EXAMPLE kStripExamples[] = {
+    {"both",
+     {.rideType = 0,
+      .segments = {{0x02, 0x08},
+                   {0x03, 0x80},
+                   {0x00, 0},
+                   {0x04, 0x80},
+                   {0x05, 0x80},
+                   {0x00, 0},
+                   {0x63, 0x80},
+                   {0x09, 0x80},
+                   {0x00, 0},
+                   {0x01, 0x08}}},
+     {0, 1, 9},
+     {3, 4, 7}},
+    {"stations only",
+     {.rideType = 0, .segments = {{0x00, 0}, {0x02, 0x88}, {0x03, 0}, {0x00, 0x40}, {0x01, 0x08}}},
+     {1, 2, 4},
+     {}},
+    {"chain lifts only",
+     {.rideType = 0,
+      .segments = {{0x00, 0}, {0x04, 0x80}, {0x64, 0x8F}, {0x04, 0x80}, {0x05, 0x80}, {0x00, 0}}},
+     {},
+     {1, 3, 4}},
+    {"neither",
+     {.rideType = 0, .segments = {{0x00, 0}, {0x63, 0x8F}, {0x04, 0x40}, {0x00, 0}}},
+     {},
+     {}},
+};
 
 } // namespace examples

@@ -13,6 +13,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +92,22 @@ ForkedResult RunAsNobody(const ForkedCheck& check) {
     });
 }
 
+ForkedResult RunWithoutOpeningFiles(const ForkedCheck& check) {
+    return RunInChild([&](bool& bSkip) -> std::string {
+        const rlimit none{0, 0};
+        if (setrlimit(RLIMIT_NOFILE, &none) != 0) {
+            bSkip = true;
+            return "cannot take the descriptors away here: " + std::string(std::strerror(errno));
+        }
+        if (int probe[2]; pipe(probe) == 0) {
+            close(probe[0]);
+            close(probe[1]);
+            return "a descriptor can still be had";
+        }
+        return check();
+    });
+}
+
 #else
 
 ForkedResult RunOnSmallTmpfs(const std::string&, int, const ForkedCheck&) {
@@ -98,6 +115,10 @@ ForkedResult RunOnSmallTmpfs(const std::string&, int, const ForkedCheck&) {
 }
 
 ForkedResult RunAsNobody(const ForkedCheck&) {
+    return {true, "needs Linux"};
+}
+
+ForkedResult RunWithoutOpeningFiles(const ForkedCheck&) {
     return {true, "needs Linux"};
 }
 

@@ -27,3 +27,7 @@ ForkedResult RunWritesOnAFullDisk(const std::string& strFolder,
 
 // Runs check as the user and group 65534 (nobody), without supplementary groups.
 ForkedResult RunAsNobody(const ForkedCheck& check);
+
+// Runs check where no file can be opened or created at all (no descriptor to spare), for
+// code that must do its work in memory.
+ForkedResult RunWithoutOpeningFiles(const ForkedCheck& check);

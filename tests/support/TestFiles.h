@@ -31,6 +31,20 @@ std::string ReadText(const std::string& path);
 // The names in a folder, for tests that a file was or was not left there.
 std::set<std::string> FileNames(const std::filesystem::path& folder);
 
+// Whether this build runs under AddressSanitizer, where every reallocation copies: tests
+// that grow an image to the cap one step at a time take a minute there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 class RecordingMessageBox : public CMessageBox {
 public:
     struct Message {

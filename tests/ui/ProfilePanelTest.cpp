@@ -114,6 +114,7 @@ private slots:
     void savesSvgAndPng();
     void savingNeverTouchesTheDesignAndReportsFailures();
     void readsOnADarkPalette();
+    void stripsStandUnderTheirOwnKindOfSegment();
 };
 
 void ProfilePanelTest::followsOpenAndSetElevation() {
@@ -330,6 +331,66 @@ void ProfilePanelTest::readsOnADarkPalette() {
     QVERIFY(CountPixels(picture, [&](QRgb px) { return near(px, QColor(230, 230, 230)); }) > 100);
     QVERIFY(CountPixels(picture, [&](QRgb px) { return near(px, QColor(96, 150, 240)); }) > 20);
     QVERIFY(CountPixels(picture, [&](QRgb px) { return near(px, QColor(80, 190, 110)); }) > 20);
+}
+
+// Column by column of the picture, the station colour shows under station pieces and
+// nowhere else, the chain-lift colour under chain-lifted segments and nowhere else, each in a
+// row of its own. Brakes and station pieces whose flag byte has the chain-lift bit are no
+// chain lifts.
+void ProfilePanelTest::stripsStandUnderTheirOwnKindOfSegment() {
+    const auto near = [](QRgb px, QColor c) {
+        return std::abs(qRed(px) - c.red()) + std::abs(qGreen(px) - c.green()) +
+                   std::abs(qBlue(px) - c.blue()) <
+               30;
+    };
+    const QColor station(47, 111, 208);
+    const QColor chainLift(46, 154, 76);
+    PanelFixture f;
+    for (const examples::STRIP_EXAMPLE& c : examples::kStripExamples) {
+        f.Open(c.design, "Strips.td4");
+        CProfilePanel* pPanel = f.Panel();
+        const CElevationProfile& profile = pPanel->GetProfile();
+        QCOMPARE(profile.GetSegmentCount(), static_cast<int>(c.design.segments.size()));
+        const QImage picture = pPanel->RenderImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dRatio = picture.devicePixelRatio();
+        for (int i = 0; i < profile.GetSegmentCount(); ++i) {
+            const QByteArray what = QByteArray(c.pszWhat) + ", segment " + QByteArray::number(i);
+            // The panel's columns over segment i's line, and its share of them.
+            const int nLine = profile.LineOfSegment(i);
+            const PROFILE_LINE line = profile.GetLine(nLine);
+            const QPoint mid = PointOverLine(pPanel, nLine);
+            QVERIFY2(mid.x() >= 0, what.constData());
+            int x0 = mid.x();
+            int x1 = mid.x();
+            while (x0 > 0 && pPanel->LineAt({x0 - 1, mid.y()}) == nLine)
+                --x0;
+            while (x1 + 1 < pPanel->width() && pPanel->LineAt({x1 + 1, mid.y()}) == nLine)
+                ++x1;
+            const double dShare =
+                (i - line.nFirstSegment + 0.5) / (line.nLastSegment - line.nFirstSegment + 1.0);
+            const int x = x0 + static_cast<int>(dShare * (x1 - x0));
+            // Down that column, over the rows that belong to the plot and its strips.
+            int yStation = -1;
+            int yChainLift = -1;
+            for (int y = 0; y < pPanel->height(); ++y) {
+                if (pPanel->LineAt({x, y}) != nLine)
+                    continue;
+                const QRgb px = picture.pixel(QPoint(x, y) * dRatio);
+                if (near(px, station) && yStation < 0)
+                    yStation = y;
+                if (near(px, chainLift) && yChainLift < 0)
+                    yChainLift = y;
+            }
+            const bool bStation =
+                std::find(c.stations.begin(), c.stations.end(), i) != c.stations.end();
+            const bool bChainLift =
+                std::find(c.chainLifts.begin(), c.chainLifts.end(), i) != c.chainLifts.end();
+            QVERIFY2((yStation >= 0) == bStation, what.constData());
+            QVERIFY2((yChainLift >= 0) == bChainLift, what.constData());
+            if (bStation && bChainLift)
+                QVERIFY2(yStation < yChainLift, what.constData());
+        }
+    }
 }
 
 KORVANE_QT_TEST_MAIN(ProfilePanelTest)

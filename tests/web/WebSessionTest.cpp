@@ -4,12 +4,11 @@
 
 #include "platform/StdioFile.h"
 #include "support/ExampleDesigns.h"
+#include "support/ForkedCheck.h"
 #include "support/Td4Encoder.h"
-#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -36,16 +35,14 @@ std::optional<std::string> LabelOf(const CWebSession& session, WebLabel label) {
     return psz ? std::optional<std::string>(psz) : std::nullopt;
 }
 
-// The export text as the page receives it: each piece as it is written, here into a file
-// of the test's own. Nothing when the session has none to give.
+// The export text as the page receives it, piece by piece. Nothing when the session has
+// none to give.
 std::optional<std::string> ExportedText(CWebSession& session, int nStart) {
-    TempDir out;
-    CStdioFile file;
-    if (!file.Open(out.File("export.txt"), CStdioFile::modeCreate | CStdioFile::modeWrite))
-        return std::nullopt;
+    std::string text;
+    CStdioFile file([&](std::string_view piece) { text += piece; }, 0);
     if (!session.WriteExportText(nStart, file))
         return std::nullopt;
-    return ReadText(out.File("export.txt"));
+    return text;
 }
 
 std::optional<std::string> ExportedJson(CWebSession& session, int nStart) {
@@ -65,8 +62,7 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 }
 
 TEST(WebSession, ShowsTheListingAndExportsItUnderTheChosenName) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
+    CWebSession session;
     ASSERT_EQ(Open(session, "Line.td4", td4::EncodeDesign(examples::kStationsAndChainLift)),
               WebOpenResult::opened);
     EXPECT_TRUE(session.Messages().empty());
@@ -86,13 +82,10 @@ TEST(WebSession, ShowsTheListingAndExportsItUnderTheChosenName) {
     EXPECT_EQ(lines[3], "Operating Mode:\t" + *LabelOf(session, WebLabel::opMode));
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), shown);
-    // Neither the design's bytes nor the export stay behind.
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(WebSession, ListsAnewFromEachStartingElevation) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
+    CWebSession session;
     ASSERT_EQ(Open(session, "climb.td4", td4::EncodeDesign(examples::kClimbAndDrop), 40),
               WebOpenResult::opened);
     const std::vector<std::string> from40 = Lines(session);
@@ -110,8 +103,7 @@ TEST(WebSession, ListsAnewFromEachStartingElevation) {
 }
 
 TEST(WebSession, DrawsTheProfileOfADesignWithSegmentLines) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
+    CWebSession session;
     ASSERT_NE(CWebSession::Features() & kFeatureProfile, 0);
     ASSERT_EQ(Open(session, "Line.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
               WebOpenResult::opened);
@@ -129,7 +121,6 @@ TEST(WebSession, DrawsTheProfileOfADesignWithSegmentLines) {
                    td4::EncodeDesign({.rideType = 20, .segments = {{0, 0}, {0, 0}}})),
               WebOpenResult::opened);
     EXPECT_EQ(session.ProfileSvg(1), nullptr);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // What each kind of file leaves on show: its outcome, its messages and whether anything of
@@ -169,8 +160,7 @@ TEST(WebSession, EachKindOfFileShowsItsOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        CWebSession session(dir.path().string());
+        CWebSession session;
         // Every open follows one with a wrong trailer: nothing of that one may stay on show.
         ASSERT_EQ(Open(session, "first.td4",
                        td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(examples::kClimbAndDrop)),
@@ -193,15 +183,13 @@ TEST(WebSession, EachKindOfFileShowsItsOutcome) {
         if (c.bChecksumNote) {
             EXPECT_NE(std::string(session.ChecksumNote()).find("Checksum"), std::string::npos);
         }
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }
 
 // The picture on the page is drawn for the space it has and in the page's colours; the
 // download stays the lister's picture.
 TEST(WebSession, DrawsThePictureForTheSpaceAndColoursOfThePage) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
+    CWebSession session;
     ASSERT_EQ(Open(session, "Line.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
               WebOpenResult::opened);
     const std::string download = *session.ProfileSvg(1);
@@ -227,8 +215,7 @@ TEST(WebSession, DrawsThePictureForTheSpaceAndColoursOfThePage) {
 }
 
 TEST(WebSession, AFileTheBrowserCannotReadLeavesTheDesignOnShow) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
+    CWebSession session;
     ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
               WebOpenResult::opened);
     const std::vector<std::string> shown = Lines(session);
@@ -246,29 +233,10 @@ TEST(WebSession, AFileTheBrowserCannotReadLeavesTheDesignOnShow) {
     EXPECT_EQ(Lines(session), shown);
 }
 
-TEST(WebSession, BytesThatCannotBeStoredLeaveTheDesignOnShow) {
-    TempDir dir;
-    const std::string folder = dir.File("work");
-    std::filesystem::create_directory(folder);
-    CWebSession session(folder);
-    ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
-              WebOpenResult::opened);
-    const std::vector<std::string> shown = Lines(session);
-    std::filesystem::remove(folder);
-
-    EXPECT_EQ(Open(session, "second.td4", td4::EncodeDesign(examples::kStationsAndChainLift)),
-              WebOpenResult::cannotOpen);
-    ASSERT_EQ(session.Messages().size(), 1u);
-    EXPECT_EQ(session.Messages()[0].text, "Failed to open document.");
-    EXPECT_EQ(session.Title(), "first.td4");
-    EXPECT_EQ(Lines(session), shown);
-}
-
 // The page's download takes the export's pieces; where they cannot be taken the export says
 // so and ends.
 TEST(WebSession, AnExportThatCannotBeWrittenSaysSo) {
-    TempDir dir;
-    CWebSession session(dir.path().string());
+    CWebSession session;
     ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
               WebOpenResult::opened);
     CStdioFile full;
@@ -278,6 +246,47 @@ TEST(WebSession, AnExportThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(session.Messages()[0].text, "Error writing output file");
     EXPECT_TRUE(ExportedText(session, 1));
     EXPECT_TRUE(session.Messages().empty());
+}
+
+// The page's module has a file system of its own that nothing may depend on: every open,
+// listing and export works where no file can be opened at all.
+TEST(WebSession, OpensListsAndExportsWithoutOpeningAFile) {
+    const Bytes good = td4::EncodeDesign(examples::kStationsAndChainLift);
+    const Bytes mismatch = td4::WithTrailer(
+        td4::EncodeGroups(td4::MakeImage(examples::kStationsAndChainLift)), 0x12345678);
+    const Bytes cut(good.begin(), good.end() - 3);
+    const ForkedResult r = RunWithoutOpeningFiles([&]() -> std::string {
+        CWebSession session;
+        const struct {
+            const char* name;
+            const Bytes& bytes;
+            WebOpenResult result;
+            bool bExports;
+        } cases[] = {
+            {"good.td4", good, WebOpenResult::opened, true},
+            {"mismatch.td4", mismatch, WebOpenResult::opened, true},
+            {"cut.td4", cut, WebOpenResult::failed, false},
+        };
+        std::string strWrong;
+        for (const auto& c : cases) {
+            if (Open(session, c.name, c.bytes) != c.result)
+                strWrong += std::string(c.name) + ": not the outcome expected\n";
+            if ((session.Lines().Count() > 0) != c.bExports)
+                strWrong += std::string(c.name) + ": lines\n";
+            const std::optional<std::string> exported = ExportedText(session, 1);
+            if (exported.has_value() != c.bExports ||
+                (exported && exported->find("Filename:\t" + std::string(c.name) + "\r\n") != 0))
+                strWrong += std::string(c.name) + ": export\n";
+            if (ExportedJson(session, 1).has_value() != c.bExports)
+                strWrong += std::string(c.name) + ": JSON\n";
+            if ((session.ProfileSvg(1) != nullptr) != c.bExports)
+                strWrong += std::string(c.name) + ": profile\n";
+        }
+        return strWrong;
+    });
+    if (r.bSkipped)
+        GTEST_SKIP() << r.strWhy;
+    EXPECT_TRUE(r.Passed()) << r.strWhy;
 }
 
 // A small file whose runs expand past the image cap, and the longest file the page hands
@@ -290,8 +299,7 @@ TEST(WebSession, FilesPastTheImageCapAreRefused) {
     const Bytes files[] = {td4::WithTrailer(runs), Bytes(CWebSession::LongestDesignFile() + 1, 0)};
     for (const Bytes& bytes : files) {
         SCOPED_TRACE(bytes.size());
-        TempDir dir;
-        CWebSession session(dir.path().string());
+        CWebSession session;
         ASSERT_EQ(Open(session, "first.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
                   WebOpenResult::opened);
         EXPECT_EQ(Open(session, "long.td4", bytes), WebOpenResult::failed);
@@ -299,7 +307,6 @@ TEST(WebSession, FilesPastTheImageCapAreRefused) {
         EXPECT_EQ(session.Messages()[0].text, "Failed to open document.");
         EXPECT_EQ(session.Label(WebLabel::rideType), nullptr);
         EXPECT_EQ(session.Lines().Count(), 0u);
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }
 

@@ -27,6 +27,8 @@ from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 ARGS = None
+# The status by which the script tells ctest that it skipped (SKIP_RETURN_CODE).
+SKIP_STATUS = 77
 
 
 def lister(*args, cwd=None):
@@ -246,6 +248,14 @@ class PageTest(unittest.TestCase):
                 status, expected = lister_messages(path)
                 b.open(path)
                 shown = b.messages()
+                if expected == ["empty file"]:
+                    # A script learns that it got no bytes; the page, like the window, shows
+                    # the empty document of a file of length 0.
+                    self.assertEqual(shown, [])
+                    self.assertEqual(b.text("file-name"), os.path.basename(path))
+                    self.assertEqual(b.text("ride-type"), "<No file loaded>")
+                    self.assertEqual(b.visible_lines(), [])
+                    continue
                 self.assertEqual([words(m["text"]) for m in shown], [words(e) for e in expected])
                 if status != 0:
                     # A failure names the file, and nothing of the design before stays.
@@ -369,9 +379,14 @@ class PageTest(unittest.TestCase):
                 b.set_elevation("9")
                 name, data = b.download("export-json")
                 self.assertEqual(name, os.path.basename(path)[:-4] + ".json")
-                self.assertEqual(data, output_of(path, 9, "json"))
                 design = json.loads(data.decode("utf-8"))
                 self.assertEqual(design["start_elevation"], 9)
+                if os.path.getsize(path) == 0:
+                    # The lister refuses a file of length 0; the page has its empty document.
+                    self.assertEqual((design["name"], design["lines"], design["summary"]),
+                                     (os.path.basename(path), [], None))
+                else:
+                    self.assertEqual(data, output_of(path, 9, "json"))
 
     def test_keyboard_alone_reaches_every_control_in_order(self):
         b = self.browser
@@ -615,6 +630,11 @@ def main():
     parser.add_argument("--designs", required=True)
     parser.add_argument("--samples", required=True)
     ARGS, rest = parser.parse_known_args()
+    if not os.path.isfile(ARGS.page):
+        # A build without the page (no `make web`) has nothing to open: ctest shows the
+        # test as skipped, with this note, rather than failed.
+        print(f"skipped: no page at {ARGS.page}; `make web` builds it", flush=True)
+        sys.exit(SKIP_STATUS)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

@@ -1,0 +1,114 @@
+#include "profile/DesignCsv.h"
+
+#include "listing/TrackListing.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
+#include "profile/ElevationProfile.h"
+
+#include <charconv>
+#include <utility>
+
+namespace {
+
+void AppendInt(std::string& out, std::int64_t n) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, res.ptr);
+}
+
+void AppendBool(std::string& out, bool b) {
+    out += b ? "true" : "false";
+}
+
+// The fields that hold numbers and names the program made itself need no quotes; the
+// figures are the ones of the header row, in its order.
+void AppendFigures(std::string& out, const CElevationProfile& profile) {
+    if (!profile.HasSegments()) {
+        out.append(kFigureCount, ',');
+        return;
+    }
+    for (const FIGURE_VALUE& value : FigureValues(profile.GetFigures())) {
+        out += ',';
+        if (value.bYesNo)
+            AppendBool(out, value.nValue != 0);
+        else
+            AppendInt(out, value.nValue);
+    }
+}
+
+} // namespace
+
+void AppendCsvField(std::string& out, std::string_view strText) {
+    const bool bQuoted = strText.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (bQuoted)
+        out += '"';
+    for (std::size_t i = 0; i < strText.size();) {
+        const char c = strText[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (c == '"')
+                out += '"';
+            out += c;
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = 0;
+        const std::size_t n = DecodeUtf8(strText, i, cp);
+        if (n == 0) {
+            out += kReplacementCharacter;
+            ++i;
+        } else {
+            out.append(strText.substr(i, n));
+            i += n;
+        }
+    }
+    if (bQuoted)
+        out += '"';
+}
+
+void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElevation,
+                        std::string_view strFile) {
+    const std::size_t nOld = out.size();
+    try {
+        const CElevationProfile profile(doc, nStartElevation);
+        AppendCsvField(out, strFile);
+        out += ',';
+        AppendCsvField(out, FileNameOfPath(doc.GetPathName()));
+        out += ',';
+        if (doc.m_bHasStoredChecksum)
+            AppendBool(out, doc.m_dwStoredChecksum == doc.m_dwChecksum);
+        std::string strName;
+        for (const auto& [table, nAt] :
+             {std::pair<NameTable&, int>{g_rideTypeNames, CKorvaneDoc::kRideTypeByte},
+              {g_vehicleTypeNames, CKorvaneDoc::kVehicleTypeByte},
+              {g_operatingModeNames, CKorvaneDoc::kOperatingModeByte}}) {
+            out += ',';
+            if (doc.HasHeader()) {
+                CTrackListBuilder::LookupTypeName(table, doc.m_pTrackData[nAt], strName);
+                AppendCsvField(out, strName);
+            }
+        }
+        out += ',';
+        AppendInt(out, nStartElevation);
+        out += ',';
+        AppendInt(out, doc.m_nSegments);
+        AppendFigures(out, profile);
+        out += ",,\r\n";
+    } catch (...) {
+        out.resize(nOld);
+        throw;
+    }
+}
+
+void AppendDesignCsvErrorRow(std::string& out, std::string_view strFile,
+                             std::string_view strMessage, std::string_view strCode) {
+    AppendCsvField(out, strFile);
+    out += ',';
+    AppendCsvField(out, FileNameOfPath(strFile));
+    // checksum_matches to booster_segments: six fields and the figures.
+    out.append(6 + kFigureCount, ',');
+    out += ',';
+    AppendCsvField(out, strMessage);
+    out += ',';
+    AppendCsvField(out, strCode);
+    out += "\r\n";
+}

@@ -1,0 +1,34 @@
+// Designs as rows of one table for spreadsheets: the header fields and the figures of each
+// design, one row per file, in the CSV that spreadsheets read (fields separated by commas,
+// quoted where they hold a comma, a quote or a line break, CR LF after every row, UTF-8).
+// korvane-list --format=csv, the window's table export and the page all write these bytes.
+#pragma once
+
+#include "document/KorvaneDoc.h"
+
+#include <string>
+#include <string_view>
+
+// The first row, CR LF included.
+inline constexpr std::string_view kDesignCsvHeader =
+    "file,name,checksum_matches,ride_type,vehicle_type,operating_mode,start_elevation,"
+    "segments,lines,lowest,highest,above_start,below_start,climb,descent,drops,largest_drop,"
+    "ends_at_start,too_high_segments,too_low_segments,station_segments,chain_lift_segments,"
+    "brake_segments,booster_segments,error,code\r\n";
+
+// The row of an opened design listed from nStartElevation, CR LF included, appended to out.
+// strFile is the name the design was asked for by; "name" is the file name of the
+// document's path. The figures stay empty for a design without segment lines. Raises
+// std::bad_alloc when memory runs out; out then holds what it held before.
+void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElevation,
+                        std::string_view strFile);
+
+// The row of a file that could not be listed: its name, the message and the code of what
+// went wrong, every other field empty.
+void AppendDesignCsvErrorRow(std::string& out, std::string_view strFile,
+                             std::string_view strMessage, std::string_view strCode);
+
+// strText as one CSV field, appended to out: as it is, or in double quotes with its quotes
+// doubled where it holds a comma, a quote, a line feed or a carriage return. Each byte that is
+// not part of a UTF-8 character becomes U+FFFD.
+void AppendCsvField(std::string& out, std::string_view strText);

@@ -1,0 +1,91 @@
+// The table rows of designs and of files that could not be read, byte for byte: quoting,
+// text made valid UTF-8, the header fields and figures in the header row's order. Whole
+// tables are parsed by a real CSV reader in the lister's tests.
+#include "profile/DesignCsv.h"
+
+#include "document/OpenDocument.h"
+#include "support/DiscardingSinks.h"
+#include "support/ExampleDesigns.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(DesignCsvTest, FieldsAreQuotedWhereTheyMustBeAndMadeValidUtf8) {
+    struct Case {
+        std::string text;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain name.td4", "plain name.td4"},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\rlf", "\"cr\rlf\""},
+        {"tab\tand; semicolon", "tab\tand; semicolon"},
+        {"caf\xc3\xa9 \xf0\x9f\x8e\xa2", "caf\xc3\xa9 \xf0\x9f\x8e\xa2"},
+        {"caf\xe9,", "\"caf\xef\xbf\xbd,\""},
+        {"\xe2\x82", "\xef\xbf\xbd\xef\xbf\xbd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string out = "x";
+        AppendCsvField(out, c.text);
+        EXPECT_EQ(out, "x" + c.field);
+    }
+}
+
+TEST(DesignCsvTest, RowsOfDesignsAndOfFailures) {
+    TempDir dir;
+    DiscardingMessageBox messages;
+    CKorvaneDoc doc(messages);
+    const std::string path =
+        dir.Write("Line, \"one\".td4", td4::EncodeDesign(examples::kUnnamedHeaderBytes));
+    ASSERT_EQ(OnOpenDocument(doc, path), OpenResult::opened);
+
+    std::string row;
+    AppendDesignCsvRow(row, doc, 1, "d/Line, \"one\".td4");
+    EXPECT_EQ(row, "\"d/Line, \"\"one\"\".td4\",\"Line, \"\"one\"\".td4\",true,"
+                   "Miniature Railroad,Unknown (4ah),Unknown (22h),1,4,"
+                   "3,1,1,0,0,0,0,0,0,true,0,0,1,0,0,0,,\r\n");
+
+    // Without segment lines the figures stay empty; the segments are still counted.
+    ASSERT_EQ(OnOpenDocument(
+                  doc, dir.Write("Maze.td4", td4::EncodeDesign(td4::Design{
+                                                 .rideType = 20, .segments = {{4, 0}, {4, 0}}}))),
+              OpenResult::opened);
+    row.clear();
+    AppendDesignCsvRow(row, doc, 7, "Maze.td4");
+    EXPECT_EQ(row, "Maze.td4,Maze.td4,true,Hedge Maze,Roller Coaster Train,Normal Mode,7,2,"
+                   ",,,,,,,,,,,,,,,,,\r\n");
+
+    row = "kept\r\n";
+    AppendDesignCsvErrorRow(row, "in/x\xff.td4", "Unexpected file format.", "unexpected-format");
+    EXPECT_EQ(row, "kept\r\nin/x\xef\xbf\xbd.td4,x\xef\xbf\xbd.td4,,,,,,,,,,,,,,,,,,,,,,,"
+                   "Unexpected file format.,unexpected-format\r\n");
+}
+
+TEST(DesignCsvTest, EveryRowHasTheHeadersFields) {
+    const auto fields = [](const std::string& row) {
+        std::size_t n = 1;
+        bool bQuoted = false;
+        for (char c : row) {
+            if (c == '"')
+                bQuoted = !bQuoted;
+            else if (c == ',' && !bQuoted)
+                ++n;
+        }
+        return n;
+    };
+    const std::size_t nHeader = fields(std::string(kDesignCsvHeader));
+    EXPECT_EQ(nHeader, 26u);
+    std::string row;
+    AppendDesignCsvErrorRow(row, "a,b", "x, \"y\"", "empty");
+    EXPECT_EQ(fields(row), nHeader);
+}
+
+} // namespace
