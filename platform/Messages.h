@@ -78,6 +78,9 @@ inline constexpr std::string_view kFigureStationLabel = "Station segments";
 inline constexpr std::string_view kFigureChainLiftLabel = "Chain lift segments";
 inline constexpr std::string_view kFigureBrakeLabel = "Brake segments";
 inline constexpr std::string_view kFigureBoosterLabel = "Booster segments";
+// A yes-or-no figure's value as the page shows it.
+inline constexpr std::string_view kFigureYes = "yes";
+inline constexpr std::string_view kFigureNo = "no";
 
 // The profile's summary: "Lowest 3 · Highest 40 · all within 1 to 61", or with "2 segments
 // too high" and "1 segment too low" in place of the last part.

@@ -75,6 +75,22 @@ EMSCRIPTEN_KEEPALIVE void korvane_report_unreadable(const char* pszName, const c
     Session().ReportUnreadable(pszName, pszReason ? pszReason : std::strerror(ENOMEM));
 }
 
+// The open design's figures from nStartElevation, made anew: their count, then each one's
+// key, label and value as the page shows them, valid until the next call that opens or
+// asks for the figures.
+EMSCRIPTEN_KEEPALIVE int korvane_figure_count(int nStartElevation) {
+    return static_cast<int>(Session().Figures(nStartElevation).size());
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_key(int i) {
+    return Session().LastFigures().at(static_cast<std::size_t>(i)).strKey.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_label(int i) {
+    return Session().LastFigures().at(static_cast<std::size_t>(i)).strLabel.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_value(int i) {
+    return Session().LastFigures().at(static_cast<std::size_t>(i)).strValue.c_str();
+}
+
 // The note that stays beside a design whose checksum does not match, or null.
 EMSCRIPTEN_KEEPALIVE const char* korvane_checksum_note() {
     return Session().ChecksumNote();

@@ -62,6 +62,7 @@ CWebSession::CWebSession() : m_doc(m_messages) {}
 WebOpenResult CWebSession::Open(std::string_view strName, const std::uint8_t* pData,
                                 std::size_t nSize, int nStartElevation) {
     m_messages.m_messages.clear();
+    m_profile.reset();
     // The design is read from the bytes the page holds, under the name it was chosen by.
     const OpenResult result = OnOpenMemory(m_doc, std::string(strName), pData, nSize);
     if (result != OpenResult::opened) {
@@ -123,14 +124,40 @@ const std::string* CWebSession::ProfileSvg(int nStartElevation) {
 const std::string* CWebSession::ProfilePicture(int nStartElevation,
                                                const PROFILE_SVG_FRAME& frame) {
     m_messages.m_messages.clear();
+    const CElevationProfile* pProfile = Profile(nStartElevation);
+    if (!pProfile || !pProfile->HasSegments())
+        return nullptr;
     try {
-        const CElevationProfile profile(m_doc, nStartElevation);
-        if (!profile.HasSegments())
-            return nullptr;
-        m_output = ::ProfileSvg(profile, m_doc.GetTitle(), frame);
+        m_output = ::ProfileSvg(*pProfile, m_doc.GetTitle(), frame);
         return &m_output;
     } catch (const std::bad_alloc&) {
         // The listing above it still shows the design; the page goes without the picture.
+        return nullptr;
+    }
+}
+
+const std::vector<CWebSession::WEB_FIGURE>& CWebSession::Figures(int nStartElevation) {
+    m_figures.clear();
+    const CElevationProfile* pProfile = Profile(nStartElevation);
+    if (!pProfile || !pProfile->HasSegments())
+        return m_figures;
+    for (const FIGURE_VALUE& figure : FigureValues(pProfile->GetFigures())) {
+        const std::string strValue = figure.bYesNo
+                                         ? std::string(figure.nValue ? kFigureYes : kFigureNo)
+                                         : std::to_string(figure.nValue);
+        m_figures.push_back({std::string(figure.key), std::string(figure.label), strValue});
+    }
+    return m_figures;
+}
+
+const CElevationProfile* CWebSession::Profile(int nStartElevation) {
+    if (m_profile && m_profile->GetStartElevation() == nStartElevation)
+        return &*m_profile;
+    m_profile.reset();
+    try {
+        m_profile.emplace(m_doc, nStartElevation);
+        return &*m_profile;
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }

@@ -111,6 +111,17 @@ public:
         return 2 * static_cast<std::size_t>(CKorvaneDoc::kMaxDataAlloc) + 256;
     }
 
+    // The design's figures from nStartElevation as the page shows them, in their one order:
+    // key, label and value as text (a yes-or-no figure as yes or no). None for a design
+    // without segment lines, or where memory ran out.
+    struct WEB_FIGURE {
+        std::string strKey;
+        std::string strLabel;
+        std::string strValue;
+    };
+    const std::vector<WEB_FIGURE>& Figures(int nStartElevation);
+    const std::vector<WEB_FIGURE>& LastFigures() const { return m_figures; }
+
     // The browser could not hand over the bytes of the file chosen under strName, for
     // strReason: its message is the one the other programs give for a file they cannot read.
     // The design shown stays as it was.
@@ -128,9 +139,14 @@ public:
 
 private:
     void Report(std::string_view text);
+    // The profile of the open design from nStartElevation, kept for the picture and the
+    // figures that follow it; null where memory ran out.
+    const CElevationProfile* Profile(int nStartElevation);
 
     CWebMessageBox m_messages;
     CKorvaneDoc m_doc;
     CWebTrackList m_list;
     std::string m_output;
+    std::optional<CElevationProfile> m_profile;
+    std::vector<WEB_FIGURE> m_figures;
 };

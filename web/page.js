@@ -34,6 +34,8 @@
     segmentsLabel: $('segments-label'),
     checksumNote: $('checksum-note'),
     profile: $('profile'),
+    figuresSection: $('figures-section'),
+    figures: $('figures'),
     profilePicture: $('profile-picture'),
     list: $('track-list'),
     listSpace: $('track-list-space'),
@@ -331,6 +333,25 @@
     ui.profile.hidden = !hasProfile;
   }
 
+  // The figures at the starting elevation: one element per figure, data-figure its key and
+  // its text the value, after the label in words.
+  function showFigures() {
+    const count = design ? core._korvane_figure_count(startElevation) : 0;
+    const items = [];
+    for (let i = 0; i < count; i++) {
+      const item = document.createElement('div');
+      const label = document.createElement('dt');
+      const value = document.createElement('dd');
+      label.textContent = text(core._korvane_figure_label(i));
+      value.textContent = text(core._korvane_figure_value(i));
+      value.dataset.figure = text(core._korvane_figure_key(i));
+      item.append(label, value);
+      items.push(item);
+    }
+    ui.figures.replaceChildren(...items);
+    ui.figuresSection.hidden = count === 0;
+  }
+
   function redrawProfile() {
     if (hasProfile)
       showProfile(false);
@@ -362,6 +383,7 @@
       if (generation !== profileGeneration)
         return;
       showProfile(true);
+      showFigures();
       updateCommands();
     }, 0));
   }

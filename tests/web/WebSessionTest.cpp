@@ -2,10 +2,13 @@
 // the export's bytes and the profile picture, and what is left behind in the working folder.
 #include "web/WebSession.h"
 
+#include "document/OpenDocument.h"
+
 #include "platform/StdioFile.h"
 #include "support/ExampleDesigns.h"
 #include "support/ForkedCheck.h"
 #include "support/Td4Encoder.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +215,33 @@ TEST(WebSession, DrawsThePictureForTheSpaceAndColoursOfThePage) {
         return svg;
     };
     EXPECT_EQ(shapes(dark), shapes(download));
+}
+
+// The figures as the page shows them: the core's, in their order, a yes-or-no figure in
+// words; none for a design without segment lines.
+TEST(WebSession, GivesTheFiguresAsText) {
+    const Bytes bytes = td4::EncodeDesign(examples::kClimbAndDrop);
+    CWebSession session;
+    ASSERT_EQ(Open(session, "climb.td4", bytes), WebOpenResult::opened);
+    RecordingMessageBox messages;
+    CKorvaneDoc doc(messages);
+    ASSERT_EQ(OnOpenMemory(doc, "climb.td4", bytes.data(), bytes.size()), OpenResult::opened);
+    for (int nStart : {1, 45}) {
+        SCOPED_TRACE(nStart);
+        const auto& figures = session.Figures(nStart);
+        const auto expected = FigureValues(CElevationProfile(doc, nStart).GetFigures());
+        ASSERT_EQ(figures.size(), expected.size());
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            EXPECT_EQ(figures[i].strKey, expected[i].key);
+            EXPECT_EQ(figures[i].strLabel, expected[i].label);
+            EXPECT_EQ(figures[i].strValue, expected[i].bYesNo ? (expected[i].nValue ? "yes" : "no")
+                                                              : std::to_string(expected[i].nValue));
+        }
+    }
+    ASSERT_EQ(Open(session, "maze.td4",
+                   td4::EncodeDesign({.rideType = 20, .segments = {{0, 0}, {0, 0}}})),
+              WebOpenResult::opened);
+    EXPECT_TRUE(session.Figures(1).empty());
 }
 
 TEST(WebSession, AFileTheBrowserCannotReadLeavesTheDesignOnShow) {

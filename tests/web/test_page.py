@@ -365,6 +365,32 @@ class PageTest(unittest.TestCase):
         self.assertTrue(b.script("return document.getElementById('profile').hidden"))
         self.assertFalse(b.element("export-svg").is_enabled())
 
+    def test_the_figures_are_the_listers_summary(self):
+        b = self.browser
+        designs = sorted(glob.glob(os.path.join(ARGS.samples, "*.td4")))
+        designs += sorted(glob.glob(os.path.join(ARGS.designs, "random-*.td4")))[:4]
+
+        def shown():
+            return b.script("""return Array.from(document.querySelectorAll(
+                '#figures [data-figure]')).filter(e => e.getClientRects().length > 0).map(e =>
+                [e.dataset.figure, e.textContent, e.previousElementSibling.textContent]);""")
+        for path in designs:
+            for elevation in (1, 40):
+                with self.subTest(design=os.path.basename(path), elevation=elevation):
+                    b.open(path)
+                    b.set_elevation(str(elevation))
+                    summary = json.loads(output_of(path, elevation, "json"))["summary"]
+                    if summary is None:  # no segment lines: no figures
+                        b.wait_for(lambda: b.script("return document.getElementById("
+                                                    "'figures-section').hidden"), "no figures")
+                        continue
+                    expected = {key: ("yes" if value else "no") if isinstance(value, bool)
+                                else str(value) for key, value in summary.items()}
+                    b.wait_for(lambda: {k: v for k, v, _ in shown()} == expected,
+                               "the figures of " + os.path.basename(path))
+                    for key, _, label in shown():
+                        self.assertRegex(label, r"^[A-Z][a-z]+( [a-z]+)*$", key)
+
     def test_the_json_download_is_the_listers_json(self):
         b = self.browser
         if b.script("return document.getElementById('export-json').hidden"):
