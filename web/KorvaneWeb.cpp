@@ -7,7 +7,9 @@
 // lists or exports; the page copies what it keeps.
 #include "KorvaneVersion.h"
 #include "listing/StartElevation.h"
+#include "platform/Messages.h"
 #include "platform/StdioFile.h"
+#include "web/WebCollection.h"
 #include "web/WebSession.h"
 
 #include <emscripten/emscripten.h>
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -30,6 +33,22 @@ std::size_t g_nOutputSize = 0;
 const char* Output(const std::string* pText) {
     g_nOutputSize = pText ? pText->size() : 0;
     return pText ? pText->c_str() : nullptr;
+}
+
+// The designs chosen together, one row each.
+CWebCollection& Collection() {
+    static CWebCollection collection;
+    return collection;
+}
+
+// The figures' keys and labels in their one order, whatever the design.
+const std::array<FIGURE_VALUE, kFigureCount>& FigureSlots() {
+    static const std::array<FIGURE_VALUE, kFigureCount> slots = FigureValues(PROFILE_FIGURES{});
+    return slots;
+}
+
+const WEB_COLLECTION_ROW& Row(int i) {
+    return Collection().Rows().at(static_cast<std::size_t>(i));
 }
 
 } // namespace
@@ -165,6 +184,83 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_profile_picture(int nStartElevation, in
 }
 EMSCRIPTEN_KEEPALIVE std::size_t korvane_output_size() {
     return g_nOutputSize;
+}
+
+// ---- the collection: several designs at once ----
+
+EMSCRIPTEN_KEEPALIVE void korvane_collection_clear() {
+    Collection().Clear();
+}
+
+// Reads a design of the collection from its bytes, as korvane_open takes them, and adds its
+// row; its figures from nStartElevation. Returns the row's index.
+EMSCRIPTEN_KEEPALIVE int korvane_collection_add(const char* pszName, const std::uint8_t* pData,
+                                                std::size_t nSize, int nStartElevation) {
+    return static_cast<int>(Collection().Add(pszName, pData, nSize, nStartElevation));
+}
+
+EMSCRIPTEN_KEEPALIVE int korvane_collection_add_unreadable(const char* pszName,
+                                                           const char* pszReason) {
+    return static_cast<int>(Collection().AddUnreadable(pszName, pszReason));
+}
+
+// The figures' slots, the same for every design: their count, and each one's key and label.
+EMSCRIPTEN_KEEPALIVE int korvane_figure_slots() {
+    return static_cast<int>(kFigureCount);
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_slot_key(int i) {
+    static std::string strKey;
+    strKey = FigureSlots().at(static_cast<std::size_t>(i)).key;
+    return strKey.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_slot_label(int i) {
+    static std::string strLabel;
+    strLabel = FigureSlots().at(static_cast<std::size_t>(i)).label;
+    return strLabel.c_str();
+}
+// What a row's mark says where its checksum does not match.
+EMSCRIPTEN_KEEPALIVE const char* korvane_checksum_mismatch_text() {
+    return kChecksumNote.data();
+}
+
+// One of a row's texts (WebRowText); empty where it has none.
+EMSCRIPTEN_KEEPALIVE const char* korvane_collection_text(int i, int nText) {
+    return Row(i).texts[nText].c_str();
+}
+EMSCRIPTEN_KEEPALIVE int korvane_collection_segments(int i) {
+    return Row(i).nSegments;
+}
+// 1 when the checksum matches, 0 when it does not, -1 for a file that could not be read.
+EMSCRIPTEN_KEEPALIVE int korvane_collection_checksum(int i) {
+    return Row(i).bChecksumMatches ? (*Row(i).bChecksumMatches ? 1 : 0) : -1;
+}
+// A figure of the row by its place in the figures' one order (korvane_figure_key's), or NaN
+// for a row without figures.
+EMSCRIPTEN_KEEPALIVE double korvane_collection_figure(int i, int nFigure) {
+    const auto& figures = Row(i).figures;
+    if (!figures)
+        return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(FigureValues(*figures).at(static_cast<std::size_t>(nFigure)).nValue);
+}
+// The small profile: its column count, and pairs of the lowest and highest elevation of
+// each column at korvane_collection_columns.
+EMSCRIPTEN_KEEPALIVE int korvane_collection_column_count(int i) {
+    return static_cast<int>(Row(i).columns.size());
+}
+EMSCRIPTEN_KEEPALIVE const double* korvane_collection_columns(int i) {
+    static std::vector<double> pairs;
+    pairs.clear();
+    for (const PROFILE_COLUMN& column : Row(i).columns) {
+        pairs.push_back(column.dMin);
+        pairs.push_back(column.dMax);
+    }
+    return pairs.data();
+}
+// The whole table as korvane-list --format=csv writes it; korvane_output_size gives its length.
+EMSCRIPTEN_KEEPALIVE const char* korvane_collection_csv() {
+    static std::string strCsv;
+    strCsv = Collection().Csv();
+    return Output(&strCsv);
 }
 
 // The program's version, for the page's footer.

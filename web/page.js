@@ -21,6 +21,12 @@
   const $ = (id) => document.getElementById(id);
   const ui = {
     file: $('file'),
+    folder: $('folder'),
+    collectionSection: $('collection-section'),
+    collection: $('collection'),
+    collectionFilter: $('collection-filter'),
+    collectionStatus: $('collection-status'),
+    exportCsv: $('export-csv'),
     elevationForm: $('elevation-form'),
     elevation: $('elevation'),
     exportText: $('export'),
@@ -456,9 +462,381 @@
     }
   }
 
-  ui.file.addEventListener('change', () => {
-    openFile(ui.file.files[0]);
+  // ---- the collection: several designs at once ----
+
+  const ROW_NAME = 0;
+  const ROW_RIDE_TYPE = 1;
+  const ROW_VEHICLE_TYPE = 2;
+  const ROW_OP_MODE = 3;
+  const ROW_ERROR = 4;
+  const isDesignName = (name) => /\.td4$/i.test(name);
+  // How long the page reads designs before it lets the browser draw and answer input.
+  const SLICE_MS = 30;
+
+  const collection = {
+    files: [],
+    rows: [],
+    sortKey: 'name',
+    ascending: true,
+    loading: false,
+    generation: 0,
+    exportWhenRead: false,
+    opened: null,
+  };
+  let collections = 0;
+
+  // The columns of the window's collection, the figures labelled as the core labels them.
+  function collectionColumns() {
+    const slots = {};
+    for (let i = 0; i < core._korvane_figure_slots(); i++)
+      slots[text(core._korvane_figure_slot_key(i))] = { index: i, label: text(core._korvane_figure_slot_label(i)) };
+    const figure = (key) => ({ key: key, label: slots[key].label, kind: 'number',
+      value: (row) => core._korvane_collection_figure(row.index, slots[key].index) });
+    return [
+      { key: 'name', label: 'Name', kind: 'text', value: (row) => row.texts[ROW_NAME] },
+      { key: 'ride_type', label: 'Ride type', kind: 'text', value: (row) => row.texts[ROW_RIDE_TYPE] },
+      { key: 'vehicle_type', label: 'Vehicle type', kind: 'text', value: (row) => row.texts[ROW_VEHICLE_TYPE] },
+      { key: 'operating_mode', label: 'Operating mode', kind: 'text', value: (row) => row.texts[ROW_OP_MODE] },
+      { key: 'segments', label: 'Segments', kind: 'number',
+        value: (row) => (row.texts[ROW_ERROR] ? NaN : core._korvane_collection_segments(row.index)) },
+      figure('lowest'), figure('highest'), figure('below_start'), figure('drops'),
+      figure('largest_drop'), figure('chain_lift_segments'),
+      { key: 'too_high_low', label: 'Too high / too low', kind: 'pair',
+        value: (row) => [core._korvane_collection_figure(row.index, slots.too_high_segments.index),
+          core._korvane_collection_figure(row.index, slots.too_low_segments.index)] },
+      { key: 'checksum', label: 'Checksum', kind: 'checksum',
+        value: (row) => core._korvane_collection_checksum(row.index) },
+      { key: 'profile', label: 'Profile', kind: 'profile',
+        value: (row) => core._korvane_collection_figure(row.index, slots.highest.index) },
+    ];
+  }
+  let columns = null;
+
+  // A number column sorts by number, a row without the figure last.
+  function sortValue(column, row) {
+    const value = row.values[column.key];
+    if (column.kind === 'pair')
+      return value[0] + value[1];
+    return value;
+  }
+
+  function compareRows(a, b) {
+    const column = columns.find((c) => c.key === collection.sortKey);
+    const x = sortValue(column, a);
+    const y = sortValue(column, b);
+    let order;
+    if (column.kind === 'text') {
+      order = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+      const xMissing = Number.isNaN(x);
+      const yMissing = Number.isNaN(y);
+      if (xMissing || yMissing)
+        return xMissing === yMissing ? a.index - b.index : xMissing ? 1 : -1;
+      order = x - y;
+    }
+    if (order === 0)
+      order = a.texts[ROW_NAME] < b.texts[ROW_NAME] ? -1 : a.texts[ROW_NAME] > b.texts[ROW_NAME] ? 1 : 0;
+    return collection.ascending ? order : -order;
+  }
+
+  // The small profile: each column's span of elevations over the band 1 to 61, red where
+  // it leaves the band.
+  const SVG_NS = 'http://www.w3.org/2000/svg';
+  function smallProfile(row) {
+    const count = core._korvane_collection_column_count(row.index);
+    const svg = document.createElementNS(SVG_NS, 'svg');
+    const width = 96;
+    const height = 28;
+    svg.setAttribute('width', String(width));
+    svg.setAttribute('height', String(height));
+    svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('aria-label', 'Profile of ' + row.texts[ROW_NAME]);
+    if (count === 0)
+      return svg;
+    const pairs = new Float64Array(core.HEAPU8.buffer, core._korvane_collection_columns(row.index), count * 2).slice();
+    let low = LOWEST_ELEVATION;
+    let high = HIGHEST_ELEVATION;
+    for (const v of pairs) {
+      low = Math.min(low, v);
+      high = Math.max(high, v);
+    }
+    const y = (e) => height - 2 - ((e - low) / Math.max(1, high - low)) * (height - 4);
+    const band = document.createElementNS(SVG_NS, 'rect');
+    band.setAttribute('x', '0');
+    band.setAttribute('width', String(width));
+    band.setAttribute('y', String(y(HIGHEST_ELEVATION)));
+    band.setAttribute('height', String(y(LOWEST_ELEVATION) - y(HIGHEST_ELEVATION)));
+    band.setAttribute('class', 'band');
+    band.setAttribute('fill', 'var(--row-selected)');
+    svg.append(band);
+    const step = width / count;
+    for (let i = 0; i < count; i++) {
+      const min = pairs[2 * i];
+      const max = pairs[2 * i + 1];
+      const line = document.createElementNS(SVG_NS, 'rect');
+      line.setAttribute('x', (i * step).toFixed(2));
+      line.setAttribute('width', Math.max(1, step).toFixed(2));
+      line.setAttribute('y', (y(max) - 1).toFixed(2));
+      line.setAttribute('height', (y(min) - y(max) + 2).toFixed(2));
+      const outside = max > HIGHEST_ELEVATION || min < LOWEST_ELEVATION;
+      line.setAttribute('fill', outside ? '#d62828' : 'var(--fg)');
+      svg.append(line);
+    }
+    return svg;
+  }
+
+  function makeCollectionRow(index, file) {
+    const row = { index: index, file: file, texts: [], values: {} };
+    for (let t = ROW_NAME; t <= ROW_ERROR; t++)
+      row.texts.push(text(core._korvane_collection_text(index, t)));
+    for (const column of columns)
+      row.values[column.key] = column.value(row);
+    const tr = document.createElement('tr');
+    tr.tabIndex = 0;
+    tr.dataset.index = String(index);
+    const cell = (content, className) => {
+      const td = document.createElement('td');
+      if (className)
+        td.className = className;
+      if (content instanceof Node)
+        td.append(content);
+      else
+        td.textContent = content;
+      tr.append(td);
+      return td;
+    };
+    cell(row.texts[ROW_NAME]);
+    if (row.texts[ROW_ERROR]) {
+      cell(row.texts[ROW_ERROR], 'error').colSpan = columns.length - 1;
+    } else {
+      for (const column of columns.slice(1)) {
+        const value = row.values[column.key];
+        if (column.kind === 'text') {
+          cell(value);
+        } else if (column.kind === 'number') {
+          cell(Number.isNaN(value) ? '' : String(value), 'number');
+        } else if (column.kind === 'pair') {
+          cell(Number.isNaN(value[0]) ? '' : value[0] + ' / ' + value[1], 'number');
+        } else if (column.kind === 'checksum') {
+          const td = cell(value === 0 ? '\u26A0' : '', value === 0 ? 'mismatch' : '');
+          if (value === 0) {
+            td.title = text(core._korvane_checksum_mismatch_text());
+            td.setAttribute('aria-label', td.title);
+          }
+        } else {
+          cell(smallProfile(row));
+        }
+      }
+    }
+    row.tr = tr;
+    return row;
+  }
+
+  function buildCollectionHead() {
+    const head = ui.collection.tHead.rows[0];
+    head.replaceChildren();
+    for (const column of columns) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.dataset.column = column.key;
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = column.label;
+      button.addEventListener('click', () => {
+        collection.ascending = collection.sortKey === column.key ? !collection.ascending : true;
+        collection.sortKey = column.key;
+        arrangeCollection();
+      });
+      th.append(button);
+      head.append(th);
+    }
+  }
+
+  // The rows in the chosen order, those the filter leaves shown.
+  function arrangeCollection() {
+    for (const th of ui.collection.tHead.rows[0].children) {
+      if (th.dataset.column === collection.sortKey)
+        th.setAttribute('aria-sort', collection.ascending ? 'ascending' : 'descending');
+      else
+        th.removeAttribute('aria-sort');
+    }
+    const wanted = ui.collectionFilter.value.trim().toLowerCase();
+    const rows = collection.rows.slice().sort(compareRows);
+    for (const row of rows) {
+      row.tr.hidden = wanted !== '' &&
+        !row.texts[ROW_NAME].toLowerCase().includes(wanted) &&
+        !row.texts[ROW_RIDE_TYPE].toLowerCase().includes(wanted);
+      row.tr.setAttribute('aria-current', row === collection.opened ? 'true' : 'false');
+    }
+    ui.collection.tBodies[0].replaceChildren(...rows.map((row) => row.tr));
+  }
+
+  function hideCollection() {
+    collection.generation++;
+    collection.files = [];
+    collection.rows = [];
+    collection.loading = false;
+    collection.opened = null;
+    core._korvane_collection_clear();
+    ui.collection.tBodies[0].replaceChildren();
+    ui.collectionSection.hidden = true;
+    ui.exportCsv.disabled = true;
+  }
+
+  const nextTask = () => new Promise((resolve) => window.setTimeout(resolve, 0));
+
+  // Reads every design in slices, so the page draws its rows and answers input meanwhile.
+  async function openCollection(files) {
+    const generation = ++collection.generation;
+    const started = performance.now();
+    if (!columns) {
+      columns = collectionColumns();
+      buildCollectionHead();
+    }
+    const openedName = collection.opened ? collection.opened.file : null;
+    collection.files = files;
+    collection.rows = [];
+    collection.loading = true;
+    collection.opened = null;
+    core._korvane_collection_clear();
+    ui.collection.tBodies[0].replaceChildren();
+    ui.collectionSection.hidden = false;
+    ui.exportCsv.disabled = true;
+    const longest = core._korvane_longest_file();
+    let slice = performance.now();
+    for (let i = 0; i < files.length; i++) {
+      const file = files[i];
+      let bytes = null;
+      let reason = null;
+      try {
+        const part = file.size > longest ? file.slice(0, longest + 1) : file;
+        bytes = new Uint8Array(await part.arrayBuffer());
+      } catch (error) {
+        reason = String(error && error.message ? error.message : error);
+      }
+      if (generation !== collection.generation)
+        return;
+      const index = withString(file.name, (name) => {
+        if (bytes === null)
+          return withString(reason, (why) => core._korvane_collection_add_unreadable(name, why));
+        const data = core._malloc(Math.max(1, bytes.length));
+        if (!data)
+          return withString('Out of memory', (why) => core._korvane_collection_add_unreadable(name, why));
+        try {
+          core.HEAPU8.set(bytes, data);
+          return core._korvane_collection_add(name, data, bytes.length, startElevation);
+        } finally {
+          core._free(data);
+        }
+      });
+      const row = makeCollectionRow(index, file);
+      if (file === openedName)
+        collection.opened = row;
+      collection.rows.push(row);
+      ui.collection.tBodies[0].append(row.tr);
+      if (performance.now() - slice > SLICE_MS) {
+        ui.collectionStatus.textContent = `Reading ${i + 1} of ${files.length} designs`;
+        await nextTask();
+        if (generation !== collection.generation)
+          return;
+        slice = performance.now();
+      }
+    }
+    collection.loading = false;
+    arrangeCollection();
+    ui.collectionStatus.textContent = `${files.length} designs`;
+    ui.exportCsv.disabled = false;
+    document.documentElement.dataset.collectionMs = (performance.now() - started).toFixed(1);
+    collections++;
+    document.documentElement.dataset.collections = String(collections);
+    if (collection.exportWhenRead) {
+      collection.exportWhenRead = false;
+      exportCollection();
+    }
+  }
+
+  function openRow(tr) {
+    const row = collection.rows.find((r) => r.tr === tr);
+    if (!row)
+      return;
+    collection.opened = row;
+    for (const r of collection.rows)
+      r.tr.setAttribute('aria-current', r === row ? 'true' : 'false');
+    openFile(row.file);
+  }
+
+  ui.collection.tBodies[0].addEventListener('click', (event) => {
+    const tr = event.target.closest('tr');
+    if (tr)
+      openRow(tr);
   });
+  ui.collection.tBodies[0].addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter')
+      return;
+    const tr = event.target.closest('tr');
+    if (tr) {
+      event.preventDefault();
+      openRow(tr);
+    }
+  });
+  ui.collectionFilter.addEventListener('input', () => {
+    if (!collection.loading)
+      arrangeCollection();
+  });
+
+  function exportCollection() {
+    if (!applyTypedElevation())
+      return;
+    if (collection.loading) {
+      collection.exportWhenRead = true;
+      return;
+    }
+    const bytes = outputBytes(core._korvane_collection_csv());
+    if (!bytes)
+      return;
+    const blob = new Blob([bytes], { type: 'text/csv' });
+    whenStored(blob, 'collection.csv', () => download(blob, 'collection.csv'));
+  }
+  ui.exportCsv.addEventListener('click', exportCollection);
+
+  // One design opens as a file; several make a collection.
+  function openChosen(files) {
+    if (!core || files.length === 0)
+      return;
+    if (files.length === 1) {
+      hideCollection();
+      openFile(files[0]);
+    } else {
+      openCollection(files);
+    }
+  }
+
+  ui.file.addEventListener('change', () => {
+    openChosen(Array.from(ui.file.files));
+  });
+  ui.folder.addEventListener('change', () => {
+    openChosen(Array.from(ui.folder.files).filter((f) => isDesignName(f.name)));
+  });
+
+  // The designs of a dropped folder and the folders within it.
+  async function designsOfEntry(entry) {
+    if (entry.isFile) {
+      if (!isDesignName(entry.name))
+        return [];
+      return [await new Promise((resolve, reject) => entry.file(resolve, reject))];
+    }
+    const reader = entry.createReader();
+    const found = [];
+    for (;;) {
+      const entries = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+      if (entries.length === 0)
+        break;
+      for (const inner of entries)
+        found.push(...await designsOfEntry(inner));
+    }
+    return found;
+  }
 
   // ---- dropping a file on the page ----
 
@@ -487,9 +865,18 @@
     event.preventDefault();
     dragDepth = 0;
     ui.dropOverlay.hidden = true;
-    const files = event.dataTransfer ? event.dataTransfer.files : null;
-    if (files && files.length > 0)
-      openFile(files[0]);
+    if (!event.dataTransfer)
+      return;
+    // A folder's entry can be had only while the drop is handled; its designs are read after.
+    const items = Array.from(event.dataTransfer.items || []);
+    const entries = items.map((item) => (item.webkitGetAsEntry ? item.webkitGetAsEntry() : null));
+    const files = Array.from(event.dataTransfer.files);
+    if (entries.some((entry) => entry && entry.isDirectory)) {
+      Promise.all(entries.map((entry, i) => (entry ? designsOfEntry(entry) : [files[i]])))
+        .then((lists) => openChosen(lists.flat()));
+    } else {
+      openChosen(files);
+    }
   });
 
   // ---- the starting elevation ----
@@ -526,6 +913,8 @@
     elevationRefused = false;
     actionMessages = [];
     showMessages();
+    if (collection.files.length > 1)
+      openCollection(collection.files);
     if (design) {
       core._korvane_relist(startElevation);
       actionMessages = titled(coreMessages(), design.title);
@@ -719,7 +1108,7 @@
     updateCommands();
     drawList();
     if (ui.file.files.length > 0)
-      openFile(ui.file.files[0]);
+      openChosen(Array.from(ui.file.files));
   }, (error) => {
     actionMessages = [{ title: 'Vyx Track Korvane', text: 'This browser could not start the page: ' + error, notice: false }];
     showMessages();

@@ -8,7 +8,10 @@ a phone's width, and a network log that stays empty.
 """
 import argparse
 import base64
+import csv
 import glob
+import io
+import shutil
 import http.server
 import json
 import os
@@ -419,13 +422,14 @@ class PageTest(unittest.TestCase):
         b.open(os.path.join(ARGS.samples, "small-coaster.td4"))
         b.script("document.getElementById('file').focus()")
         order = ["file"]
-        for _ in range(7):
+        for _ in range(10):
             ActionChains(b.driver).send_keys(Keys.TAB).perform()
             order.append(b.script("return document.activeElement.id"))
-        expected = [i for i in ("file", "elevation", "set-elevation", "export", "export-json",
-                                "export-svg", "track-list")
+        expected = [i for i in ("file", "folder", "elevation", "set-elevation", "export",
+                                "export-json", "export-svg", "collection-filter", "export-csv",
+                                "track-list")
                     if b.script("const e = document.getElementById(arguments[0]);"
-                                "return !e.hidden && !e.disabled;", i)]
+                                "return e.getClientRects().length > 0 && !e.disabled;", i)]
         self.assertEqual(order[:len(expected)], expected)
         # In the list, End goes to the last line and Home back to the first.
         listbox = b.element("track-list")
@@ -598,6 +602,157 @@ class PageTest(unittest.TestCase):
                                          "text": "Error writing output file"}])
         # No file came of it: the next download is the only one.
         self.assertEqual(b.download("export"), ("small-coaster.txt", export_of(path, 1)))
+
+    def collection_folder(self, scratch):
+        """A folder of designs of every kind, and a file that is not one."""
+        folder = os.path.join(scratch, "designs")
+        os.makedirs(os.path.join(folder, "more"))
+        picks = sorted(glob.glob(os.path.join(ARGS.samples, "*.td4")))
+        picks += sorted(glob.glob(os.path.join(ARGS.designs, "random-*.td4")))[:6]
+        picks += [os.path.join(ARGS.designs, "hostile-" + name + ".td4") for name in
+                  ("OneByte", "WrongTrailerStillLists", "EmptyFile", "ExpandsPastTheCap")]
+        for path in picks:
+            shutil.copy(path, folder)
+        shutil.copy(os.path.join(ARGS.samples, "small-coaster.td4"),
+                    os.path.join(folder, "more", "Copy, \"quoted\".TD4"))
+        with open(os.path.join(folder, "notes.txt"), "w", encoding="utf-8") as f:
+            f.write("not a design\n")
+        return folder
+
+    def wait_for_collection(self, before):
+        b = self.browser
+        b.wait_for(lambda: int(b.script(
+            "return Number(document.documentElement.dataset.collections || 0)")) > before,
+            "the collection to be read", timeout=120)
+
+    def collections(self):
+        return int(self.browser.script(
+            "return Number(document.documentElement.dataset.collections || 0)"))
+
+    def table(self):
+        """The rows on show: name, then every other cell's text."""
+        return self.browser.script("""return Array.from(document.querySelectorAll(
+            '#collection tbody tr')).filter(r => !r.hidden).map(r =>
+            Array.from(r.cells).map(c => c.textContent));""")
+
+    def lister_table(self, folder, names, elevation):
+        status, out, err = lister("--format=csv", "-e", str(elevation), *sorted(names),
+                                  cwd=folder)
+        return out, {row["file"]: row for row in csv.DictReader(io.StringIO(
+            out.decode("utf-8"), newline=""))}
+
+    def test_several_designs_make_a_collection_as_the_lister_tables_them(self):
+        b = self.browser
+        with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
+            folder = self.collection_folder(scratch)
+            names = sorted(n for n in os.listdir(folder) if n.lower().endswith(".td4"))
+            before = self.collections()
+            b.script("document.getElementById('file').value = ''")
+            b.element("file").send_keys("\n".join(os.path.join(folder, n) for n in names))
+            self.wait_for_collection(before)
+            for elevation in (1, 20):
+                with self.subTest(elevation=elevation):
+                    if elevation != 1:
+                        before = self.collections()
+                        b.set_elevation(str(elevation))
+                        self.wait_for_collection(before)
+                    expected_csv, rows = self.lister_table(folder, names, elevation)
+                    shown = self.table()
+                    self.assertEqual(sorted(r[0] for r in shown), names)
+                    for cells in shown:
+                        row = rows[cells[0]]
+                        if row["error"]:
+                            self.assertEqual(words(cells[1]), words(row["error"]))
+                            continue
+                        self.assertEqual(cells[1:5], [row["ride_type"], row["vehicle_type"],
+                                                      row["operating_mode"], row["segments"]])
+                        self.assertEqual(cells[5:11], [row[k] for k in (
+                            "lowest", "highest", "below_start", "drops", "largest_drop",
+                            "chain_lift_segments")])
+                        if row["lowest"]:
+                            self.assertEqual(cells[11], row["too_high_segments"] + " / "
+                                             + row["too_low_segments"])
+                        self.assertEqual(cells[12] != "", row["checksum_matches"] == "false")
+                    name, data = b.download("export-csv")
+                    self.assertEqual(name, "collection.csv")
+                    self.assertEqual(data, expected_csv)
+            b.set_elevation("1")
+            self.wait_for_collection(self.collections() - 1)
+
+            # Sorting by a number column sorts by number, both ways; a name sorts as text.
+            _, rows = self.lister_table(folder, names, 1)
+            for label, key in (("Highest", "highest"), ("Largest drop", "largest_drop")):
+                for direction in ("ascending", "descending"):
+                    with self.subTest(sort=key, direction=direction):
+                        b.script("""for (const th of document.querySelectorAll(
+                            '#collection th')) if (th.textContent === arguments[0])
+                            th.querySelector('button').click();""", label)
+                        self.assertEqual(b.script("""return document.querySelector(
+                            '#collection th[aria-sort]').getAttribute('aria-sort')"""),
+                                         direction)
+                        values = [int(rows[c[0]][key]) for c in self.table()
+                                  if rows[c[0]][key] != ""]
+                        self.assertEqual(values, sorted(values,
+                                                        reverse=direction == "descending"))
+                        self.assertGreater(len(set(values)), 2)
+            # The filter matches the name and the ride type.
+            b.element("collection-filter").send_keys("coaster")
+            shown = [c[0] for c in self.table()]
+            self.assertEqual(sorted(shown), sorted(n for n in names if "coaster" in n.lower()
+                                                   or "coaster" in rows[n]["ride_type"].lower()))
+            self.assertLess(len(shown), len(names))
+            b.element("collection-filter").send_keys(Keys.CONTROL, "a")
+            b.element("collection-filter").send_keys(Keys.DELETE)
+            self.assertEqual(len(self.table()), len(names))
+
+            # A click on a row, or Enter on it, shows that design as an open does.
+            for how, name in (("click", "station-rotated.td4"), ("Enter", "small-coaster.td4")):
+                with self.subTest(open_by=how):
+                    before = b.opens()
+                    row = b.script("""return Array.from(document.querySelectorAll(
+                        '#collection tbody tr')).find(r => r.cells[0].textContent ===
+                        arguments[0]);""", name)
+                    if how == "click":
+                        row.click()
+                    else:
+                        b.script("arguments[0].focus()", row)
+                        ActionChains(b.driver).send_keys(Keys.ENTER).perform()
+                    b.wait_for(lambda: b.opens() > before, "the row's design")
+                    self.assertShowsListing(os.path.join(folder, name), 1)
+                    self.assertEqual(row.get_attribute("aria-current"), "true")
+            # One design chosen alone is no collection.
+            b.open(os.path.join(ARGS.samples, "hedge-maze.td4"))
+            self.assertTrue(b.script(
+                "return document.getElementById('collection-section').hidden"))
+
+    def test_a_folder_or_several_dropped_files_make_a_collection(self):
+        b = self.browser
+        with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
+            folder = self.collection_folder(scratch)
+            before = self.collections()
+            b.script("document.getElementById('folder').value = ''")
+            b.element("folder").send_keys(folder)
+            self.wait_for_collection(before)
+            # Every design of the folder and the folder below it, the text file left out.
+            expected = sorted(n for _, _, files in os.walk(folder) for n in files
+                              if n.lower().endswith(".td4"))
+            self.assertEqual(sorted(c[0] for c in self.table()), expected)
+
+            paths = sorted(glob.glob(os.path.join(ARGS.samples, "*.td4")))
+            before = self.collections()
+            b.script("""const transfer = new DataTransfer();
+                for (const [name, encoded] of arguments[0])
+                    transfer.items.add(new File(
+                        [Uint8Array.from(atob(encoded), c => c.charCodeAt(0))], name));
+                const target = document.getElementById('track-list');
+                for (const type of ['dragenter', 'dragover', 'drop'])
+                    target.dispatchEvent(new DragEvent(type, {
+                        dataTransfer: transfer, bubbles: true, cancelable: true}));""",
+                     [[os.path.basename(p), base64.b64encode(open(p, "rb").read()).decode()]
+                      for p in paths])
+            self.wait_for_collection(before)
+            self.assertEqual(sorted(c[0] for c in self.table()),
+                             sorted(os.path.basename(p) for p in paths))
 
     def test_zz_no_request_leaves_the_page_and_nothing_was_refused(self):
         # Runs last (tests run in name order), over everything the others did.
