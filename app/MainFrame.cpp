@@ -14,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -63,6 +64,56 @@ public:
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 15;
 
+// A toolbar picture that looks grayed on a dark face too. The style's grayed picture is
+// made for light faces: on a dark one it keeps the light parts of a picture as bright as
+// ever and sinks only the dark ones into the face, so that a grayed button looks as
+// enabled as its neighbours. There the picture is grayed as it is on a light face: its
+// grays are kept, their distance to the face cut to less than half. Light faces keep the
+// style's own.
+class CToolBarIconEngine : public QIconEngine {
+public:
+    explicit CToolBarIconEngine(QIcon icon) : m_icon(std::move(icon)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QColor face = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Window);
+        if (mode != QIcon::Disabled || face.lightness() >= 128)
+            return m_icon.pixmap(size, mode, state);
+        QImage image = m_icon.pixmap(size, QIcon::Normal, state)
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32);
+        const int nFace = qGray(face.rgb());
+        for (int y = 0; y < image.height(); ++y) {
+            auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int nGray = nFace + (qGray(pLine[x]) - nFace) * 45 / 100;
+                pLine[x] = qRgba(nGray, nGray, nGray, qAlpha(pLine[x]));
+            }
+        }
+        return QPixmap::fromImage(image);
+    }
+
+    void paint(QPainter* pPainter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal dScale = pPainter->device() ? pPainter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture = pixmap((QSizeF(rect.size()) * dScale).toSize(), mode, state);
+        picture.setDevicePixelRatio(dScale);
+        pPainter->drawPixmap(rect, picture);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return m_icon.actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return m_icon.availableSizes(mode, state);
+    }
+
+    QIconEngine* clone() const override { return new CToolBarIconEngine(m_icon); }
+
+private:
+    QIcon m_icon; // the pictures as drawn, for the toolbar's size and twice that
+};
+
 // The button pictures, each for the toolbar's size and for twice that size, with the
 // strips' light gray showing the toolbar's own face colour instead.
 QList<QIcon> ToolBarImages() {
@@ -86,6 +137,8 @@ QList<QIcon> ToolBarImages() {
                 QPixmap::fromImage(strip.copy(i * cx, 0, cx, kButtonHeight * nScale)));
         }
     }
+    for (QIcon& icon : icons)
+        icon = QIcon(new CToolBarIconEngine(icon));
     return icons;
 }
 

@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,60 @@ BENCHMARK(BM_KorvaneListSvg)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_ReferenceCat)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// A collection: 3,000 small designs of 20 to 400 segments in one folder, listed by one run
+// as one table and as JSON lines.
+constexpr int kCollectionDesigns = 3000;
+
+struct Collection {
+    Collection() {
+        std::mt19937 rng(3000);
+        for (int i = 0; i < kCollectionDesigns; ++i) {
+            const std::int32_t nSegments = 20 + static_cast<std::int32_t>(rng() % 381);
+            files.push_back(folder.Write("design-" + std::to_string(i) + ".td4",
+                                         td4::EncodeDesign(bench::Design(nSegments))));
+        }
+    }
+    TempDir folder;
+    std::vector<std::string> files;
+};
+
+const Collection& TheCollection() {
+    static const Collection collection;
+    return collection;
+}
+
+void RunOnCollection(benchmark::State& state, const char* pszFormat) {
+    const Collection& collection = TheCollection();
+    std::vector<std::string> args = {std::string("--format=") + pszFormat};
+    args.insert(args.end(), collection.files.begin(), collection.files.end());
+    for (auto _ : state) {
+        const ChildResult r = bench::RunQuietly(KORVANE_LIST_PATH, args, collection.folder);
+        if (!r.bExited || r.nExitStatus != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+}
+
+void BM_CollectionCsv(benchmark::State& state) {
+    RunOnCollection(state, "csv");
+}
+
+void BM_CollectionJson(benchmark::State& state) {
+    RunOnCollection(state, "json");
+}
+
+BENCHMARK(BM_CollectionCsv)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_CollectionJson)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
@@ -133,6 +188,15 @@ int main(int argc, char** argv) {
         std::printf("korvane-list --format=svg: %.1f ms, ratio to the text listing %.2f (goal at "
                     "most 1)\n",
                     *svg * 1e3, *svg / *ours);
+    }
+    auto csvMany = reporter.Seconds("BM_CollectionCsv");
+    auto jsonMany = reporter.Seconds("BM_CollectionJson");
+    if (csvMany && jsonMany) {
+        std::printf(
+            "korvane-list --format=csv of %d small designs: %.1f ms, --format=json %.1f ms, "
+            "ratio %.2f (goal at most 1.5: %s)\n",
+            kCollectionDesigns, *csvMany * 1e3, *jsonMany * 1e3, *csvMany / *jsonMany,
+            *csvMany <= 1.5 * *jsonMany ? "met" : "NOT met");
     }
     const std::size_t nSvgBytes = SvgSize();
     std::printf("korvane-list --format=svg of %d segments: %zu bytes, %.2f of 1 MiB (goal at most "

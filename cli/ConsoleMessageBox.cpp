@@ -70,8 +70,15 @@ void PrintMessage(std::string_view text) {
     WriteLine({}, false, text);
 }
 
+bool PrintToStandardOutput(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintMessage(kErrorWritingOutputFile);
+        return false;
+    }
+    return true;
+}
+
 void CConsoleMessageBox::Show(std::string_view, std::string_view text, MessageIcon) {
     PrintMessage(m_strFileName, text);
-    m_strLastMessage = text;
-    std::replace(m_strLastMessage.begin(), m_strLastMessage.end(), '\n', ' ');
 }

@@ -35,6 +35,8 @@
 #include <io.h>
 #endif
 
+const std::string_view kProgramName = "korvane-list";
+
 namespace {
 
 constexpr int kExitListed = 0;
@@ -43,8 +45,6 @@ constexpr int kExitUsage = 2;
 
 // Why OUT or standard output is refused: it is the very file being listed.
 constexpr std::string_view kInputIsOutput = "input file is output file";
-// Why an output of --output-dir is refused that leads to a design that is not listed.
-constexpr std::string_view kNeverADesign = "a track design file is never written";
 
 constexpr std::string_view kUsage =
     "Usage: korvane-list [-e N] [--format FORMAT] [-o OUT | --output-dir DIR] FILE...\n";
@@ -240,10 +240,6 @@ OPEN_OUTCOME Open(CKorvaneDoc& doc, const std::string& strFile) {
     return outcome;
 }
 
-bool IsListable(const OPEN_OUTCOME& outcome) {
-    return outcome.IsOpened() && outcome.status != OpenStatus::empty;
-}
-
 // The file strFile leads to now; standard input for "-".
 FILE_IDENTITY IdentityOfFile(const std::string& strFile) {
     return strFile == kStandardInputName ? IdentityOfDescriptor(0) : IdentityOfPath(strFile);
@@ -282,16 +278,27 @@ ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::str
         };
     case Format::json:
         return [&doc, &options, strFile](CStdioFile& file, int& nOsError) {
-            const JsonWriter write = [&file](std::string_view piece) { file.WriteString(piece); };
+            bool bBegun = false;
+            const JsonWriter write = [&](std::string_view piece) {
+                bBegun = true;
+                file.WriteString(piece);
+            };
             FillResult result =
                 WriteDesignJson(doc, options.nStartElevation, strFile, write, &nOsError);
-            if (result == FillResult::filled) {
-                try {
-                    file.WriteString("\n");
-                } catch (const CFileException& e) {
-                    nOsError = e.m_lOsError;
-                    result = FillResult::writeFailed;
-                }
+            // A design that memory could not hold before any of its object went out still
+            // has its line, so that the lines keep pairing with the FILEs; the object holds
+            // back everything that could fail until it is written whole or past that point.
+            const bool bErrorLine = result == FillResult::outOfMemory && !bBegun;
+            if (result == FillResult::filled || bErrorLine) {
+                const FillResult written = WriteWhole(nOsError, [&] {
+                    file.WriteString(bErrorLine
+                                         ? DesignErrorJson(strFile, kErrorWritingOutputFile,
+                                                           OutcomeCode(OpenStatus::tooLarge)) +
+                                               "\n"
+                                         : "\n");
+                });
+                if (written == FillResult::writeFailed)
+                    result = written;
             }
             return result;
         };
@@ -320,14 +327,18 @@ unsigned FileTypeOf(Format format) {
 
 // The JSON object or the CSV row of a FILE that could not be listed: the message it was
 // given on standard error and the outcome's code, line end included.
-std::string ErrorRecord(Format format, const std::string& strFile,
-                        const CConsoleMessageBox& messages, const OPEN_OUTCOME& outcome) {
-    const std::string_view code = OutcomeCode(outcome.status);
-    if (format == Format::json)
-        return DesignErrorJson(strFile, messages.GetLastMessage(), code) + "\n";
-    std::string strRow;
-    AppendDesignCsvErrorRow(strRow, strFile, messages.GetLastMessage(), code);
-    return strRow;
+std::string ErrorRecord(Format format, const std::string& strFile, const CKorvaneDoc& doc,
+                        const OPEN_OUTCOME& outcome) {
+    std::string strRecord;
+    if (format == Format::json) {
+        strRecord = DesignErrorJson(
+            strFile, OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(strFile)),
+            OutcomeCode(outcome.status));
+        strRecord += '\n';
+    } else {
+        AppendOutcomeCsvRow(strRecord, doc, outcome, kLowestElevation, strFile);
+    }
+    return strRecord;
 }
 
 // Every FILE in turn onto standard output, each one's output flushed before the next file
@@ -362,11 +373,11 @@ int ListToStandardOutput(const Options& options) {
     for (const std::string& strFile : options.files) {
         CConsoleMessageBox messages(strFile);
         CKorvaneDoc doc(messages);
-        if (const OPEN_OUTCOME outcome = Open(doc, strFile); !IsListable(outcome)) {
+        if (const OPEN_OUTCOME outcome = Open(doc, strFile); !outcome.HasDesign()) {
             bFailed = true;
             if (options.format == Format::json || options.format == Format::csv) {
                 try {
-                    out.WriteString(ErrorRecord(options.format, strFile, messages, outcome));
+                    out.WriteString(ErrorRecord(options.format, strFile, doc, outcome));
                     out.Flush();
                 } catch (const CFileException&) {
                     PrintMessage(strFile, kErrorWritingOutputFile);
@@ -413,22 +424,9 @@ int ListToStandardOutput(const Options& options) {
 // What went wrong with an output file, said of that file with the system's reason.
 int ReportExport(const ExportResult& result, const std::string& strOutput,
                  std::string_view refusal) {
-    std::string strText;
-    switch (result.outcome) {
-    case ExportOutcome::exported:
+    if (result.outcome == ExportOutcome::exported)
         return kExitListed;
-    case ExportOutcome::refused:
-        strText = std::string(kErrorCreatingOutputFile) + ": " + std::string(refusal);
-        break;
-    case ExportOutcome::cannotCreate:
-        strText = std::string(kErrorCreatingOutputFile) + ": " + SystemErrorText(result.nOsError);
-        break;
-    case ExportOutcome::writeFailed:
-    case ExportOutcome::closeFailed:
-        strText = std::string(kErrorWritingOutputFile) + ": " + SystemErrorText(result.nOsError);
-        break;
-    }
-    PrintMessage(strOutput, strText);
+    PrintMessage(strOutput, ExportFailureText(result, refusal));
     return kExitFailed;
 }
 
@@ -464,7 +462,7 @@ int ListToFile(const Options& options) {
     const std::string& strOutput = *options.strOutput;
     CConsoleMessageBox messages(strFile);
     CKorvaneDoc doc(messages);
-    if (!IsListable(Open(doc, strFile)))
+    if (!Open(doc, strFile).HasDesign())
         return kExitFailed;
     if (strOutput == "-")
         return WriteToStandardOutput(options, doc, strFile, messages);
@@ -501,9 +499,9 @@ int ListTableToFile(const Options& options) {
             CKorvaneDoc doc(messages);
             FillResult result = FillResult::filled;
             try {
-                if (const OPEN_OUTCOME outcome = Open(doc, strFile); !IsListable(outcome)) {
+                if (const OPEN_OUTCOME outcome = Open(doc, strFile); !outcome.HasDesign()) {
                     bFailed = true;
-                    file.WriteString(ErrorRecord(Format::csv, strFile, messages, outcome));
+                    file.WriteString(ErrorRecord(Format::csv, strFile, doc, outcome));
                 } else {
                     result = ContentOf(doc, options, strFile, nullptr)(file, nOsError);
                 }
@@ -571,7 +569,7 @@ int ListToFolder(const Options& options) {
         }
         CConsoleMessageBox messages(strFile);
         CKorvaneDoc doc(messages);
-        if (!IsListable(Open(doc, strFile))) {
+        if (!Open(doc, strFile).HasDesign()) {
             bFailed = true;
             continue;
         }
@@ -592,12 +590,7 @@ int ListToFolder(const Options& options) {
 
 // Help and version text on standard output; a failed write is a failure like any other.
 int PrintText(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintMessage(kErrorWritingOutputFile);
-        return kExitFailed;
-    }
-    return kExitListed;
+    return PrintToStandardOutput(text) ? kExitListed : kExitFailed;
 }
 
 } // namespace

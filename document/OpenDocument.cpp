@@ -94,6 +94,15 @@ std::string OutcomeText(const OPEN_OUTCOME& outcome, std::string_view strFile) {
     return {};
 }
 
+std::string OutcomeLine(const OPEN_OUTCOME& outcome, std::string_view strFile) {
+    std::string strLine = OutcomeText(outcome, strFile);
+    for (char& c : strLine) {
+        if (c == '\n')
+            c = ' ';
+    }
+    return strLine;
+}
+
 OpenResult ResultOf(const OPEN_OUTCOME& outcome) {
     if (outcome.IsOpened())
         return OpenResult::opened;

@@ -37,6 +37,11 @@ struct OPEN_OUTCOME {
         return status == OpenStatus::opened || status == OpenStatus::checksumMismatch ||
                status == OpenStatus::empty;
     }
+    // Whether a design was read: a file of length 0 holds none, which the lister and its
+    // table report as a failure where the window shows an empty document.
+    bool HasDesign() const {
+        return status == OpenStatus::opened || status == OpenStatus::checksumMismatch;
+    }
 };
 
 // The stable name of a failure for scripts: "cannot-open", "unexpected-format",
@@ -47,6 +52,8 @@ std::string_view OutcomeCode(OpenStatus status);
 // writes it in a message: "Unexpected file format.", "Cannot open FILE.\nREASON." and the
 // rest; the checksum message for a mismatch; empty for an open that went well.
 std::string OutcomeText(const OPEN_OUTCOME& outcome, std::string_view strFile);
+// The same text on one line, its line feeds as spaces: what scripts get in "error".
+std::string OutcomeLine(const OPEN_OUTCOME& outcome, std::string_view strFile);
 
 // Opens the file for reading only, empties the document and, unless the file is empty,
 // reads it. Every failure is reported through the document's message box with its

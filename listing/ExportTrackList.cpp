@@ -1,6 +1,7 @@
 #include "listing/ExportTrackList.h"
 
 #include "listing/TrackListing.h"
+#include "platform/File.h"
 #include "platform/SaveFile.h"
 
 #include <vector>
@@ -65,4 +66,19 @@ ExportResult ExportTrackList(CKorvaneDoc& doc, int nStartElevation, const std::s
         return result;
     };
     return ExportToFile(doc, strPath, listing, {}, pMessages);
+}
+
+std::string ExportFailureText(const ExportResult& result, std::string_view strRefusal) {
+    switch (result.outcome) {
+    case ExportOutcome::exported:
+        break;
+    case ExportOutcome::refused:
+        return std::string(kErrorCreatingOutputFile) + ": " + std::string(strRefusal);
+    case ExportOutcome::cannotCreate:
+        return std::string(kErrorCreatingOutputFile) + ": " + SystemErrorText(result.nOsError);
+    case ExportOutcome::writeFailed:
+    case ExportOutcome::closeFailed:
+        return std::string(kErrorWritingOutputFile) + ": " + SystemErrorText(result.nOsError);
+    }
+    return {};
 }

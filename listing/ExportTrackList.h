@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every outcome but exported leaves a file that was there as it was (one written directly,
@@ -50,3 +51,8 @@ struct EXPORT_OPTIONS {
 ExportResult ExportToFile(CKorvaneDoc& doc, const std::string& strPath,
                           const ExportContent& content, const EXPORT_OPTIONS& options,
                           CMessageBox* pMessages);
+
+// What went wrong with the file, for a line on a terminal: "Error creating output file: "
+// or "Error writing output file: " and the system's reason, or strRefusal for a refused
+// file. Empty when the content was exported.
+std::string ExportFailureText(const ExportResult& result, std::string_view strRefusal);

@@ -10,6 +10,10 @@
 namespace {
 
 constexpr std::uint8_t kTypeFirstWideTurn = 133;
+
+// More than the longest line takes: a name with both markers and a heading, two ten-digit
+// segment numbers, a count and two elevations of eleven characters.
+constexpr std::size_t kLineRoom = 256;
 constexpr std::uint8_t kTypeLastWideTurn = 140;
 
 bool IsWideTurn(std::uint8_t t) {
@@ -159,29 +163,28 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
             return FillResult::filled;
 
         TRACK_SEGMENT* pSeg = m_doc.m_pSegments;
-        if (nSegments >= 1)
-            pSeg[0].nStartElevation = nStartElevation;
-
         TRACK_LINE& line = m_line;
-        for (std::int32_t i = 0; i < nSegments; ++i) {
-            const std::uint8_t t = pSeg[i].bType;
+        // Room for the longest line there is, so that the walk asks for no memory once it
+        // has begun to hand lines on.
+        line.strName.reserve(kLineRoom);
+        line.strText.reserve(kLineRoom);
+        WalkTrackRuns(m_doc, nStartElevation, [&](const TRACK_RUN& run) {
+            static_cast<TRACK_RUN&>(line) = run;
+            const std::int32_t nFirst = run.nFirst;
+            const std::int32_t i = run.nLast;
+            // The records keep every segment's elevations as the list shows them.
+            std::int32_t e = run.nStartElevation;
+            for (std::int32_t k = nFirst; k <= i; ++k) {
+                pSeg[k].nStartElevation = e;
+                e = AddElevation(e, run.nChange);
+                pSeg[k].nEndElevation = e;
+            }
+
+            const std::uint8_t t = run.bType;
             const char* pszName = g_segmentNames[t];
             std::string& strLineName = line.strName;
             strLineName = pszName ? pszName : "";
-            if (i > 0)
-                pSeg[i].nStartElevation = pSeg[i - 1].nEndElevation;
-            AppendMarkers(strLineName, pSeg[i]);
-
-            // Every segment of a run changes the elevation by its first type's change;
-            // the types that can share a run have equal changes.
-            const std::int32_t d = g_segmentElevationChange[t];
-            const std::int32_t nFirst = i;
-            while (i < nSegments - 1 && IsSameSegment(pSeg[i], pSeg[i + 1])) {
-                pSeg[i].nEndElevation = AddElevation(pSeg[i].nStartElevation, d);
-                pSeg[i + 1].nStartElevation = pSeg[i].nEndElevation;
-                ++i;
-            }
-            pSeg[i].nEndElevation = AddElevation(pSeg[i].nStartElevation, d);
+            AppendMarkers(strLineName, pSeg[nFirst]);
 
             std::string& strText = line.strText;
             strText.clear();
@@ -205,13 +208,7 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
             }
             line.nNameAt = strText.size();
             strText += strLineName;
-            line.nFirst = nFirst;
-            line.nLast = i;
-            line.bType = t;
-            line.nStartElevation = pSeg[nFirst].nStartElevation;
-            line.nEndElevation = pSeg[i].nEndElevation;
-            line.mark = MarkOfElevations(line.nStartElevation, line.nEndElevation);
-            AppendElevations(strText, line.mark, line.nStartElevation, line.nEndElevation);
+            AppendElevations(strText, run.mark, run.nStartElevation, run.nEndElevation);
 
             if (pFile) {
                 strText += '\n';
@@ -219,7 +216,7 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
             } else {
                 m_pScreen->AddLine(line);
             }
-        }
+        });
     } catch (const CFileException& e) {
         m_nOsError = e.m_lOsError;
         ReportWriteFailure();

@@ -43,15 +43,22 @@ inline ElevationMark MarkOfElevations(std::int32_t nStart, std::int32_t nEnd) {
     return ElevationMark::none;
 }
 
-// One line of the listing as the walk builds it, once, before it goes to the list or the
-// file: its text and the parts the text is made of.
-struct TRACK_LINE {
+// One line of the listing as its walk finds it: a single segment, or a run of segments that
+// continue each other. Every segment of a run changes the elevation by nChange, the change
+// of the run's first type (the types that can share a run have equal changes).
+struct TRACK_RUN {
     std::int32_t nFirst = 0;          // 0-based index of the line's first segment
     std::int32_t nLast = 0;           // 0-based index of its last segment
     std::uint8_t bType = 0;           // the first segment's type
+    std::int32_t nChange = 0;         // what each of its segments adds to the elevation
     std::int32_t nStartElevation = 0; // where the first segment starts
     std::int32_t nEndElevation = 0;   // where the last segment ends
     ElevationMark mark = ElevationMark::none;
+};
+
+// One line of the listing as the walk builds it, once, before it goes to the list or the
+// file: its run, its text and the parts the text is made of.
+struct TRACK_LINE : TRACK_RUN {
     std::string strName;     // the name with its markers and heading words
     std::string strText;     // the whole line, without a line end
     std::size_t nNameAt = 0; // where strName stands in strText
@@ -78,6 +85,13 @@ inline bool HasSpeedSetting(std::uint8_t t) {
 inline bool HasChainLift(const TRACK_SEGMENT& seg) {
     return !IsStationSegment(seg.bType) && !HasSpeedSetting(seg.bType) &&
            (seg.bFlags & SEGMENT_FLAG_CHAIN_LIFT) != 0;
+}
+
+// Whether doc's listing has segment lines: a header to name, a ride type that lists its
+// segments, and segments.
+inline bool HasSegmentLines(const CKorvaneDoc& doc) {
+    return doc.HasHeader() && doc.m_pTrackData[CKorvaneDoc::kRideTypeByte] != kRideTypeHedgeMaze &&
+           doc.m_nSegments > 0;
 }
 
 // How a listing ended.
@@ -117,3 +131,33 @@ private:
     CMessageBox* m_pMessages;
     TRACK_LINE m_line; // the line being built, its texts' room kept from line to line
 };
+
+// The listing's walk, the one every reader of lines takes them from: the screen and the
+// export, the JSON lines, the profile and the figures. onRun(const TRACK_RUN&) is called for
+// every line of doc's listing from nStartElevation, in order; a design without segment lines
+// has none. The document is only read.
+template <typename OnRun>
+void WalkTrackRuns(const CKorvaneDoc& doc, std::int32_t nStartElevation, OnRun&& onRun) {
+    if (!HasSegmentLines(doc))
+        return;
+    const TRACK_SEGMENT* pSeg = doc.m_pSegments;
+    const std::int32_t nSegments = doc.m_nSegments;
+    TRACK_RUN run;
+    run.nEndElevation = nStartElevation;
+    for (std::int32_t i = 0; i < nSegments; ++i) {
+        run.nFirst = i;
+        run.bType = pSeg[i].bType;
+        while (i < nSegments - 1 && CTrackListBuilder::IsSameSegment(pSeg[i], pSeg[i + 1]))
+            ++i;
+        run.nLast = i;
+        run.nChange = g_segmentElevationChange[run.bType];
+        run.nStartElevation = run.nEndElevation;
+        // n steps of nChange wrap as n single steps do.
+        run.nEndElevation =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(run.nStartElevation) +
+                                      static_cast<std::uint32_t>(run.nChange) *
+                                          static_cast<std::uint32_t>(i - run.nFirst + 1));
+        run.mark = MarkOfElevations(run.nStartElevation, run.nEndElevation);
+        onRun(static_cast<const TRACK_RUN&>(run));
+    }
+}

@@ -44,8 +44,9 @@ done
 dpkg-deb -x "$deb" "$scratch/root"
 root=$scratch/root
 doc=$root/usr/share/doc/korvane
-for f in usr/bin/korvane usr/bin/korvane-list \
+for f in usr/bin/korvane usr/bin/korvane-list usr/bin/korvane-thumbnailer \
     usr/share/man/man1/korvane.1.gz usr/share/man/man1/korvane-list.1.gz \
+    usr/share/man/man1/korvane-thumbnailer.1.gz usr/share/thumbnailers/korvane.thumbnailer \
     usr/share/applications/korvane.desktop \
     usr/share/mime/packages/VyxTrackKorvane.Document.xml \
     usr/share/metainfo/org.vyxtrack.korvane.metainfo.xml \
@@ -80,7 +81,7 @@ check $? "the AppStream metadata's release is the package's version $version"
 out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/org.vyxtrack.korvane.metainfo.xml" 2>&1)
 check $? "appstreamcli validate: $out"
 
-for page in korvane korvane-list; do
+for page in korvane korvane-list korvane-thumbnailer; do
     out=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l \
         "$root/usr/share/man/man1/$page.1.gz" 2>&1 >"$scratch/$page.txt")
     check $? "man -l $page.1.gz"
@@ -91,7 +92,9 @@ done
 # The manual page and the completion name every option that --help lists.
 list=$root/usr/bin/korvane-list
 completion=$root/usr/share/bash-completion/completions/korvane-list
-for option in $("$list" --help | grep -o -- '--\?[a-z][a-z-]*' | sort -u); do
+# An option stands at the start of a word: the "-open" of "cannot-open" is none.
+for option in $("$list" --help | grep -oE -- '(^|[^a-z-])--?[a-z][a-z-]*' | sed 's/^[^-]*//' |
+    sort -u); do
     zcat "$root/usr/share/man/man1/korvane-list.1.gz" | grep -q -- "$(echo "$option" | sed 's/-/\\\\-/g')"
     check $? "korvane-list(1) names $option"
     grep -q -- "$option\\b" "$completion"
@@ -100,7 +103,7 @@ done
 
 # ... and every format it takes.
 for format in $("$list" --format=? x 2>&1 | sed -n "s/.*is not one of //p" | tr -d ','); do
-    grep -q -- "^\.BR $format\b" "$here/korvane-list.1"
+    zcat "$root/usr/share/man/man1/korvane-list.1.gz" | grep -q -- "^\.BR $format\b"
     check $? "korvane-list(1) describes --format=$format"
     grep -q -- "compgen -W '[a-z ]*\b$format\b" "$completion"
     check $? "the completion offers --format=$format"
@@ -110,6 +113,27 @@ out=$("$list" "$doc"/examples/*.td4 2>&1)
 check $? "korvane-list lists the packaged samples: $out"
 echo "$out" | grep -q 'small-coaster.td4'
 check $? "korvane-list names the sample it lists"
+
+# The thumbnailer entry as file managers read it, and the packaged thumbnailer as they run
+# it: no display, a home of its own that stays empty.
+entry=$root/usr/share/thumbnailers/korvane.thumbnailer
+for line in '[Thumbnailer Entry]' 'TryExec=korvane-thumbnailer' \
+    'Exec=korvane-thumbnailer -s %s %i %o' 'MimeType=application/x-vyxtrack-td4;'; do
+    grep -qxF "$line" "$entry"
+    check $? "korvane.thumbnailer has the line $line"
+done
+grep -q 'type="application/x-vyxtrack-td4"' "$root/usr/share/mime/packages/VyxTrackKorvane.Document.xml"
+check $? "the thumbnailer's type is the one the MIME package defines"
+mkdir -p "$scratch/thumbnail-home"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch/thumbnail-home" \
+    XDG_CACHE_HOME="$scratch/thumbnail-home/cache" XDG_CONFIG_HOME="$scratch/thumbnail-home/config" \
+    XDG_DATA_HOME="$scratch/thumbnail-home/data" \
+    "$root/usr/bin/korvane-thumbnailer" -s 128 "$doc/examples/small-coaster.td4" "$scratch/thumbnail.png" 2>&1)
+check $? "korvane-thumbnailer draws a packaged sample without a display: $out"
+file "$scratch/thumbnail.png" | grep -q 'PNG image data, 128 x 96,'
+check $? "the thumbnail is a 128 x 96 PNG"
+[ -z "$(ls -A "$scratch/thumbnail-home")" ]
+check $? "the thumbnailer wrote nothing into its home"
 
 # The completion as bash-completion loads it: options, elevations, and .td4 files.
 if [ -f /usr/share/bash-completion/bash_completion ]; then

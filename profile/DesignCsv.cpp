@@ -22,12 +22,12 @@ void AppendBool(std::string& out, bool b) {
 
 // The fields that hold numbers and names the program made itself need no quotes; the
 // figures are the ones of the header row, in its order.
-void AppendFigures(std::string& out, const CElevationProfile& profile) {
-    if (!profile.HasSegments()) {
+void AppendFigures(std::string& out, const CKorvaneDoc& doc, int nStartElevation) {
+    if (!HasSegmentLines(doc)) {
         out.append(kFigureCount, ',');
         return;
     }
-    for (const FIGURE_VALUE& value : FigureValues(profile.GetFigures())) {
+    for (const FIGURE_VALUE& value : FigureValues(DesignFigures(doc, nStartElevation))) {
         out += ',';
         if (value.bYesNo)
             AppendBool(out, value.nValue != 0);
@@ -69,7 +69,6 @@ void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElev
                         std::string_view strFile) {
     const std::size_t nOld = out.size();
     try {
-        const CElevationProfile profile(doc, nStartElevation);
         AppendCsvField(out, strFile);
         out += ',';
         AppendCsvField(out, FileNameOfPath(doc.GetPathName()));
@@ -91,12 +90,23 @@ void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElev
         AppendInt(out, nStartElevation);
         out += ',';
         AppendInt(out, doc.m_nSegments);
-        AppendFigures(out, profile);
+        AppendFigures(out, doc, nStartElevation);
         out += ",,\r\n";
     } catch (...) {
         out.resize(nOld);
         throw;
     }
+}
+
+void AppendOutcomeCsvRow(std::string& out, const CKorvaneDoc& doc, const OPEN_OUTCOME& outcome,
+                         int nStartElevation, std::string_view strFile) {
+    if (outcome.HasDesign()) {
+        AppendDesignCsvRow(out, doc, nStartElevation, strFile);
+        return;
+    }
+    AppendDesignCsvErrorRow(out, strFile,
+                            OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(strFile)),
+                            OutcomeCode(outcome.status));
 }
 
 void AppendDesignCsvErrorRow(std::string& out, std::string_view strFile,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/KorvaneDoc.h"
+#include "document/OpenDocument.h"
 
 #include <string>
 #include <string_view>
@@ -27,6 +28,13 @@ void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElev
 // went wrong, every other field empty.
 void AppendDesignCsvErrorRow(std::string& out, std::string_view strFile,
                              std::string_view strMessage, std::string_view strCode);
+
+// The row of strFile after an open of it into doc that came to outcome: the design's row
+// when a design was read, otherwise the error row with OutcomeLine (the name in it as doc's
+// message box writes names in its messages) and the outcome's code. A file of length 0
+// holds no design: its row says "empty file".
+void AppendOutcomeCsvRow(std::string& out, const CKorvaneDoc& doc, const OPEN_OUTCOME& outcome,
+                         int nStartElevation, std::string_view strFile);
 
 // strText as one CSV field, appended to out: as it is, or in double quotes with its quotes
 // doubled where it holds a comma, a quote, a line feed or a carriage return. Each byte that is

@@ -167,7 +167,8 @@ private:
 class CJsonScreen : public CTrackListScreen {
 public:
     CJsonScreen(CKorvaneDoc& doc, int nStartElevation, const JsonWriter& write)
-        : m_doc(doc), m_nStartElevation(nStartElevation), m_out(write) {}
+        : m_doc(doc), m_nStartElevation(nStartElevation), m_out(write),
+          m_figures(doc, nStartElevation) {}
 
     void SetRideTypeText(std::string_view text) override { m_strRideType = text; }
     void SetVehicleTypeText(std::string_view text) override { m_strVehicleType = text; }
@@ -179,6 +180,7 @@ public:
     void AddLine(const TRACK_LINE& line) override {
         if (!m_bLinesBegun)
             BeginLines();
+        m_figures.AddRun(line);
         // The keys and the six numbers take less than 200 bytes.
         char* p = m_out.Reserve(200 + JsonStringBound(line.strName.size()) +
                                 JsonStringBound(line.strText.size()));
@@ -228,11 +230,10 @@ public:
         if (!m_bLinesBegun)
             BeginLines();
         m_out.Put("],\"summary\":");
-        const CElevationProfile profile(m_doc, m_nStartElevation);
-        if (profile.HasSegments()) {
+        if (m_figures.HasFigures()) {
             // The keys the summary has always had come first, in their old order.
             const std::array<FIGURE_VALUE, kFigureCount> values =
-                FigureValues(profile.GetFigures());
+                FigureValues(m_figures.GetFigures());
             constexpr std::string_view kFirstKeys[] = {"lowest",
                                                        "highest",
                                                        "too_high_segments",
@@ -309,6 +310,7 @@ private:
     CKorvaneDoc& m_doc;
     int m_nStartElevation;
     CJsonOut m_out;
+    CFigureCounter m_figures; // the summary, counted from the lines as they are written
     std::optional<std::string> m_strRideType;
     std::optional<std::string> m_strVehicleType;
     std::optional<std::string> m_strOpMode;

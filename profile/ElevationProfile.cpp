@@ -4,90 +4,49 @@
 
 #include <algorithm>
 
+CFigureCounter::CFigureCounter(const CKorvaneDoc& doc, std::int32_t nStartElevation)
+    : m_pSegments(doc.m_pSegments), m_nStartElevation(nStartElevation) {
+    m_figures.nLowest = m_figures.nHighest = nStartElevation;
+    m_figures.bEndsAtStart = true;
+}
+
+PROFILE_FIGURES DesignFigures(const CKorvaneDoc& doc, std::int32_t nStartElevation) {
+    CFigureCounter counter(doc, nStartElevation);
+    WalkTrackRuns(doc, nStartElevation, [&](const TRACK_RUN& run) { counter.AddRun(run); });
+    return counter.HasFigures() ? counter.GetFigures() : PROFILE_FIGURES{};
+}
+
 CElevationProfile::CElevationProfile(const CKorvaneDoc& doc, std::int32_t nStartElevation)
     : m_nStartElevation(nStartElevation) {
     if (!doc.HasHeader())
         return;
-    const std::uint8_t* pImage = doc.m_pTrackData;
     m_content = Content::noSegmentLines;
-    const std::int32_t nSegments = doc.m_nSegments;
-    if (pImage[CKorvaneDoc::kRideTypeByte] == kRideTypeHedgeMaze || nSegments <= 0)
+    if (!HasSegmentLines(doc))
         return;
 
-    // The listing's walk: a line is one segment, or a run of segments that continue each
-    // other, and every segment of a run changes the elevation by the run's first type.
     const TRACK_SEGMENT* pSeg = doc.m_pSegments;
+    const std::int32_t nSegments = doc.m_nSegments;
     m_boundaries.resize(static_cast<std::size_t>(nSegments) + 1);
     m_marks.resize(static_cast<std::size_t>(nSegments));
     std::int32_t* e = m_boundaries.data();
-    e[0] = nStartElevation;
-    for (std::int32_t i = 0; i < nSegments; ++i) {
-        const std::int32_t nFirst = i;
-        const std::int32_t d = g_segmentElevationChange[pSeg[i].bType];
-        while (i < nSegments - 1 && CTrackListBuilder::IsSameSegment(pSeg[i], pSeg[i + 1])) {
-            e[i + 1] = AddElevation(e[i], d);
-            ++i;
-        }
-        e[i + 1] = AddElevation(e[i], d);
-        m_lineStarts.push_back(nFirst);
-        const ElevationMark mark = MarkOfElevations(e[nFirst], e[i + 1]);
-        if (mark == ElevationMark::tooHigh)
-            m_summary.nTooHighSegments += i - nFirst + 1;
-        else if (mark == ElevationMark::tooLow)
-            m_summary.nTooLowSegments += i - nFirst + 1;
-    }
-
     std::uint8_t* pMarks = m_marks.data();
-    for (std::int32_t i = 0; i < nSegments; ++i) {
-        const bool bStation = IsStationSegment(pSeg[i].bType);
-        const bool bChainLift = HasChainLift(pSeg[i]);
-        pMarks[i] = static_cast<std::uint8_t>((bStation ? PROFILE_STATION : 0) |
-                                              (bChainLift ? PROFILE_CHAIN_LIFT : 0));
-        m_summary.nStationSegments += bStation;
-        m_summary.nChainLiftSegments += bChainLift;
-    }
-    const auto [itLow, itHigh] = std::minmax_element(m_boundaries.begin(), m_boundaries.end());
-    m_summary.nLowest = *itLow;
-    m_summary.nHighest = *itHigh;
+    e[0] = nStartElevation;
+    CFigureCounter counter(doc, nStartElevation);
+    WalkTrackRuns(doc, nStartElevation, [&](const TRACK_RUN& run) {
+        m_lineStarts.push_back(run.nFirst);
+        counter.AddRun(run, [&](std::int32_t i, std::int32_t, std::int32_t nTo) {
+            e[i + 1] = nTo;
+            pMarks[i] =
+                static_cast<std::uint8_t>((IsStationSegment(pSeg[i].bType) ? PROFILE_STATION : 0) |
+                                          (HasChainLift(pSeg[i]) ? PROFILE_CHAIN_LIFT : 0));
+        });
+    });
+
+    m_figures = counter.GetFigures();
+    m_summary = {
+        m_figures.nLowest,         m_figures.nHighest,           m_figures.nTooHighSegments,
+        m_figures.nTooLowSegments, m_figures.nChainLiftSegments, m_figures.nStationSegments};
     m_content = Content::segments;
-    ComputeFigures(pSeg);
-}
-
-void CElevationProfile::ComputeFigures(const TRACK_SEGMENT* pSeg) {
-    PROFILE_FIGURES& f = m_figures;
-    f.nLines = GetLineCount();
-    f.nLowest = m_summary.nLowest;
-    f.nHighest = m_summary.nHighest;
-    f.nAboveStart = std::int64_t{f.nHighest} - m_nStartElevation;
-    f.nBelowStart = std::int64_t{m_nStartElevation} - f.nLowest;
-    f.nTooHighSegments = m_summary.nTooHighSegments;
-    f.nTooLowSegments = m_summary.nTooLowSegments;
-    f.nStationSegments = m_summary.nStationSegments;
-    f.nChainLiftSegments = m_summary.nChainLiftSegments;
-
-    const std::int32_t* e = m_boundaries.data();
-    const std::int32_t nSegments = GetSegmentCount();
-    std::int64_t nDropFrom = 0; // where the drop under way began
-    bool bInDrop = false;
-    for (std::int32_t i = 0; i < nSegments; ++i) {
-        const std::int64_t nChange = std::int64_t{e[i + 1]} - e[i];
-        if (nChange > 0)
-            f.nClimb += nChange;
-        else
-            f.nDescent -= nChange;
-        if (nChange < 0 && !bInDrop) {
-            bInDrop = true;
-            nDropFrom = e[i];
-            ++f.nDrops;
-        } else if (nChange >= 0) {
-            bInDrop = false;
-        }
-        if (bInDrop)
-            f.nLargestDrop = std::max(f.nLargestDrop, nDropFrom - e[i + 1]);
-        f.nBrakeSegments += pSeg[i].bType == SEGMENT_BRAKES;
-        f.nBoosterSegments += pSeg[i].bType == SEGMENT_BOOSTER;
-    }
-    f.bEndsAtStart = e[nSegments] == m_nStartElevation;
 }
 
 std::array<FIGURE_VALUE, kFigureCount> FigureValues(const PROFILE_FIGURES& f) {

@@ -7,6 +7,7 @@
 #include "document/KorvaneDoc.h"
 #include "listing/TrackListing.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -68,6 +69,79 @@ constexpr std::size_t kFigureCount = 16;
 
 // The figures in their one order: the order of the CSV columns and of the window's table.
 std::array<FIGURE_VALUE, kFigureCount> FigureValues(const PROFILE_FIGURES& figures);
+
+// The figures counted as the listing's walk goes, one line after the other, without keeping
+// the elevations: what the JSON lines and the table take, and the profile too.
+class CFigureCounter {
+public:
+    CFigureCounter(const CKorvaneDoc& doc, std::int32_t nStartElevation);
+    // The next line of the walk. onSegment(i, nFrom, nTo) sees every segment of it with the
+    // elevations where it starts and ends, for a reader that keeps them.
+    void AddRun(const TRACK_RUN& run) {
+        AddRun(run, [](std::int32_t, std::int32_t, std::int32_t) {});
+    }
+    template <typename OnSegment> void AddRun(const TRACK_RUN& run, OnSegment&& onSegment);
+    // Whether any line was added: a design without segment lines has no figures.
+    bool HasFigures() const { return m_figures.nLines > 0; }
+    const PROFILE_FIGURES& GetFigures() const { return m_figures; }
+
+private:
+    const TRACK_SEGMENT* m_pSegments;
+    std::int32_t m_nStartElevation;
+    std::int64_t m_nDropFrom = 0; // where the drop under way began
+    bool m_bInDrop = false;
+    PROFILE_FIGURES m_figures;
+};
+
+template <typename OnSegment>
+void CFigureCounter::AddRun(const TRACK_RUN& run, OnSegment&& onSegment) {
+    PROFILE_FIGURES& f = m_figures;
+    ++f.nLines;
+    const std::int32_t nCount = run.nLast - run.nFirst + 1;
+    if (run.mark == ElevationMark::tooHigh)
+        f.nTooHighSegments += nCount;
+    else if (run.mark == ElevationMark::tooLow)
+        f.nTooLowSegments += nCount;
+    // Every segment of a line is of its kind: a run keeps one type, or wide-turn partners.
+    const TRACK_SEGMENT* pSeg = m_pSegments;
+    f.nStationSegments += IsStationSegment(run.bType) ? nCount : 0;
+    f.nBrakeSegments += run.bType == SEGMENT_BRAKES ? nCount : 0;
+    f.nBoosterSegments += run.bType == SEGMENT_BOOSTER ? nCount : 0;
+
+    // Differences of two elevations are taken in 64 bits: a step that wraps around shows as
+    // the rise or fall the listing shows, and no figure wraps a second time.
+    std::int32_t e = run.nStartElevation;
+    for (std::int32_t i = run.nFirst; i <= run.nLast; ++i) {
+        f.nChainLiftSegments += HasChainLift(pSeg[i]);
+        const std::int32_t eNext = AddElevation(e, run.nChange);
+        const std::int64_t nChange = std::int64_t{eNext} - e;
+        if (nChange > 0) {
+            f.nClimb += nChange;
+            m_bInDrop = false;
+        } else if (nChange < 0) {
+            f.nDescent -= nChange;
+            if (!m_bInDrop) {
+                m_bInDrop = true;
+                m_nDropFrom = e;
+                ++f.nDrops;
+            }
+            f.nLargestDrop = std::max(f.nLargestDrop, m_nDropFrom - eNext);
+        } else {
+            m_bInDrop = false;
+        }
+        onSegment(i, e, eNext);
+        f.nLowest = std::min(f.nLowest, eNext);
+        f.nHighest = std::max(f.nHighest, eNext);
+        e = eNext;
+    }
+    f.nAboveStart = std::int64_t{f.nHighest} - m_nStartElevation;
+    f.nBelowStart = std::int64_t{m_nStartElevation} - f.nLowest;
+    f.bEndsAtStart = e == m_nStartElevation;
+}
+
+// The figures of doc listed from nStartElevation, by the listing's walk; all zero for a
+// design without segment lines (HasSegmentLines says which).
+PROFILE_FIGURES DesignFigures(const CKorvaneDoc& doc, std::int32_t nStartElevation);
 
 // Marks of a segment, or of the segments a column covers.
 constexpr std::uint8_t PROFILE_STATION = 0x01;
@@ -131,6 +205,4 @@ private:
     std::vector<std::int32_t> m_lineStarts; // each line's first segment
     PROFILE_SUMMARY m_summary;
     PROFILE_FIGURES m_figures;
-
-    void ComputeFigures(const TRACK_SEGMENT* pSeg);
 };

@@ -40,6 +40,55 @@ std::string ProfileNote(const CElevationProfile& profile) {
     return {};
 }
 
+std::uint32_t LightInkColour(ChartInk ink) {
+    switch (ink) {
+    case ChartInk::background:
+        return 0xffffff;
+    case ChartInk::text:
+    case ChartInk::track:
+        return 0x222222;
+    case ChartInk::axis:
+        return 0x666666;
+    case ChartInk::grid:
+        return 0xdcdcdc;
+    case ChartInk::band:
+        return 0xe3ecf8;
+    case ChartInk::outside:
+        return 0xd62828;
+    case ChartInk::station:
+        return 0x2f6fd0;
+    case ChartInk::chainLift:
+        return 0x2e9a4c;
+    case ChartInk::marked:
+        return 0xf0c040;
+    }
+    return 0x000000;
+}
+
+std::uint32_t DarkInkColour(ChartInk ink) {
+    switch (ink) {
+    case ChartInk::background:
+        return 0x202220;
+    case ChartInk::text:
+    case ChartInk::track:
+        return 0xe7e7e2;
+    case ChartInk::axis:
+        return 0xa6a6a0;
+    case ChartInk::grid:
+        return 0x3d403c;
+    case ChartInk::band:
+        return 0x243a56;
+    case ChartInk::station:
+        return 0x6fa3f0;
+    case ChartInk::chainLift:
+        return 0x4cc46e;
+    case ChartInk::outside:
+    case ChartInk::marked:
+        return LightInkColour(ink);
+    }
+    return 0xffffff;
+}
+
 CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& canvas, double cx,
                              double cy, std::string_view strHeading, double dColumnScale)
     : m_profile(profile), m_cx(cx), m_cy(cy), m_strHeading(strHeading) {
@@ -94,16 +143,11 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
     // Below the plot: the two strips, then the segment numbers.
     const double cyStrip = std::max(3.0, std::round(m_dLineHeight * 0.3));
     const double cyStripGap = 2;
-    const double yPlotTop = y + std::round(dPad * 0.5) + kTrackWidth;
+    const double yPlotTop = y + std::round(dPad * 0.5) + m_dTrackWidth;
     const double yPlotBottom =
         std::max(yPlotTop + 1, cy - dPad - m_dLineHeight - 2 * cyStrip - 3 * cyStripGap);
 
-    // The band is always in view, with a little room above and below the track.
-    const double dLowest = std::min<double>(summary.nLowest, kLowestElevation);
-    const double dHighest = std::max<double>(summary.nHighest, kHighestElevation);
-    const double dMargin = std::max(1.0, (dHighest - dLowest) * 0.05);
-    m_dLow = dLowest - dMargin;
-    m_dHigh = dHighest + dMargin;
+    ScaleTo(summary);
     m_rcPlot.y = yPlotTop;
     m_rcPlot.cy = yPlotBottom - yPlotTop;
 
@@ -137,6 +181,45 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
         m_xTicks.push_back({X(static_cast<double>(n) - 0.5), std::to_string(n)});
 
     LayOutTrack(dColumnScale);
+}
+
+CProfileChart::CProfileChart(const CElevationProfile& profile, double cx, double cy,
+                             double dTrackWidth)
+    : m_profile(profile), m_cx(cx), m_cy(cy), m_bWithText(false), m_dTrackWidth(dTrackWidth) {
+    // Margins and strips of at least a pixel; the track may reach a stroke's width past the
+    // plot without leaving the picture.
+    const double dPad = std::max(1.0, std::round(cy * 0.04));
+    const double cyStrip = std::max(1.0, std::round(cy * 0.04));
+    const double cyStripGap = std::max(1.0, std::round(cy * 0.015));
+    m_rcPlot.x = dPad + dTrackWidth / 2;
+    m_rcPlot.cx = std::max(1.0, cx - 2 * m_rcPlot.x);
+    m_rcPlot.y = dPad + dTrackWidth;
+    m_rcPlot.cy = std::max(1.0, cy - dPad - 2 * cyStrip - 2 * cyStripGap - m_rcPlot.y);
+    m_rcStations = {m_rcPlot.x, m_rcPlot.Bottom() + cyStripGap, m_rcPlot.cx, cyStrip};
+    m_rcChainLifts = {m_rcPlot.x, m_rcStations.Bottom() + cyStripGap, m_rcPlot.cx, cyStrip};
+    ScaleTo(profile.GetSummary());
+
+    // A few grid lines, far enough apart to tell from the track.
+    const std::int64_t nYStep = NiceStep(m_dHigh - m_dLow, 4);
+    const double dYStep = static_cast<double>(nYStep);
+    for (std::int64_t v = static_cast<std::int64_t>(std::ceil(m_dLow / dYStep)) * nYStep;
+         static_cast<double>(v) <= m_dHigh; v += nYStep)
+        m_yTicks.push_back({Y(static_cast<double>(v)), {}});
+    if (profile.HasSegments())
+        LayOutTrack(1.0);
+}
+
+// The band is always in view, with a little room above and below the track. Without
+// segments the summary's figures are 0 and the band alone sets the scale.
+void CProfileChart::ScaleTo(const PROFILE_SUMMARY& summary) {
+    const bool bTrack = m_profile.HasSegments();
+    const double dLowest =
+        std::min<double>(bTrack ? summary.nLowest : kLowestElevation, kLowestElevation);
+    const double dHighest =
+        std::max<double>(bTrack ? summary.nHighest : kHighestElevation, kHighestElevation);
+    const double dMargin = std::max(1.0, (dHighest - dLowest) * 0.05);
+    m_dLow = dLowest - dMargin;
+    m_dHigh = dHighest + dMargin;
 }
 
 double CProfileChart::X(double dBoundary) const {
@@ -206,6 +289,7 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
         canvas.DrawText({m_cx / 2, m_ySummary}, m_strNote, ChartInk::text, TextAlign::center);
         return;
     }
+    const bool bTrack = m_profile.HasSegments();
 
     const CHART_RECT& rc = m_rcPlot;
     const double yBandTop = std::clamp(Y(kHighestElevation), rc.y, rc.Bottom());
@@ -227,14 +311,18 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
 
     canvas.DrawLine({rc.x, rc.y}, {rc.x, rc.Bottom()}, ChartInk::axis, 1);
     canvas.DrawLine({rc.x, rc.Bottom()}, {rc.Right(), rc.Bottom()}, ChartInk::axis, 1);
-    for (const TICK& tick : m_yTicks) {
-        canvas.DrawLine({rc.x - 3, tick.dAt}, {rc.x, tick.dAt}, ChartInk::axis, 1);
-        canvas.DrawText({rc.x - 5, tick.dAt + m_dAscent * 0.4}, tick.strLabel, ChartInk::text,
-                        TextAlign::right);
+    if (m_bWithText) {
+        for (const TICK& tick : m_yTicks) {
+            canvas.DrawLine({rc.x - 3, tick.dAt}, {rc.x, tick.dAt}, ChartInk::axis, 1);
+            canvas.DrawText({rc.x - 5, tick.dAt + m_dAscent * 0.4}, tick.strLabel, ChartInk::text,
+                            TextAlign::right);
+        }
+        for (const TICK& tick : m_xTicks)
+            canvas.DrawText({tick.dAt, m_yTickLabels}, tick.strLabel, ChartInk::text,
+                            TextAlign::center);
     }
-    for (const TICK& tick : m_xTicks)
-        canvas.DrawText({tick.dAt, m_yTickLabels}, tick.strLabel, ChartInk::text,
-                        TextAlign::center);
+    if (!bTrack)
+        return;
 
     const auto drawTrack = [&](ChartInk ink, double dWidth, const std::vector<CHART_RECT>& clip) {
         if (m_spans.empty())
@@ -242,12 +330,12 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
         else
             canvas.DrawSpans(m_spans, ink, dWidth, clip);
     };
-    drawTrack(ChartInk::track, kTrackWidth, {});
+    drawTrack(ChartInk::track, m_dTrackWidth, {});
     // Red over the parts above and below the band. The clip keeps clear of the band's edge
     // by more than half a stroke, so that a track level at 61 or at 1 shows no red.
     const PROFILE_SUMMARY& summary = m_profile.GetSummary();
-    const double dKeepClear = kTrackWidth * 0.75;
-    const double dOver = 2 * kTrackWidth;
+    const double dKeepClear = m_dTrackWidth * 0.75;
+    const double dOver = 2 * m_dTrackWidth;
     std::vector<CHART_RECT> outside;
     if (summary.nHighest > kHighestElevation) {
         const double yTop = rc.y - dOver;
@@ -259,7 +347,7 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
         outside.push_back({rc.x - dOver, yTop, rc.cx + 2 * dOver, rc.Bottom() + dOver - yTop});
     }
     if (!outside.empty())
-        drawTrack(ChartInk::outside, kTrackWidth * 1.5, outside);
+        drawTrack(ChartInk::outside, m_dTrackWidth * 1.5, outside);
 
     for (const STRIP& strip : m_strips) {
         const CHART_RECT& rcStrip = strip.bMark == PROFILE_STATION ? m_rcStations : m_rcChainLifts;
@@ -267,6 +355,8 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
                         strip.bMark == PROFILE_STATION ? ChartInk::station : ChartInk::chainLift);
     }
 
+    if (!m_bWithText)
+        return;
     canvas.DrawText({dPad, m_ySummary}, m_strSummary, ChartInk::text, TextAlign::left);
     for (const LEGEND& item : m_legend) {
         canvas.FillRect(item.rcSwatch, item.ink);
@@ -277,7 +367,7 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
 std::int32_t CProfileChart::SegmentAt(CHART_POINT at) const {
     const std::int32_t nSegments = m_profile.GetSegmentCount();
     if (nSegments == 0 || at.x < m_rcPlot.x || at.x > m_rcPlot.Right() ||
-        at.y < m_rcPlot.y - kTrackWidth || at.y > m_rcChainLifts.Bottom())
+        at.y < m_rcPlot.y - m_dTrackWidth || at.y > m_rcChainLifts.Bottom())
         return -1;
     const double dSegment = (at.x - m_rcPlot.x) / m_rcPlot.cx * nSegments;
     return std::clamp(static_cast<std::int32_t>(dSegment), 0, nSegments - 1);

@@ -76,6 +76,13 @@ public:
 // What a picture says when there is no track to draw.
 std::string ProfileNote(const CElevationProfile& profile);
 
+// The picture's colours on a light ground, as 0xRRGGBB: those of the SVG document and of the
+// file manager's thumbnail.
+std::uint32_t LightInkColour(ChartInk ink);
+// The same on a dark ground, for a screen in dark mode; the track leaving the band keeps its
+// red.
+std::uint32_t DarkInkColour(ChartInk ink);
+
 class CProfileChart {
 public:
     // Lays out a picture of cx by cy canvas units, measuring text on the canvas. A heading,
@@ -84,6 +91,11 @@ public:
     // must outlive the chart.
     CProfileChart(const CElevationProfile& profile, CProfileCanvas& canvas, double cx, double cy,
                   std::string_view strHeading = {}, double dColumnScale = 1.0);
+    // The picture alone, for a size too small for its texts to be read: the band, the grid,
+    // the track in a stroke of dTrackWidth and the strips fill cx by cy, and nothing is
+    // written. Without segments the band is drawn with no track across it. The picture
+    // stays within cx by cy from 32 by 24 units with a stroke of 2.5 on.
+    CProfileChart(const CElevationProfile& profile, double cx, double cy, double dTrackWidth);
 
     // nMarkedLine, an index in the profile's lines, gets its span shaded; -1 for none.
     void Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine = -1) const;
@@ -94,6 +106,7 @@ public:
     double X(double dBoundary) const;
     double Y(double dElevation) const;
 
+    // The track's stroke in the chart with texts.
     static constexpr double kTrackWidth = 2.0;
 
 private:
@@ -107,11 +120,14 @@ private:
         std::uint8_t bMark;
     };
 
+    void ScaleTo(const PROFILE_SUMMARY& summary);
     void LayOutTrack(double dColumnScale);
 
     const CElevationProfile& m_profile;
     double m_cx;
     double m_cy;
+    bool m_bWithText = true;
+    double m_dTrackWidth = kTrackWidth;
     std::string m_strHeading;
     std::string m_strNote; // instead of a chart, when there is no track
     std::string m_strSummary;

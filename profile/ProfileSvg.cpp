@@ -12,35 +12,13 @@ namespace {
 
 constexpr double kFontSize = 12;
 
-// Each ink's colour in the light palette and in the dark one.
-struct INK_COLOURS {
-    const char* pszLight;
-    const char* pszDark;
-};
-
-INK_COLOURS Colours(ChartInk ink) {
-    switch (ink) {
-    case ChartInk::background:
-        return {"#ffffff", "#202220"};
-    case ChartInk::text:
-    case ChartInk::track:
-        return {"#222222", "#e7e7e2"};
-    case ChartInk::axis:
-        return {"#666666", "#a6a6a0"};
-    case ChartInk::grid:
-        return {"#dcdcdc", "#3d403c"};
-    case ChartInk::band:
-        return {"#e3ecf8", "#243a56"};
-    case ChartInk::outside:
-        return {"#d62828", "#d62828"};
-    case ChartInk::station:
-        return {"#2f6fd0", "#6fa3f0"};
-    case ChartInk::chainLift:
-        return {"#2e9a4c", "#4cc46e"};
-    case ChartInk::marked:
-        return {"#f0c040", "#f0c040"};
-    }
-    return {"#000000", "#ffffff"};
+// "#rrggbb" in the palette.
+std::string Colour(ChartInk ink, SvgPalette palette) {
+    const std::uint32_t rgb =
+        palette == SvgPalette::dark ? DarkInkColour(ink) : LightInkColour(ink);
+    char szColour[8];
+    std::snprintf(szColour, sizeof szColour, "#%06x", static_cast<unsigned>(rgb));
+    return szColour;
 }
 
 // Decimal numbers the same in every locale, with at most two places. A standard library
@@ -203,10 +181,7 @@ private:
         AppendAttribute("stroke-width", dWidth);
     }
 
-    const char* Colour(ChartInk ink) const {
-        const INK_COLOURS colours = Colours(ink);
-        return m_palette == SvgPalette::dark ? colours.pszDark : colours.pszLight;
-    }
+    std::string Colour(ChartInk ink) const { return ::Colour(ink, m_palette); }
 
     std::string& m_out;
     SvgPalette m_palette;

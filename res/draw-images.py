@@ -10,16 +10,22 @@ Writes, next to this script:
   korvane.svg, document.svg         the two icons drawn as shapes, for any size
   Korvane.ico, KorvaneDoc.ico       32 x 32 and 16 x 16, 4 bits per pixel
 
-The 64, 128 and 256 pixel pictures are the 32 pixel one with every pixel made a square
-block, so that each size looks like the small ones the program shows.
+The 64 pixel pictures are the 32 pixel one with every pixel made a square block, so that
+they look like the small ones the program shows. The 128 and 256 pixel ones are rendered
+from the SVG shapes by rsvg-convert (librsvg2-bin), with smooth edges, since a pixel made
+a block of 4 or 8 shows as coarse steps at the sizes file managers and docks draw them.
 
-Only the standard library is used, so the pictures can be redrawn on any machine:
+Besides the standard library only rsvg-convert is needed:
     python3 res/draw-images.py
 """
 
 import os
 import struct
+import subprocess
 import zlib
+
+# The sizes drawn from the SVG shapes rather than from the pixels.
+SMOOTH_SIZES = (128, 256)
 
 # The standard 16-colour palette, with one letter per colour for the pictures below.
 PALETTE = [
@@ -467,6 +473,15 @@ def document_icon_svg():
     return svg(shapes)
 
 
+def render_svg(svg_path, png_path, size):
+    """The SVG rendered at size x size pixels; the same shapes give the same bytes."""
+    subprocess.run(
+        ["rsvg-convert", "--width", str(size), "--height", str(size), "--format", "png",
+         "--output", png_path, svg_path],
+        check=True,
+    )
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = lambda name: os.path.join(here, name)
@@ -483,10 +498,11 @@ def main():
         small, large = draw(16), draw(32)
         write_png(out(f"{name}-16.png"), small)
         write_png(out(f"{name}-32.png"), large)
-        for factor in (2, 4, 8):
-            write_png(out(f"{name}-{32 * factor}.png"), scale(large, factor))
+        write_png(out(f"{name}-64.png"), scale(large, 2))
         with open(out(f"{name}.svg"), "w", encoding="utf-8") as f:
             f.write(draw_svg())
+        for size in SMOOTH_SIZES:
+            render_svg(out(f"{name}.svg"), out(f"{name}-{size}.png"), size)
         write_ico(out(ico), [large, small])
 
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the README's pictures in docs/: the desktop program on the first sample with its
-# elevation profile showing, as a real X server (Xvfb) shows it, and the sample's profile as
-# an SVG document. Usage: tools/make-doc-pictures.sh [BUILD_DIR]   (default: build)
+# elevation profile showing, as a real X server (Xvfb) shows it, the sample's profile as an
+# SVG document and its thumbnail for file managers. Usage: tools/make-doc-pictures.sh [BUILD_DIR]   (default: build)
 #
 # The program runs with a home and XDG folders of its own in a scratch folder, whose settings
 # ask for the profile panel, so nothing of the person's own settings is read or changed.
@@ -11,7 +11,7 @@ BUILD=${1:-build}
 SAMPLE=samples/small-coaster.td4
 TITLE="small-coaster.td4 - Vyx Track Korvane"
 
-cmake --build "$BUILD" --target korvane korvane-doc-pictures
+cmake --build "$BUILD" --target korvane korvane-doc-pictures korvane-thumbnailer
 mkdir -p docs
 
 scratch=$(mktemp -d)
@@ -27,6 +27,7 @@ printf '[Profile]\nVisible=true\n' \
     >"$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Vyx Track Korvane.conf"
 
 "$BUILD/tools/korvane-doc-pictures" svg "$SAMPLE" docs/small-coaster.svg
+"$BUILD/thumbnailer/korvane-thumbnailer" -s 256 "$SAMPLE" docs/small-coaster-thumbnail.png
 
 # The program and the grab share one private display; the program ends with the grab.
 xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
@@ -40,4 +41,4 @@ xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
 ' sh "$BUILD/app/korvane" "$SAMPLE" "$BUILD/tools/korvane-doc-pictures" "$TITLE" \
     docs/window-profile.png
 
-echo "wrote docs/window-profile.png and docs/small-coaster.svg"
+echo "wrote docs/window-profile.png, docs/small-coaster.svg and docs/small-coaster-thumbnail.png"

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <cstring>
 #include <new>
@@ -48,11 +49,20 @@ std::string PathOf(const QString& str) {
 
 CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
     : QDockWidget(LoadString(IDS_PROFILE_TITLE), pFrame), m_pFrame(pFrame),
-      m_pPanel(new CProfilePanel(this)), m_bUseSettings(bUseSettings) {
+      m_pPanel(new CProfilePanel(this)), m_pFigures(new CProfileFigures(this)),
+      m_bUseSettings(bUseSettings) {
     setObjectName(QStringLiteral("IDW_PROFILE"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
-    setWidget(m_pPanel);
+    // The chart takes what room there is; the figures keep the rows they need under it.
+    auto* pContent = new QWidget(this);
+    pContent->setObjectName(QStringLiteral("IDC_PROFILE_CONTENT"));
+    auto* pColumn = new QVBoxLayout(pContent);
+    pColumn->setContentsMargins(0, 0, 0, 0);
+    pColumn->setSpacing(0);
+    pColumn->addWidget(m_pPanel, 1);
+    pColumn->addWidget(m_pFigures, 0);
+    setWidget(pContent);
 
     QAction* pToggle = toggleViewAction();
     pToggle->setText(LoadString(IDS_PROFILE_TOGGLE));
@@ -115,6 +125,7 @@ void CProfileDock::Refresh() {
     } catch (const std::bad_alloc&) {
         m_pPanel->SetProfile(CElevationProfile());
     }
+    m_pFigures->SetProfile(m_pPanel->GetProfile());
     m_strTitle = std::string(FileNameOfPath(doc.GetPathName()));
     m_pSavePicture->setEnabled(m_pPanel->GetProfile().HasSegments());
     OnListSelectionChanged();

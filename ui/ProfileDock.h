@@ -1,7 +1,9 @@
 // The dockable panel around the elevation profile: its View menu item, where it stands and
-// whether it shows (kept in the settings), its tie to the view's list, and Save Picture As.
+// whether it shows (kept in the settings), its tie to the view's list, Save Picture As, and
+// the design's figures beside the chart.
 #pragma once
 
+#include "ui/ProfileFigures.h"
 #include "ui/ProfilePanel.h"
 
 #include <QDockWidget>
@@ -26,6 +28,7 @@ public:
     void SetView(CKorvaneView* pView);
 
     CProfilePanel* GetPanel() const { return m_pPanel; }
+    CProfileFigures* GetFigures() const { return m_pFigures; }
     QAction* GetSavePictureAction() const { return m_pSavePicture; }
 
     // Computes the profile again from the view's document and starting elevation.
@@ -49,6 +52,7 @@ private:
     QMainWindow* m_pFrame;
     CKorvaneView* m_pView = nullptr;
     CProfilePanel* m_pPanel;
+    CProfileFigures* m_pFigures;
     QAction* m_pSavePicture;
     std::string m_strTitle; // the file name of the design the profile shows
     Qt::DockWidgetArea m_area = Qt::BottomDockWidgetArea;

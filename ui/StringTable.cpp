@@ -51,6 +51,17 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_PROFILE_SAVE_FAILED, "Could not save the picture as %1.\n\n%2"},
     {IDS_PROFILE_OPEN_DESIGN, "That is the open design, which is never written."},
 
+    {IDS_FIGURES_DROP_TIP, "A drop is a longest run of segments that each end lower than they "
+                           "start. Largest drop: the most elevation lost in one drop."},
+    {IDS_FIGURES_BELOW_START_TIP,
+     "How far the track goes below its first segment: the starting elevation less the lowest. "
+     "More than 0 needs a trench, or raised ground under the station."},
+    {IDS_FIGURES_ABOVE_START_TIP,
+     "How far the track climbs above its first segment: the highest less the starting "
+     "elevation."},
+    {IDS_FIGURES_YES, "yes"},
+    {IDS_FIGURES_NO, "no"},
+
     {IDS_CMDLINE_DESCRIPTION, "Shows the track segments of a .td4 track design file."},
     {IDS_CMDLINE_FILE, "The track design file to open."},
     {IDS_CMDLINE_PRINT, "Open the file without a window to print it (this program has no "

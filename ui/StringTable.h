@@ -55,6 +55,13 @@ enum : int {
     IDS_PROFILE_SAVE_FAILED, // %1: the path, %2: the reason
     IDS_PROFILE_OPEN_DESIGN,
 
+    // The figures beside the profile.
+    IDS_FIGURES_DROP_TIP,
+    IDS_FIGURES_BELOW_START_TIP,
+    IDS_FIGURES_ABOVE_START_TIP,
+    IDS_FIGURES_YES,
+    IDS_FIGURES_NO,
+
     // The command line and the terminal.
     IDS_CMDLINE_DESCRIPTION,
     IDS_CMDLINE_FILE,

@@ -47,11 +47,9 @@ std::size_t CWebCollection::Add(std::string_view strName, const std::uint8_t* pD
     const std::string strFile(strName);
     try {
         const OPEN_OUTCOME outcome = OpenMemory(doc, strFile, pData, nSize);
-        // A file of length 0 has no design to compare: korvane-list gives it an error row.
+        // A file of length 0 has no design to compare: the table gives it an error row.
         if (!outcome.IsOpened() || outcome.status == OpenStatus::empty) {
-            const std::string strError = OutcomeText(outcome, strFile);
-            row.texts[static_cast<int>(WebRowText::error)] = strError;
-            AppendDesignCsvErrorRow(row.strCsvRow, strFile, strError, OutcomeCode(outcome.status));
+            row.texts[static_cast<int>(WebRowText::error)] = OutcomeText(outcome, strFile);
         } else {
             row.nSegments = doc.m_nSegments;
             row.bChecksumMatches =
@@ -63,8 +61,8 @@ std::size_t CWebCollection::Add(std::string_view strName, const std::uint8_t* pD
                 row.figures = profile.GetFigures();
                 row.columns = profile.Reduce(kProfileColumns);
             }
-            AppendDesignCsvRow(row.strCsvRow, doc, nStartElevation, strFile);
         }
+        AppendOutcomeCsvRow(row.strCsvRow, doc, outcome, nStartElevation, strFile);
     } catch (const std::bad_alloc&) {
         // A design too large for what memory is left still has its row, with the reason.
         row = WEB_COLLECTION_ROW{};
@@ -72,9 +70,7 @@ std::size_t CWebCollection::Add(std::string_view strName, const std::uint8_t* pD
         OPEN_OUTCOME outcome;
         outcome.status = OpenStatus::tooLarge;
         row.texts[static_cast<int>(WebRowText::error)] = OutcomeText(outcome, strFile);
-        AppendDesignCsvErrorRow(row.strCsvRow, strFile,
-                                row.texts[static_cast<int>(WebRowText::error)],
-                                OutcomeCode(outcome.status));
+        AppendOutcomeCsvRow(row.strCsvRow, doc, outcome, nStartElevation, strFile);
     }
     m_rows.push_back(std::move(row));
     return m_rows.size() - 1;
@@ -87,7 +83,10 @@ std::size_t CWebCollection::AddUnreadable(std::string_view strName, std::string_
         strReason.remove_suffix(1);
     const std::string strError = CannotReadText(strName, strReason);
     row.texts[static_cast<int>(WebRowText::error)] = strError;
-    AppendDesignCsvErrorRow(row.strCsvRow, strName, strError, OutcomeCode(OpenStatus::readError));
+    // Scripts get the message on one line, as for every other error.
+    std::string strLine = strError;
+    std::replace(strLine.begin(), strLine.end(), '\n', ' ');
+    AppendDesignCsvErrorRow(row.strCsvRow, strName, strLine, OutcomeCode(OpenStatus::readError));
     m_rows.push_back(std::move(row));
     return m_rows.size() - 1;
 }

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -95,22 +97,38 @@ double Luminance(const QColor& color) {
            0.0722 * linear(color.blueF());
 }
 
-// The pixels of a picture, laid over the background, whose contrast with it reaches the
-// ratio.
-int PixelsStandingOut(const QImage& picture, const QColor& background, double dRatio) {
+// The contrast ratio of each pixel of a picture, laid over the background, with it.
+std::vector<double> ContrastRatios(const QImage& picture, const QColor& background) {
     QImage over(picture.size(), QImage::Format_ARGB32);
     over.fill(background);
     QPainter(&over).drawImage(0, 0, picture);
     const double dBackground = Luminance(background);
-    int n = 0;
+    std::vector<double> ratios;
     for (int y = 0; y < over.height(); ++y) {
         for (int x = 0; x < over.width(); ++x) {
             const double d = Luminance(over.pixelColor(x, y));
-            if ((std::max(d, dBackground) + 0.05) / (std::min(d, dBackground) + 0.05) >= dRatio)
-                ++n;
+            ratios.push_back((std::max(d, dBackground) + 0.05) / (std::min(d, dBackground) + 0.05));
         }
     }
-    return n;
+    return ratios;
+}
+
+// The pixels of a picture, laid over the background, whose contrast with it reaches the
+// ratio.
+int PixelsStandingOut(const QImage& picture, const QColor& background, double dRatio) {
+    const std::vector<double> ratios = ContrastRatios(picture, background);
+    return static_cast<int>(
+        std::count_if(ratios.begin(), ratios.end(), [dRatio](double d) { return d >= dRatio; }));
+}
+
+// How far a picture, laid over the background, stands out from it: the mean contrast ratio
+// of its pixels less 1, so that 0 is a picture that cannot be seen.
+double Contrast(const QImage& picture, const QColor& background) {
+    const std::vector<double> ratios = ContrastRatios(picture, background);
+    double dSum = 0;
+    for (double d : ratios)
+        dSum += d - 1;
+    return dSum / static_cast<double>(std::max<std::size_t>(1, ratios.size()));
 }
 
 // A dark desktop's palette: light text on dark faces.
@@ -143,6 +161,9 @@ private slots:
     void toolbarPicturesReadOnLightAndDark_data();
     void toolbarPicturesReadOnLightAndDark();
     void toolbarPicturesHaveNoRed();
+    void grayedPicturesLookGrayed_data();
+    void grayedPicturesLookGrayed();
+    void largeIconsAreDrawnSmooth();
     void commandStates_data();
     void commandStates();
     void exportFollowsTheSegments();
@@ -335,6 +356,60 @@ void MainFrameTest::toolbarPicturesReadOnLightAndDark() {
         // The navy question mark and the black scissors of old had none on a dark face.
         const int n = PixelsStandingOut(picture, face, bEnabled ? 3.0 : 1.5);
         QVERIFY2(n >= 16, qPrintable(QString("%1: %2").arg(pAction->objectName()).arg(n)));
+    }
+}
+
+void MainFrameTest::grayedPicturesLookGrayed_data() {
+    toolbarPicturesReadOnLightAndDark_data();
+}
+
+// A grayed button stands out from the face much less than the same button enabled, and
+// has no colour; on a dark face as on a light one.
+void MainFrameTest::grayedPicturesLookGrayed() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    AppFixture f;
+    const QColor face = f.Frame()->findChild<QToolBar*>()->palette().color(QPalette::Window);
+    for (const QAction* pAction : ToolBarButtons(f.Frame())) {
+        const QIcon icon = pAction->icon();
+        const double dNormal =
+            Contrast(icon.pixmap(QSize(16, 15), 1.0, QIcon::Normal).toImage(), face);
+        const QImage grayed = icon.pixmap(QSize(16, 15), 1.0, QIcon::Disabled).toImage();
+        const double dGrayed = Contrast(grayed, face);
+        const QString strWhat = QString("%1: contrast %2 enabled, %3 grayed")
+                                    .arg(pAction->objectName())
+                                    .arg(dNormal)
+                                    .arg(dGrayed);
+        QVERIFY2(dGrayed <= 0.6 * dNormal, qPrintable(strWhat));
+        for (int y = 0; y < grayed.height(); ++y) {
+            for (int x = 0; x < grayed.width(); ++x) {
+                const QColor color = grayed.pixelColor(x, y);
+                QVERIFY2(color.alpha() == 0 || color.hsvSaturationF() < 0.1,
+                         qPrintable(strWhat + ": " + color.name()));
+            }
+        }
+    }
+}
+
+// The icons of 128 and 256 pixels, which file managers and docks show large, are drawn from
+// the shapes with smooth edges: more colours than the 16 of the small pictures, which a
+// picture blown up from them would keep.
+void MainFrameTest::largeIconsAreDrawnSmooth() {
+    for (const char* pszName : {"korvane", "document"}) {
+        for (int nSize : {128, 256}) {
+            const QString strPath = QString(":/res/%1-%2.png").arg(pszName).arg(nSize);
+            const QImage icon = QImage(strPath).convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(icon.size(), QSize(nSize, nSize));
+            QSet<QRgb> colours;
+            for (int y = 0; y < icon.height(); ++y) {
+                for (int x = 0; x < icon.width(); ++x)
+                    colours.insert(icon.pixel(x, y));
+            }
+            QVERIFY2(colours.size() > 32,
+                     qPrintable(QString("%1: %2 colours").arg(strPath).arg(colours.size())));
+        }
     }
 }
 

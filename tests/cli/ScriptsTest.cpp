@@ -370,6 +370,53 @@ TEST_F(ScriptsTest, StandardInputUnderTheImageCap) {
               "{\"file\":\"-\",\"error\":\"Failed to open document.\",\"code\":\"too-large\"}\n");
 }
 
+// Under memory pressure every line of standard output is still one whole JSON object in the
+// order of the FILEs: a design too large for the memory there is gives its error object, and
+// the next FILE's object starts a line of its own. The limits sweep from where not even the
+// design can be read to where all of it can.
+TEST_F(ScriptsTest, JsonLinesStayWholeUnderMemoryPressure) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer needs more address space than any limit here";
+    // Four million level segments, one listing line: a small file and a small output, but a
+    // document of some 60 MiB.
+    td4::Design big{.rideType = 15, .segments = {}};
+    big.segments.assign(4'000'000, {0, 0});
+    Write("big.td4", big);
+    Write("small.td4", kClimb);
+    constexpr const char* kCheck = R"py(
+import json, sys
+for line in open(sys.argv[1], encoding='utf-8'):
+    o = json.loads(line)
+    print(o['file'], 'summary' if 'summary' in o else 'error ' + o['code'])
+)py";
+    bool bWhole = false;
+    std::set<std::string> seen;
+    for (std::uint64_t nMiB = 24; nMiB <= 256 && !bWhole; nMiB += 8) {
+        SCOPED_TRACE(std::to_string(nMiB) + " MiB");
+        ChildOptions options;
+        options.strCwd = dir.path().string();
+        options.nAddressSpaceLimit = nMiB << 20;
+        const ChildResult r = RunChild(KORVANE_LIST_PATH, {"--format=json", "big.td4", "small.td4"},
+                                       dir.path().string(), options);
+        ASSERT_TRUE(r.bExited) << Describe(r);
+        if (r.nExitStatus == 127 || r.out.empty())
+            continue; // too little even to start the program
+        const std::string lines = dir.Write("lines.json", {r.out.begin(), r.out.end()});
+        const Result parsed = RunProgram(dir, "python3", {"-c", kCheck, lines});
+        ASSERT_EQ(parsed.status, 0) << "not one whole object a line:\n"
+                                    << r.out << "\n"
+                                    << parsed.err;
+        const std::vector<std::string> got = Lines(parsed.out);
+        ASSERT_EQ(got.size(), 2u) << r.out;
+        EXPECT_EQ(got[1], "small.td4 summary");
+        seen.insert(got[0]);
+        bWhole = got[0] == "big.td4 summary";
+        EXPECT_EQ(r.nExitStatus, bWhole ? 0 : 1) << r.err;
+    }
+    EXPECT_TRUE(bWhole) << "the design was never listed whole";
+    EXPECT_TRUE(seen.count("big.td4 error too-large")) << "no limit was tight enough";
+}
+
 // The profile as the SVG the core draws, titled with the file name, on standard output or
 // into OUT; well-formed for xmllint.
 TEST_F(ScriptsTest, SvgOfOneFile) {

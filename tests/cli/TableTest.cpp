@@ -116,10 +116,11 @@ protected:
     std::string Parse(const std::string& csv) {
         bool bQuoted = false;
         for (std::size_t i = 0; i < csv.size(); ++i) {
-            if (csv[i] == '"')
+            if (csv[i] == '"') {
                 bQuoted = !bQuoted;
-            else if (csv[i] == '\n' && !bQuoted)
+            } else if (csv[i] == '\n' && !bQuoted) {
                 EXPECT_TRUE(i > 0 && csv[i - 1] == '\r') << "a row ends in a bare line feed";
+            }
         }
         EXPECT_TRUE(csv.ends_with("\r\n"));
         const std::string path = dir.Write("parsed.csv", {csv.begin(), csv.end()});

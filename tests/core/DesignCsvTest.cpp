@@ -69,6 +69,57 @@ TEST(DesignCsvTest, RowsOfDesignsAndOfFailures) {
                    "Unexpected file format.,unexpected-format\r\n");
 }
 
+// A front end that writes names in its messages with their line feeds spelled out.
+class SpellingMessageBox : public DiscardingMessageBox {
+public:
+    std::string FileNameInText(std::string_view strPath) const override {
+        std::string s;
+        for (char c : strPath)
+            s += c == '\n' ? std::string("\\n") : std::string(1, c);
+        return s;
+    }
+};
+
+// The row each outcome of an open gives, as every front end writes it from the one function.
+TEST(DesignCsvTest, RowsOfEveryOutcome) {
+    TempDir dir;
+    const td4::Bytes design = td4::EncodeDesign(examples::kClimbAndDrop);
+    dir.Write("good.td4", design);
+    dir.Write("empty.td4", {});
+    dir.Write("cut.td4", {0x10, 0x01});
+    struct Case {
+        std::string name;
+        std::string error; // "": the design's own row
+        std::string code;
+    };
+    const Case cases[] = {
+        {"good.td4", "", ""},
+        {"empty.td4", "empty file", "empty"},
+        {"cut.td4", "Unexpected file format.", "unexpected-format"},
+        {"new\nline.td4", "Cannot open DIR/new\\nline.td4. No such file or directory.",
+         "cannot-open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpellingMessageBox messages;
+        CKorvaneDoc doc(messages);
+        const std::string path = dir.File(c.name);
+        const OPEN_OUTCOME outcome = OpenDocumentFile(doc, path);
+        std::string row;
+        AppendOutcomeCsvRow(row, doc, outcome, 5, path);
+        std::string expected;
+        if (c.error.empty()) {
+            AppendDesignCsvRow(expected, doc, 5, path);
+        } else {
+            std::string error = c.error;
+            if (const std::size_t at = error.find("DIR"); at != std::string::npos)
+                error.replace(at, 3, dir.path().string());
+            AppendDesignCsvErrorRow(expected, path, error, c.code);
+        }
+        EXPECT_EQ(row, expected);
+    }
+}
+
 TEST(DesignCsvTest, EveryRowHasTheHeadersFields) {
     const auto fields = [](const std::string& row) {
         std::size_t n = 1;

@@ -239,6 +239,8 @@ TEST_F(ElevationProfileTest, FiguresAgreeWithAWalkOfTheListingsElevations) {
         expected.nTooHighSegments = profile.GetSummary().nTooHighSegments;
         expected.nTooLowSegments = profile.GetSummary().nTooLowSegments;
         ASSERT_EQ(Describe(profile.GetFigures()), Describe(expected)) << "start " << nStart;
+        // The figures without the profile come from the same walk.
+        ASSERT_EQ(DesignFigures(doc, nStart), profile.GetFigures());
     };
     const char* pszSamples = std::getenv("KORVANE_SAMPLES");
     ASSERT_NE(pszSamples, nullptr);

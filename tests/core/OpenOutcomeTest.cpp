@@ -74,8 +74,10 @@ TEST(OpenOutcomeTest, EachKindOfFile) {
         EXPECT_EQ(ResultOf(outcome), c.result);
         EXPECT_EQ(outcome.nOsError, c.nOsError);
         EXPECT_EQ(outcome.dwStoredChecksum, c.dwStored);
-        if (outcome.status == OpenStatus::opened || outcome.status == OpenStatus::checksumMismatch)
+        if (outcome.status == OpenStatus::opened ||
+            outcome.status == OpenStatus::checksumMismatch) {
             EXPECT_EQ(outcome.dwComputedChecksum, dwGood);
+        }
         std::string text = c.text;
         if (const std::size_t at = text.find("DIR"); at != std::string::npos)
             text.replace(at, 3, dir.path().string());
@@ -85,8 +87,9 @@ TEST(OpenOutcomeTest, EachKindOfFile) {
         // and the mismatch is shown while the file is read.
         const bool bFailed = !outcome.IsOpened();
         ASSERT_EQ(messages.shown.size(), bFailed || c.status == OpenStatus::checksumMismatch);
-        if (!messages.shown.empty())
+        if (!messages.shown.empty()) {
             EXPECT_EQ(messages.shown.back().text, text);
+        }
     }
 }
 

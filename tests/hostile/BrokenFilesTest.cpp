@@ -27,13 +27,6 @@ void PrintTo(const Row& row, std::ostream* os) {
     *os << row.input;
 }
 
-std::string Replace(std::string text, const std::string& what, const std::string& with) {
-    for (std::size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
 std::string Hex8(std::uint32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(v));
@@ -115,7 +108,7 @@ TEST_P(BrokenFileTest, EndsAsItMustAndLeavesTheInputAsItWas) {
 
     ASSERT_TRUE(r.bExited) << Describe(r);
     EXPECT_EQ(r.nExitStatus, row.nStatus);
-    EXPECT_EQ(r.err, Replace(row.err, "$F", path));
+    EXPECT_EQ(r.err, ReplaceAll(row.err, "$F", path));
     EXPECT_EQ(r.out, row.out);
     EXPECT_EQ(TakeSnapshot(path), before) << "the input was changed";
     if (input.kind == InputKind::directory) {
@@ -133,12 +126,10 @@ TEST_P(BrokenFileTest, EndsAsItMustAndLeavesTheInputAsItWas) {
 }
 
 TEST(BrokenFileTable, HasARowForEveryInput) {
-    std::vector<std::string> rows, inputs;
+    std::vector<std::string> rows;
     for (const Row& row : Rows())
         rows.push_back(row.input);
-    for (const HostileInput& input : HostileInputs())
-        inputs.push_back(input.name);
-    EXPECT_EQ(rows, inputs);
+    EXPECT_EQ(rows, HostileInputNames());
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& row) {

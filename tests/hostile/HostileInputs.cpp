@@ -77,6 +77,20 @@ const HostileInput& HostileInputNamed(const std::string& name) {
     throw std::invalid_argument("no hostile input named " + name);
 }
 
+std::vector<std::string> HostileInputNames() {
+    std::vector<std::string> names;
+    for (const HostileInput& input : HostileInputs())
+        names.push_back(input.name);
+    return names;
+}
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
 std::string MakeInput(const TempDir& dir, const HostileInput& input) {
     const std::string path = dir.File(input.fileName);
     switch (input.kind) {

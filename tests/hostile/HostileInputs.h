@@ -25,6 +25,12 @@ const std::vector<HostileInput>& HostileInputs();
 // The input of that name; a name that is not in the list is a fault of the table.
 const HostileInput& HostileInputNamed(const std::string& name);
 
+// Every input's name, in the list's order: what a table of rows, one per input, must name.
+std::vector<std::string> HostileInputNames();
+
+// text with every what replaced by with: "$F" in a row's expected message becomes the path.
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with);
+
 // Makes the input in the folder and returns its path.
 std::string MakeInput(const TempDir& dir, const HostileInput& input);
 

@@ -24,10 +24,16 @@ namespace {
 // actions would. Between fork and exec the child calls only what is safe in a fork of a
 // process with threads.
 pid_t ForkChild(const char* pszProgram, char* const argv[], char* const envp[], const char* pszIn,
-                const char* pszOut, int nOutFlags, const char* pszErr, const char* pszCwd) {
+                const char* pszOut, int nOutFlags, const char* pszErr, const char* pszCwd,
+                std::uint64_t nAddressSpaceLimit) {
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    if (nAddressSpaceLimit != 0) {
+        const rlimit limit{nAddressSpaceLimit, nAddressSpaceLimit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(127);
+    }
     const int fdIn = open(pszIn, O_RDONLY);
     const int fdOut = open(pszOut, nOutFlags, 0644);
     const int fdErr = open(pszErr, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -64,10 +70,11 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     ChildResult r;
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (options.bFork) {
+    if (options.bFork || options.nAddressSpaceLimit != 0) {
         pid = ForkChild(program.c_str(), argv.data(), envp.data(), inPath.c_str(), outPath.c_str(),
                         nOutFlags, errPath.c_str(),
-                        options.strCwd.empty() ? nullptr : options.strCwd.c_str());
+                        options.strCwd.empty() ? nullptr : options.strCwd.c_str(),
+                        options.nAddressSpaceLimit);
         if (pid < 0)
             return r;
     } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct ChildOptions {
     // large is built, beside a reference run that shows that floor.
     bool bFork = false;
     std::string strStdin = {}; // a file for standard input; empty: /dev/null
+    // The address space the child may have (RLIMIT_AS), set in the child between fork and
+    // exec, for runs under memory pressure; 0 leaves the limit as it is. Implies bFork.
+    std::uint64_t nAddressSpaceLimit = 0;
 };
 
 // Runs program (a path, or a name looked up in PATH) with args, standard output and error

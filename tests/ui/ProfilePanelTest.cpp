@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -106,6 +107,7 @@ class ProfilePanelTest : public QObject {
     Q_OBJECT
 private slots:
     void followsOpenAndSetElevation();
+    void figuresWithTheChartFollowSetElevation();
     void hoverShowsTheListingLine();
     void clickChoosesTheLineInTheList();
     void choosingAListLineMarksItsSpan();
@@ -149,6 +151,64 @@ void ProfilePanelTest::followsOpenAndSetElevation() {
     f.Open(examples::kStationsAndChainLift, "Other.td4");
     QCOMPARE(f.Panel()->GetProfile().GetStartElevation(), 20);
     QCOMPARE(f.Panel()->GetProfile().GetSummary().nStationSegments, 4);
+}
+
+// Every figure by its name in words with the chart, following Set Elevation; the ones whose
+// name does not say it all explain themselves in a tooltip.
+void ProfilePanelTest::figuresWithTheChartFollowSetElevation() {
+    PanelFixture f;
+    CProfileFigures* pFigures = f.pDock->GetFigures();
+    QVERIFY(pFigures->isHidden());
+
+    // 1 2 3 4 5 5 1 0 -1 -1: one drop of six, from 5 down to -1.
+    f.Open(examples::kClimbAndDrop);
+    QTRY_VERIFY(pFigures->isVisible());
+    const auto shown = [&] {
+        QStringList figures;
+        for (const FIGURE_VALUE& figure : FigureValues(PROFILE_FIGURES{}))
+            figures << pFigures->ShownText(QString::fromUtf8(figure.key.data(), figure.key.size()));
+        return figures.join(QStringLiteral(", "));
+    };
+    QCOMPARE(shown(),
+             QStringLiteral("Lines 6, Lowest -1, Highest 5, Above start 4, Below start 2, Climb 4, "
+                            "Descent 6, Drops 1, Largest drop 6, Ends at start no, "
+                            "Segments too high 0, Segments too low 3, Station segments 0, "
+                            "Chain lift segments 4, Brake segments 0, Booster segments 0"));
+    // The figures stand under the chart, in a few rows, each whole and on the panel.
+    const QRect rcPanel(f.Panel()->mapTo(f.pDock, QPoint(0, 0)), f.Panel()->size());
+    const QRect rcFigures(pFigures->mapTo(f.pDock, QPoint(0, 0)), pFigures->size());
+    QVERIFY(rcFigures.top() >= rcPanel.bottom());
+    QVERIFY(rcFigures.height() <= 6 * pFigures->fontMetrics().height());
+    for (QLabel* pLabel : pFigures->findChildren<QLabel*>()) {
+        QVERIFY2(pFigures->rect().contains(pLabel->geometry()),
+                 qPrintable(pLabel->accessibleName()));
+    }
+
+    SetElevation(f, 58);
+    QCOMPARE(pFigures->ValueText("lowest"), QStringLiteral("56"));
+    QCOMPARE(pFigures->ValueText("highest"), QStringLiteral("62"));
+    QCOMPARE(pFigures->ValueText("too_high_segments"), QStringLiteral("5"));
+    QCOMPARE(pFigures->ValueText("too_low_segments"), QStringLiteral("0"));
+    QCOMPARE(pFigures->ValueText("largest_drop"), QStringLiteral("6"));
+
+    const auto tipOf = [&](const char* pszKey) {
+        return pFigures
+            ->findChild<QLabel*>(QStringLiteral("IDC_FIGURE_") + QString(pszKey).toUpper())
+            ->toolTip();
+    };
+    QVERIFY(tipOf("drops").contains(QStringLiteral("A drop is a longest run")));
+    QCOMPARE(tipOf("largest_drop"), tipOf("drops"));
+    QVERIFY(tipOf("below_start").contains(QStringLiteral("below its first segment")));
+
+    // A level track that ends where it starts.
+    f.Open(td4::Design{.segments = {{0, 0}, {0, 0}}}, "Level.td4");
+    QCOMPARE(pFigures->ValueText("ends_at_start"), QStringLiteral("yes"));
+    QCOMPARE(pFigures->ValueText("drops"), QStringLiteral("0"));
+
+    // No segment lines, no figures.
+    f.Open(td4::Design{.rideType = 20, .segments = {{4, 0}}}, "Maze.td4");
+    QVERIFY(pFigures->isHidden());
+    QCOMPARE(pFigures->ValueText("lines"), QString());
 }
 
 void ProfilePanelTest::hoverShowsTheListingLine() {

@@ -70,7 +70,9 @@ TEST(WebCollection, EachKindOfFileKeepsItsRowAndTheTableIsInNameOrder) {
     collection.AddUnreadable("f-gone.td4", "The requested file could not be read.");
     EXPECT_EQ(collection.Rows().back().texts[static_cast<int>(WebRowText::error)],
               "Cannot read f-gone.td4.\nThe requested file could not be read.");
-    EXPECT_NE(collection.Rows().back().strCsvRow.find(",read-error\r\n"), std::string::npos);
+    EXPECT_NE(collection.Rows().back().strCsvRow.find(
+                  ",Cannot read f-gone.td4. The requested file could not be read.,read-error\r\n"),
+              std::string::npos);
     collection.Clear();
     EXPECT_EQ(collection.Csv(), kDesignCsvHeader);
 }

@@ -251,9 +251,10 @@ class PageTest(unittest.TestCase):
                 status, expected = lister_messages(path)
                 b.open(path)
                 shown = b.messages()
-                if expected == ["empty file"]:
-                    # A script learns that it got no bytes; the page, like the window, shows
-                    # the empty document of a file of length 0.
+                if os.path.basename(path) == "hostile-EmptyFile.td4":
+                    # A 0-byte file opens as an empty document without a word, as in the
+                    # window; only the lister refuses it.
+                    self.assertEqual((status, expected), (1, ["empty file"]))
                     self.assertEqual(shown, [])
                     self.assertEqual(b.text("file-name"), os.path.basename(path))
                     self.assertEqual(b.text("ride-type"), "<No file loaded>")
@@ -408,14 +409,18 @@ class PageTest(unittest.TestCase):
                 b.set_elevation("9")
                 name, data = b.download("export-json")
                 self.assertEqual(name, os.path.basename(path)[:-4] + ".json")
+                if os.path.basename(path) == "hostile-EmptyFile.td4":
+                    # The empty document's object, which the lister no longer writes: it
+                    # refuses a 0-byte file.
+                    self.assertEqual(data, b'{"file":"hostile-EmptyFile.td4",'
+                                     b'"name":"hostile-EmptyFile.td4","checksum":null,'
+                                     b'"ride_type":null,"vehicle_type":null,'
+                                     b'"operating_mode":null,"start_elevation":9,'
+                                     b'"segment_count":0,"lines":[],"summary":null}\n')
+                    continue
+                self.assertEqual(data, output_of(path, 9, "json"))
                 design = json.loads(data.decode("utf-8"))
                 self.assertEqual(design["start_elevation"], 9)
-                if os.path.getsize(path) == 0:
-                    # The lister refuses a file of length 0; the page has its empty document.
-                    self.assertEqual((design["name"], design["lines"], design["summary"]),
-                                     (os.path.basename(path), [], None))
-                else:
-                    self.assertEqual(data, output_of(path, 9, "json"))
 
     def test_keyboard_alone_reaches_every_control_in_order(self):
         b = self.browser

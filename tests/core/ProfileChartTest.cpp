@@ -1,0 +1,137 @@
+// The chart's picture without texts, as a canvas sees it: not one text, not one measurement
+// of a text, and every stroke within the picture, for short tracks drawn boundary by
+// boundary, long ones drawn column by column, tracks far outside the band and none at all.
+#include "profile/ProfileChart.h"
+
+#include "document/OpenDocument.h"
+#include "support/DiscardingSinks.h"
+#include "support/ExampleDesigns.h"
+#include "support/Td4Encoder.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records how far the picture reaches and what it writes.
+class ExtentCanvas : public CProfileCanvas {
+public:
+    double TextWidth(std::string_view) override {
+        ++nMeasured;
+        return 10;
+    }
+    double FontAscent() override {
+        ++nMeasured;
+        return 10;
+    }
+    double FontHeight() override {
+        ++nMeasured;
+        return 14;
+    }
+    void DrawText(CHART_POINT, std::string_view strText, ChartInk, TextAlign) override {
+        texts.emplace_back(strText);
+    }
+    void FillRect(const CHART_RECT& rc, ChartInk ink) override {
+        Reach(rc.x, rc.y, 0);
+        Reach(rc.Right(), rc.Bottom(), 0);
+        inks.push_back(ink);
+    }
+    void DrawLine(CHART_POINT from, CHART_POINT to, ChartInk ink, double dWidth) override {
+        Reach(from.x, from.y, dWidth / 2);
+        Reach(to.x, to.y, dWidth / 2);
+        inks.push_back(ink);
+    }
+    void DrawPolyline(const std::vector<CHART_POINT>& points, ChartInk ink, double dWidth,
+                      const std::vector<CHART_RECT>&) override {
+        for (const CHART_POINT& point : points)
+            Reach(point.x, point.y, dWidth / 2);
+        Stroke(ink, dWidth);
+    }
+    void DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk ink, double dWidth,
+                   const std::vector<CHART_RECT>&) override {
+        for (const CHART_SPAN& span : spans) {
+            Reach(span.x, span.yTop, dWidth / 2);
+            Reach(span.x, span.yBottom, dWidth / 2);
+        }
+        Stroke(ink, dWidth);
+    }
+
+    int nMeasured = 0;
+    std::vector<std::string> texts;
+    std::vector<ChartInk> inks;
+    double dTrackWidth = 0;   // the stroke of the track within the band
+    double dOutsideWidth = 0; // and of its red
+    double xMin = 1e300, yMin = 1e300, xMax = -1e300, yMax = -1e300;
+
+private:
+    void Reach(double x, double y, double dHalfWidth) {
+        xMin = std::min(xMin, x - dHalfWidth);
+        yMin = std::min(yMin, y - dHalfWidth);
+        xMax = std::max(xMax, x + dHalfWidth);
+        yMax = std::max(yMax, y + dHalfWidth);
+    }
+    void Stroke(ChartInk ink, double dWidth) {
+        inks.push_back(ink);
+        (ink == ChartInk::outside ? dOutsideWidth : dTrackWidth) = dWidth;
+    }
+};
+
+td4::Design Repeated(std::uint8_t bType, int nCount) {
+    td4::Design design;
+    design.segments.assign(static_cast<std::size_t>(nCount), {bType, 0});
+    return design;
+}
+
+TEST(ProfileChartTest, PictureWithoutTextsWritesNothingAndStaysInside) {
+    td4::Design longTrack;
+    for (int i = 0; i < 20'000; ++i)
+        longTrack.segments.push_back({static_cast<std::uint8_t>(i / 25 % 2 ? 0x0A : 0x04), 0});
+    struct Case {
+        const char* pszWhat;
+        td4::Design design;
+        bool bTrack;
+        bool bRed;
+    };
+    const Case cases[] = {
+        {"a short track", examples::kStationsAndChainLift, true, false},
+        {"a long track", longTrack, true, false},
+        {"far above the band", Repeated(0x05, 400), true, true},
+        {"far below the band", Repeated(0x0B, 400), true, true},
+        {"no segment lines", {.rideType = 20, .segments = {{4, 0}}}, false, false},
+    };
+    for (const Case& c : cases) {
+        DiscardingMessageBox messages;
+        CKorvaneDoc doc(messages);
+        TempDir dir;
+        ASSERT_EQ(OnOpenDocument(doc, dir.Write("design.td4", td4::EncodeDesign(c.design))),
+                  OpenResult::opened);
+        const CElevationProfile profile(doc, 1);
+        for (const auto [cx, cy, dWidth] :
+             {std::tuple{32.0, 24.0, 2.5}, std::tuple{128.0, 96.0, 3.0},
+              std::tuple{256.0, 192.0, 5.0}}) {
+            SCOPED_TRACE(std::string(c.pszWhat) + " at " + std::to_string(cx));
+            ExtentCanvas canvas;
+            CProfileChart(profile, cx, cy, dWidth).Draw(canvas);
+            EXPECT_EQ(canvas.nMeasured, 0);
+            EXPECT_EQ(canvas.texts, std::vector<std::string>{});
+            EXPECT_EQ(canvas.xMin, 0);
+            EXPECT_EQ(canvas.yMin, 0);
+            EXPECT_EQ(canvas.xMax, cx);
+            EXPECT_EQ(canvas.yMax, cy);
+            const auto has = [&](ChartInk ink) {
+                return std::count(canvas.inks.begin(), canvas.inks.end(), ink) > 0;
+            };
+            EXPECT_TRUE(has(ChartInk::band));
+            EXPECT_EQ(has(ChartInk::track), c.bTrack);
+            EXPECT_EQ(canvas.dTrackWidth, c.bTrack ? dWidth : 0);
+            EXPECT_EQ(has(ChartInk::outside), c.bRed);
+            EXPECT_EQ(canvas.dOutsideWidth, c.bRed ? dWidth * 1.5 : 0);
+        }
+    }
+}
+
+} // namespace
