@@ -471,7 +471,9 @@
   const ROW_ERROR = 4;
   const isDesignName = (name) => /\.td4$/i.test(name);
   // How long the page reads designs before it lets the browser draw and answer input.
-  const SLICE_MS = 30;
+  const SLICE_MS = 50;
+  const READ_BATCH = 64;
+  const READ_BATCH_BYTES = 16 * 1024 * 1024;
 
   const collection = {
     files: [],
@@ -570,19 +572,24 @@
     band.setAttribute('class', 'band');
     band.setAttribute('fill', 'var(--row-selected)');
     svg.append(band);
+    // Two paths, the track within the band and the red outside it, each column one bar.
     const step = width / count;
+    const bars = ['', ''];
     for (let i = 0; i < count; i++) {
       const min = pairs[2 * i];
       const max = pairs[2 * i + 1];
-      const line = document.createElementNS(SVG_NS, 'rect');
-      line.setAttribute('x', (i * step).toFixed(2));
-      line.setAttribute('width', Math.max(1, step).toFixed(2));
-      line.setAttribute('y', (y(max) - 1).toFixed(2));
-      line.setAttribute('height', (y(min) - y(max) + 2).toFixed(2));
-      const outside = max > HIGHEST_ELEVATION || min < LOWEST_ELEVATION;
-      line.setAttribute('fill', outside ? '#d62828' : 'var(--fg)');
-      svg.append(line);
+      const outside = max > HIGHEST_ELEVATION || min < LOWEST_ELEVATION ? 1 : 0;
+      bars[outside] += `M${(i * step).toFixed(1)} ${(y(max) - 1).toFixed(1)}` +
+        `h${Math.max(1, step).toFixed(1)}V${(y(min) + 1).toFixed(1)}h${(-Math.max(1, step)).toFixed(1)}z`;
     }
+    ['var(--fg)', '#d62828'].forEach((fill, i) => {
+      if (!bars[i])
+        return;
+      const path = document.createElementNS(SVG_NS, 'path');
+      path.setAttribute('d', bars[i]);
+      path.setAttribute('fill', fill);
+      svg.append(path);
+    });
     return svg;
   }
 
@@ -704,39 +711,51 @@
     ui.collectionSection.hidden = false;
     ui.exportCsv.disabled = true;
     const longest = core._korvane_longest_file();
-    let slice = performance.now();
-    for (let i = 0; i < files.length; i++) {
-      const file = files[i];
-      let bytes = null;
-      let reason = null;
+    const readBytes = async (file) => {
       try {
         const part = file.size > longest ? file.slice(0, longest + 1) : file;
-        bytes = new Uint8Array(await part.arrayBuffer());
+        return { bytes: new Uint8Array(await part.arrayBuffer()), reason: null };
       } catch (error) {
-        reason = String(error && error.message ? error.message : error);
+        return { bytes: null, reason: String(error && error.message ? error.message : error) };
       }
+    };
+    const addRow = (file, read) => withString(file.name, (name) => {
+      if (read.bytes === null)
+        return withString(read.reason, (why) => core._korvane_collection_add_unreadable(name, why));
+      const data = core._malloc(Math.max(1, read.bytes.length));
+      if (!data)
+        return withString('Out of memory', (why) => core._korvane_collection_add_unreadable(name, why));
+      try {
+        core.HEAPU8.set(read.bytes, data);
+        return core._korvane_collection_add(name, data, read.bytes.length, startElevation);
+      } finally {
+        core._free(data);
+      }
+    });
+    let slice = performance.now();
+    for (let first = 0; first < files.length;) {
+      // A few files are read at once, up to a few megabytes, and their rows join the table
+      // together: the table is laid out again once per batch rather than once per design.
+      let last = first;
+      for (let bytes = 0; last < files.length && last - first < READ_BATCH &&
+        (last === first || bytes + files[last].size <= READ_BATCH_BYTES); last++)
+        bytes += files[last].size;
+      const batch = files.slice(first, last);
+      const reads = await Promise.all(batch.map(readBytes));
       if (generation !== collection.generation)
         return;
-      const index = withString(file.name, (name) => {
-        if (bytes === null)
-          return withString(reason, (why) => core._korvane_collection_add_unreadable(name, why));
-        const data = core._malloc(Math.max(1, bytes.length));
-        if (!data)
-          return withString('Out of memory', (why) => core._korvane_collection_add_unreadable(name, why));
-        try {
-          core.HEAPU8.set(bytes, data);
-          return core._korvane_collection_add(name, data, bytes.length, startElevation);
-        } finally {
-          core._free(data);
-        }
+      const fragment = document.createDocumentFragment();
+      batch.forEach((file, i) => {
+        const row = makeCollectionRow(addRow(file, reads[i]), file);
+        if (file === openedName)
+          collection.opened = row;
+        collection.rows.push(row);
+        fragment.append(row.tr);
       });
-      const row = makeCollectionRow(index, file);
-      if (file === openedName)
-        collection.opened = row;
-      collection.rows.push(row);
-      ui.collection.tBodies[0].append(row.tr);
+      ui.collection.tBodies[0].append(fragment);
+      first = last;
       if (performance.now() - slice > SLICE_MS) {
-        ui.collectionStatus.textContent = `Reading ${i + 1} of ${files.length} designs`;
+        ui.collectionStatus.textContent = `Reading ${first} of ${files.length} designs`;
         await nextTask();
         if (generation !== collection.generation)
           return;
