@@ -248,15 +248,16 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     auto page = reporter.Seconds("BM_PageOpenToFirstLines");
     auto native = reporter.Seconds("BM_KorvaneList");
-    if (!page || !native || *native <= 0) {
+    bool bMeasured = page && native && *native > 0;
+    if (bMeasured) {
+        const double dRatio = *page / *native;
+        std::printf("page open of %d segments to its first lines: %.1f ms (first open %.1f ms), "
+                    "korvane-list %.1f ms, ratio %.2f (goal <= %.0f: %s)\n",
+                    kSegments, *page * 1e3, g_dFirstOpenMs, *native * 1e3, dRatio, kGoal,
+                    dRatio <= kGoal ? "met" : "NOT MET");
+    } else {
         std::printf("page beside korvane-list: not measured\n");
-        return 1;
     }
-    const double dRatio = *page / *native;
-    std::printf("page open of %d segments to its first lines: %.1f ms (first open %.1f ms), "
-                "korvane-list %.1f ms, ratio %.2f (goal <= %.0f: %s)\n",
-                kSegments, *page * 1e3, g_dFirstOpenMs, *native * 1e3, dRatio, kGoal,
-                dRatio <= kGoal ? "met" : "NOT MET");
     const auto collection = reporter.Seconds("BM_PageCollection");
     const auto table = reporter.Seconds("BM_KorvaneListCsv");
     if (collection && table && *table > 0) {
@@ -267,7 +268,8 @@ int main(int argc, char** argv) {
                     dCollectionRatio <= kGoal ? "met" : "NOT MET");
     } else {
         std::printf("page collection beside korvane-list --format=csv: not measured\n");
+        bMeasured = false;
     }
     PrintCostliestPeaks();
-    return 0;
+    return bMeasured ? 0 : 1;
 }
