@@ -472,8 +472,8 @@
   const isDesignName = (name) => /\.td4$/i.test(name);
   // How long the page reads designs before it lets the browser draw and answer input.
   const SLICE_MS = 50;
-  const READ_BATCH = 64;
-  const READ_BATCH_BYTES = 16 * 1024 * 1024;
+  const READ_BATCH = 1024;
+  const READ_BATCH_BYTES = 32 * 1024 * 1024;
 
   const collection = {
     files: [],
@@ -707,7 +707,9 @@
     collection.loading = true;
     collection.opened = null;
     core._korvane_collection_clear();
+    // The rows are laid out once, when all are read; meanwhile the count says how far it is.
     ui.collection.tBodies[0].replaceChildren();
+    ui.collection.tBodies[0].hidden = true;
     ui.collectionSection.hidden = false;
     ui.exportCsv.disabled = true;
     const longest = core._korvane_longest_file();
@@ -734,8 +736,8 @@
     });
     let slice = performance.now();
     for (let first = 0; first < files.length;) {
-      // A few files are read at once, up to a few megabytes, and their rows join the table
-      // together: the table is laid out again once per batch rather than once per design.
+      // Many files are read at once, up to some megabytes, and their rows join the table a
+      // slice at a time: the table is laid out again once per slice rather than per design.
       let last = first;
       for (let bytes = 0; last < files.length && last - first < READ_BATCH &&
         (last === first || bytes + files[last].size <= READ_BATCH_BYTES); last++)
@@ -744,26 +746,30 @@
       const reads = await Promise.all(batch.map(readBytes));
       if (generation !== collection.generation)
         return;
-      const fragment = document.createDocumentFragment();
-      batch.forEach((file, i) => {
-        const row = makeCollectionRow(addRow(file, reads[i]), file);
-        if (file === openedName)
+      let fragment = document.createDocumentFragment();
+      for (let i = 0; i < batch.length; i++) {
+        const row = makeCollectionRow(addRow(batch[i], reads[i]), batch[i]);
+        if (batch[i] === openedName)
           collection.opened = row;
         collection.rows.push(row);
         fragment.append(row.tr);
-      });
+        if (performance.now() - slice > SLICE_MS) {
+          ui.collection.tBodies[0].append(fragment);
+          fragment = document.createDocumentFragment();
+          ui.collectionStatus.textContent =
+            `Reading ${first + i + 1} of ${files.length} designs`;
+          await nextTask();
+          if (generation !== collection.generation)
+            return;
+          slice = performance.now();
+        }
+      }
       ui.collection.tBodies[0].append(fragment);
       first = last;
-      if (performance.now() - slice > SLICE_MS) {
-        ui.collectionStatus.textContent = `Reading ${first} of ${files.length} designs`;
-        await nextTask();
-        if (generation !== collection.generation)
-          return;
-        slice = performance.now();
-      }
     }
     collection.loading = false;
     arrangeCollection();
+    ui.collection.tBodies[0].hidden = false;
     ui.collectionStatus.textContent = `${files.length} designs`;
     ui.exportCsv.disabled = false;
     document.documentElement.dataset.collectionMs = (performance.now() - started).toFixed(1);
