@@ -199,9 +199,12 @@ EMSCRIPTEN_KEEPALIVE int korvane_collection_add(const char* pszName, const std::
     return static_cast<int>(Collection().Add(pszName, pData, nSize, nStartElevation));
 }
 
+// The row of a file the browser could not read, for pszReason (the browser's words); a null
+// pszReason: no memory was left to take the file's bytes.
 EMSCRIPTEN_KEEPALIVE int korvane_collection_add_unreadable(const char* pszName,
                                                            const char* pszReason) {
-    return static_cast<int>(Collection().AddUnreadable(pszName, pszReason));
+    return static_cast<int>(
+        Collection().AddUnreadable(pszName, pszReason ? pszReason : std::strerror(ENOMEM)));
 }
 
 // The figures' slots, the same for every design: their count, and each one's key and label.

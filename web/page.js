@@ -726,7 +726,7 @@
         return withString(read.reason, (why) => core._korvane_collection_add_unreadable(name, why));
       const data = core._malloc(Math.max(1, read.bytes.length));
       if (!data)
-        return withString('Out of memory', (why) => core._korvane_collection_add_unreadable(name, why));
+        return core._korvane_collection_add_unreadable(name, 0);
       try {
         core.HEAPU8.set(read.bytes, data);
         return core._korvane_collection_add(name, data, read.bytes.length, startElevation);
