@@ -66,6 +66,9 @@ constexpr COMMAND_ENTRY kCommands[] = {
     {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", view, false, "&Status Bar",
      {}, noPicture, -1, false, kCheckable,
      "Show or hide the status bar", "Toggle StatusBar"},
+    {ID_VIEW_PROFILE, "ID_VIEW_PROFILE", view, false, "Elevation &Profile",
+     {}, noPicture, -1, false, kCheckable,
+     "Show or hide the elevation profile", nullptr},
 
     {ID_APP_ABOUT, "ID_APP_ABOUT", help, false, "&About Vyx Track Korvane...",
      {}, question, 10, false, false,

@@ -178,8 +178,13 @@ void CMainFrame::OnCreate() {
 
 void CMainFrame::CreateActions() {
     const QList<QIcon> images = ToolBarImages();
+    m_pProfileDock = new CProfileDock(this, CanUseSettingsFiles());
     for (const COMMAND_ENTRY& entry : CommandTable()) {
-        auto* pAction = new QAction(QString::fromUtf8(entry.pszText), this);
+        // The profile's item is its panel's own, so that it follows the panel, which shows
+        // as the settings left it; its row gives it its texts.
+        const bool bPanelItem = entry.nID == ID_VIEW_PROFILE;
+        QAction* pAction = bPanelItem ? m_pProfileDock->toggleViewAction() : new QAction(this);
+        pAction->setText(QString::fromUtf8(entry.pszText));
         pAction->setObjectName(QString::fromLatin1(entry.pszObjectName));
         pAction->setStatusTip(QString::fromUtf8(entry.pszPrompt));
         if (entry.pszTip != nullptr)
@@ -199,7 +204,7 @@ void CMainFrame::CreateActions() {
             pAction->setIcon(images[nPicture]);
         // The pictures are the toolbar's; the menus show none.
         pAction->setIconVisibleInMenu(false);
-        if (entry.bCheckable) {
+        if (entry.bCheckable && !bPanelItem) {
             pAction->setCheckable(true);
             pAction->setChecked(true);
         }
@@ -229,11 +234,6 @@ void CMainFrame::CreateMenus() {
             if (entry.bSeparatorBefore)
                 pMenu->addSeparator();
             pMenu->addAction(GetAction(entry.nID));
-        }
-        // The profile's panel brings its own checkable item, which follows the panel.
-        if (menu.menu == CommandMenu::view) {
-            m_pProfileDock = new CProfileDock(this, CanUseSettingsFiles());
-            pMenu->addAction(m_pProfileDock->toggleViewAction());
         }
         connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
         connect(pMenu, &QMenu::aboutToHide, this, [this] { m_pStatusBar->ShowPrompt(QString()); });

@@ -64,10 +64,8 @@ CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
     pColumn->addWidget(m_pFigures, 0);
     setWidget(pContent);
 
+    // Its item's texts are the frame's, which shows it in the View menu.
     QAction* pToggle = toggleViewAction();
-    pToggle->setText(LoadString(IDS_PROFILE_TOGGLE));
-    pToggle->setObjectName(QStringLiteral("ID_VIEW_PROFILE"));
-    pToggle->setStatusTip(LoadString(IDS_PROFILE_TOGGLE_TIP));
 
     m_pSavePicture = new QAction(LoadString(IDS_PROFILE_SAVE_PICTURE), this);
     m_pSavePicture->setObjectName(QStringLiteral("ID_PROFILE_SAVE_PICTURE"));

@@ -42,8 +42,6 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_ELEVATION_PROMPT, "Set the desired elevation for the first track segment:"},
 
     {IDS_PROFILE_TITLE, "Elevation Profile"},
-    {IDS_PROFILE_TOGGLE, "Elevation &Profile"},
-    {IDS_PROFILE_TOGGLE_TIP, "Show or hide the elevation profile"},
     {IDS_PROFILE_SAVE_PICTURE, "Save Picture As\u2026"},
     {IDS_PROFILE_SAVE_CAPTION, "Save Picture As"},
     {IDS_PROFILE_SVG_FILTER, "SVG Picture (*.svg)"},

@@ -66,7 +66,8 @@ class ElevationProfileTest : public ::testing::Test {
 protected:
     void Open(const std::string& path) { ASSERT_EQ(OnOpenDocument(doc, path), OpenResult::opened); }
     void Open(const td4::Design& design) {
-        Open(dir.Write("design.td4", td4::EncodeDesign(design)));
+        const td4::Bytes bytes = td4::EncodeDesign(design);
+        ASSERT_EQ(OnOpenMemory(doc, "design.td4", bytes.data(), bytes.size()), OpenResult::opened);
     }
 
     // The profile for nStart beside the listing for nStart: every boundary is where the

@@ -35,8 +35,8 @@ struct RecordingScreen : CTrackListScreen {
 class ListingTest : public ::testing::Test {
 protected:
     void Load(const td4::Design& design, const std::string& name = "Line.td4") {
-        ASSERT_EQ(OnOpenDocument(doc, dir.Write(name, td4::EncodeDesign(design))),
-                  OpenResult::opened);
+        const td4::Bytes bytes = td4::EncodeDesign(design);
+        ASSERT_EQ(OnOpenMemory(doc, name, bytes.data(), bytes.size()), OpenResult::opened);
     }
     Lines Screen(int nStart) {
         builder.FillTrackList(nStart, nullptr);

@@ -85,8 +85,8 @@ std::pair<std::uint32_t, std::uint32_t> PngSize(const std::vector<std::uint8_t>&
 class ProfileSvgTest : public ::testing::Test {
 protected:
     CElevationProfile Profile(const td4::Design& design, std::int32_t nStart) {
-        EXPECT_EQ(OnOpenDocument(doc, dir.Write("design.td4", td4::EncodeDesign(design))),
-                  OpenResult::opened);
+        const td4::Bytes bytes = td4::EncodeDesign(design);
+        EXPECT_EQ(OnOpenMemory(doc, "design.td4", bytes.data(), bytes.size()), OpenResult::opened);
         return CElevationProfile(doc, nStart);
     }
 

@@ -10,10 +10,19 @@
 #include <cerrno>
 #include <cstring>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,17 +101,60 @@ ForkedResult RunAsNobody(const ForkedCheck& check) {
     });
 }
 
-ForkedResult RunWithoutOpeningFiles(const ForkedCheck& check) {
+namespace {
+
+// A seccomp filter that fails the file-system calls by name with EACCES and lets every
+// other call through. The calls the filter must name differ between architectures.
+bool DenyFileSystemCalls(std::string& strWhy) {
+#if defined(__x86_64__)
+    constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+    strWhy = "no seccomp filter for this architecture";
+    return false;
+#endif
+    const long denied[] = {
+#ifdef __NR_open
+        __NR_open,    __NR_creat,    __NR_unlink,   __NR_rename,    __NR_mkdir,   __NR_rmdir,
+#endif
+        __NR_openat,  __NR_unlinkat, __NR_renameat, __NR_renameat2, __NR_mkdirat, __NR_truncate,
+#ifdef __NR_openat2
+        __NR_openat2,
+#endif
+    };
+    std::vector<sock_filter> filter = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const long nr : denied) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(nr), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+        strWhy = "cannot install a seccomp filter here: " + std::string(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ForkedResult RunWithoutFileSystemCalls(const ForkedCheck& check) {
     return RunInChild([&](bool& bSkip) -> std::string {
-        const rlimit none{0, 0};
-        if (setrlimit(RLIMIT_NOFILE, &none) != 0) {
+        std::string strWhy;
+        if (!DenyFileSystemCalls(strWhy)) {
             bSkip = true;
-            return "cannot take the descriptors away here: " + std::string(std::strerror(errno));
+            return strWhy;
         }
-        if (int probe[2]; pipe(probe) == 0) {
-            close(probe[0]);
-            close(probe[1]);
-            return "a descriptor can still be had";
+        if (const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            close(fd);
+            return "a file still opens under the filter";
         }
         return check();
     });
@@ -118,7 +170,7 @@ ForkedResult RunAsNobody(const ForkedCheck&) {
     return {true, "needs Linux"};
 }
 
-ForkedResult RunWithoutOpeningFiles(const ForkedCheck&) {
+ForkedResult RunWithoutFileSystemCalls(const ForkedCheck&) {
     return {true, "needs Linux"};
 }
 

@@ -28,6 +28,7 @@ ForkedResult RunWritesOnAFullDisk(const std::string& strFolder,
 // Runs check as the user and group 65534 (nobody), without supplementary groups.
 ForkedResult RunAsNobody(const ForkedCheck& check);
 
-// Runs check where no file can be opened or created at all (no descriptor to spare), for
-// code that must do its work in memory.
-ForkedResult RunWithoutOpeningFiles(const ForkedCheck& check);
+// Runs check where every call that opens, creates, removes or renames a file by its name
+// fails (with EACCES), for code that must do its work in memory. Descriptors as such (a
+// pipe) still work.
+ForkedResult RunWithoutFileSystemCalls(const ForkedCheck& check);

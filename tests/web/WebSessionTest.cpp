@@ -278,14 +278,14 @@ TEST(WebSession, AnExportThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(session.Messages().empty());
 }
 
-// The page's module has a file system of its own that nothing may depend on: every open,
-// listing and export works where no file can be opened at all.
-TEST(WebSession, OpensListsAndExportsWithoutOpeningAFile) {
+// The page's module is built without a file system: every open, listing and export works
+// where no file can be opened, created or removed at all.
+TEST(WebSession, OpensListsAndExportsWithoutAFileSystem) {
     const Bytes good = td4::EncodeDesign(examples::kStationsAndChainLift);
     const Bytes mismatch = td4::WithTrailer(
         td4::EncodeGroups(td4::MakeImage(examples::kStationsAndChainLift)), 0x12345678);
     const Bytes cut(good.begin(), good.end() - 3);
-    const ForkedResult r = RunWithoutOpeningFiles([&]() -> std::string {
+    const ForkedResult r = RunWithoutFileSystemCalls([&]() -> std::string {
         CWebSession session;
         const struct {
             const char* name;
