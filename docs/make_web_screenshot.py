@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Makes docs/web-page.png, the page's picture in the README: the page built by
-`make web`, opened from disk in headless Chromium, with the first sample open.
+"""Makes the page's pictures in the README: docs/web-page.png, the page built by
+`make web` opened from disk in headless Chromium with the first sample open, and
+docs/web-collection.png, the samples' folder as a collection, in dark mode.
 
     docs/make_web_screenshot.py [build-web/korvane.html] [docs/web-page.png]
 """
@@ -22,6 +23,18 @@ def main():
         browser.script("document.activeElement.blur()")
         browser.driver.save_screenshot(out)
     print("wrote " + out)
+    collection = os.path.join(os.path.dirname(out), "web-collection.png")
+    with Browser(page, width=1000, height=900) as browser:
+        browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        browser.element("folder").send_keys(os.path.join(ROOT, "samples"))
+        browser.wait_for(lambda: browser.script(
+            "return document.documentElement.dataset.collections"), "the collection")
+        browser.script("document.querySelectorAll('#collection tbody tr')[1].click()")
+        browser.wait_for(lambda: browser.opens() > 0, "the design")
+        browser.script("document.activeElement.blur()")
+        browser.driver.save_screenshot(collection)
+    print("wrote " + collection)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,9 @@ inline constexpr std::string_view kAppTitle = "Vyx Track Korvane";
 // The caption of the one message that is no failure: after a checksum mismatch the design
 // is still read and listed.
 inline constexpr std::string_view kChecksumCaption = "Debug Message (non-fatal error)";
+// What stays on the screen beside a design whose checksum did not match, after its message.
+inline constexpr std::string_view kChecksumNote =
+    "Checksum mismatch: this design may be damaged or altered.";
 // The caption of the listing's own messages.
 inline constexpr std::string_view kListingCaption = "Track Korvane";
 
@@ -90,6 +93,9 @@ inline constexpr std::string_view kFigureStationLabel = "Station segments";
 inline constexpr std::string_view kFigureChainLiftLabel = "Chain lift segments";
 inline constexpr std::string_view kFigureBrakeLabel = "Brake segments";
 inline constexpr std::string_view kFigureBoosterLabel = "Booster segments";
+// A yes-or-no figure's value as the page shows it.
+inline constexpr std::string_view kFigureYes = "yes";
+inline constexpr std::string_view kFigureNo = "no";
 
 // The profile's summary: "Lowest 3 · Highest 40 · all within 1 to 61", or with "2 segments
 // too high" and "1 segment too low" in place of the last part.

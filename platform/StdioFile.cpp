@@ -34,6 +34,10 @@ CStdioFile::CStdioFile(int fdOpen, std::string strName, unsigned nFlags)
 CStdioFile::CStdioFile(std::string& strOut, unsigned nFlags)
     : m_pOut(&strOut), m_bText((nFlags & typeBinary) == 0) {}
 
+CStdioFile::CStdioFile(PieceSink sink, unsigned nFlags)
+    : m_sink(std::move(sink)), m_bText((nFlags & typeBinary) == 0),
+      m_pBuffer(std::make_unique<char[]>(kBufferSize)) {}
+
 CStdioFile::~CStdioFile() {
     Abort();
 }
@@ -107,6 +111,13 @@ void CStdioFile::WriteRaw(const char* p, std::size_t n) {
 void CStdioFile::Flush() {
     const char* p = m_pBuffer.get();
     std::size_t n = m_nBuffered;
+    if (m_sink) {
+        // What the sink refused is dropped, as for a descriptor.
+        m_nBuffered = 0;
+        if (n > 0)
+            m_sink(std::string_view(p, n));
+        return;
+    }
     while (n > 0) {
 #ifdef _WIN32
         int nWritten = _write(m_fd, p, static_cast<unsigned>(n));
@@ -129,6 +140,16 @@ void CStdioFile::Flush() {
 
 void CStdioFile::Close() {
     m_pOut = nullptr;
+    if (m_sink) {
+        try {
+            Flush();
+        } catch (...) {
+            Abort();
+            throw;
+        }
+        m_sink = nullptr;
+        return;
+    }
     if (m_fd < 0)
         return;
     try {
@@ -147,6 +168,7 @@ void CStdioFile::Close() {
 
 void CStdioFile::Abort() {
     m_pOut = nullptr;
+    m_sink = nullptr;
     if (m_fd >= 0 && m_bOwnsFd)
         CloseFd(m_fd);
     m_fd = -1;

@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ public:
     // Appends to strOut the bytes a file would get, until closed; strOut must outlive it.
     // Memory that runs out raises std::bad_alloc.
     CStdioFile(std::string& strOut, unsigned nFlags);
+    // Hands the bytes a file would get to sink in pieces of at most kBufferSize, as they
+    // would be written, and what is left at Flush and Close; a sink may raise CFileException.
+    using PieceSink = std::function<void(std::string_view)>;
+    CStdioFile(PieceSink sink, unsigned nFlags);
     CStdioFile(const CStdioFile&) = delete;
     CStdioFile& operator=(const CStdioFile&) = delete;
     // Closes without reporting: call Close to learn whether the text reached the file.
@@ -42,7 +47,7 @@ public:
     // Closes without writing what is still buffered and without reporting.
     void Abort();
 
-    bool IsOpen() const { return m_fd >= 0 || m_pOut != nullptr; }
+    bool IsOpen() const { return m_fd >= 0 || m_pOut != nullptr || m_sink != nullptr; }
     const std::string& GetFilePath() const { return m_strPath; }
 
     int m_nOsError = 0;
@@ -52,6 +57,7 @@ private:
 
     int m_fd = -1;
     std::string* m_pOut = nullptr; // the text's place instead of a descriptor
+    PieceSink m_sink;              // or where its pieces go
     bool m_bOwnsFd = false;
     bool m_bText = true;
     std::string m_strPath;

@@ -78,6 +78,30 @@ std::uint32_t LightInkColour(ChartInk ink) {
     return 0x000000;
 }
 
+std::uint32_t DarkInkColour(ChartInk ink) {
+    switch (ink) {
+    case ChartInk::background:
+        return 0x202220;
+    case ChartInk::text:
+    case ChartInk::track:
+        return 0xe7e7e2;
+    case ChartInk::axis:
+        return 0xa6a6a0;
+    case ChartInk::grid:
+        return 0x3d403c;
+    case ChartInk::band:
+        return 0x243a56;
+    case ChartInk::station:
+        return 0x6fa3f0;
+    case ChartInk::chainLift:
+        return 0x4cc46e;
+    case ChartInk::outside:
+    case ChartInk::marked:
+        return LightInkColour(ink);
+    }
+    return 0xffffff;
+}
+
 CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& canvas, double cx,
                              double cy, std::string_view strHeading, double dColumnScale,
                              const CHART_OPTIONS& options)

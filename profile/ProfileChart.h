@@ -88,6 +88,9 @@ std::string ProfileNote(const CElevationProfile& profile);
 // The picture's colours on a light ground, as 0xRRGGBB: those of the SVG document and of the
 // file manager's thumbnail.
 std::uint32_t LightInkColour(ChartInk ink);
+// The same on a dark ground, for a screen in dark mode; the track leaving the band keeps its
+// red.
+std::uint32_t DarkInkColour(ChartInk ink);
 
 class CProfileChart {
 public:

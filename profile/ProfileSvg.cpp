@@ -12,10 +12,12 @@ namespace {
 
 constexpr double kFontSize = 12;
 
-// "#rrggbb".
-std::string Colour(ChartInk ink) {
+// "#rrggbb" in the palette.
+std::string Colour(ChartInk ink, SvgPalette palette) {
+    const std::uint32_t rgb =
+        palette == SvgPalette::dark ? DarkInkColour(ink) : LightInkColour(ink);
     char szColour[8];
-    std::snprintf(szColour, sizeof szColour, "#%06x", static_cast<unsigned>(LightInkColour(ink)));
+    std::snprintf(szColour, sizeof szColour, "#%06x", static_cast<unsigned>(rgb));
     return szColour;
 }
 
@@ -54,7 +56,7 @@ std::size_t CharacterCount(std::string_view s) {
 
 class CSvgCanvas : public CProfileCanvas {
 public:
-    explicit CSvgCanvas(std::string& out) : m_out(out) {}
+    CSvgCanvas(std::string& out, SvgPalette palette) : m_out(out), m_palette(palette) {}
 
     // An estimate good enough for margins: the picture's sans-serif digits and letters
     // average a little over half the font size.
@@ -179,7 +181,10 @@ private:
         AppendAttribute("stroke-width", dWidth);
     }
 
+    std::string Colour(ChartInk ink) const { return ::Colour(ink, m_palette); }
+
     std::string& m_out;
+    SvgPalette m_palette;
     int m_nClips = 0;
 };
 
@@ -234,19 +239,22 @@ std::string XmlText(std::string_view strText) {
     return s;
 }
 
-std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTitle) {
+std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTitle,
+                       const PROFILE_SVG_FRAME& frame) {
+    const int cx = std::max(frame.cx, 1);
+    const int cy = std::max(frame.cy, 1);
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-    const std::string strWidth = std::to_string(kProfileSvgWidth);
-    const std::string strHeight = std::to_string(kProfileSvgHeight);
+    const std::string strWidth = std::to_string(cx);
+    const std::string strHeight = std::to_string(cy);
     out += " width=\"" + strWidth + "\" height=\"" + strHeight + "\" viewBox=\"0 0 " + strWidth +
            " " + strHeight + "\"";
     out += " font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"12\">\n";
     out += "<title>" + XmlText(strTitle) + "</title>\n";
-    CSvgCanvas canvas(out);
+    CSvgCanvas canvas(out, frame.palette);
     // Two columns a unit, so that the picture stays smooth when a viewer zooms in.
-    const CProfileChart chart(profile, canvas, kProfileSvgWidth, kProfileSvgHeight, strTitle, 2.0);
+    const CProfileChart chart(profile, canvas, cx, cy, strTitle, 2.0);
     chart.Draw(canvas);
     out += "</svg>\n";
     return out;

@@ -11,9 +11,22 @@
 constexpr int kProfileSvgWidth = 960;
 constexpr int kProfileSvgHeight = 360;
 
+// The picture's colours: the fixed light ones of every file written, or dark ones for a
+// screen in dark mode (the track leaving the band stays the same red).
+enum class SvgPalette { light, dark };
+
+// The size and colours of one picture. A front end that shows the picture draws it for the
+// space it has, so that its text keeps its size on a narrow screen.
+struct PROFILE_SVG_FRAME {
+    int cx = kProfileSvgWidth;
+    int cy = kProfileSvgHeight;
+    SvgPalette palette = SvgPalette::light;
+};
+
 // The whole document, UTF-8. strTitle (the file name, in the system's encoding) becomes its
 // title and its heading; bytes that are not UTF-8 text, or not allowed in XML, show as U+FFFD.
-std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTitle);
+std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTitle,
+                       const PROFILE_SVG_FRAME& frame = {});
 
 // strText made fit for XML character data and attribute values: valid UTF-8, no control
 // characters, and &, <, >, " and ' escaped. A carriage return is written as a character

@@ -1,6 +1,7 @@
 #include "ui/CollectionDock.h"
 
 #include "listing/ExportTrackList.h"
+#include "platform/File.h"
 #include "profile/DesignCsv.h"
 #include "ui/DockPlace.h"
 #include "ui/KorvaneView.h"
@@ -91,7 +92,6 @@ bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError)
     const std::vector<const COLLECTION_ROW*> rows = m_pPanel->RowsInPathOrder();
     EXPORT_OPTIONS options;
     options.nType = CStdioFile::typeBinary;
-    options.bRefuseDesigns = true;
     for (const COLLECTION_ROW* pRow : rows)
         options.keep.push_back(IdentityOfPath(pRow->strPath));
     const ExportContent table = [&rows](CStdioFile& file, int& nOsError) {
@@ -107,7 +107,11 @@ bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError)
     case ExportOutcome::exported:
         return true;
     case ExportOutcome::refused:
+    case ExportOutcome::designName:
         strError = LoadString(IDS_EXPORT_TABLE_DESIGN);
+        return false;
+    case ExportOutcome::notAFile:
+        strError = QString::fromLocal8Bit(SystemErrorText(kNotRegularFile).c_str());
         return false;
     default:
         strError =

@@ -48,15 +48,6 @@ private:
     COLLECTION_ROW& m_row;
 };
 
-// Every name that ends in ".td4", in any case, a hidden one named just that included.
-bool HasDesignName(std::string_view strName) {
-    const std::size_t n = kDesignExtension.size();
-    if (strName.size() < n)
-        return false;
-    return std::equal(kDesignExtension.begin(), kDesignExtension.end(), strName.end() - n,
-                      [](char e, char c) { return e == (c >= 'A' && c <= 'Z' ? c + 32 : c); });
-}
-
 } // namespace
 
 CChartRecording::CChartRecording(const CElevationProfile& profile, double cx, double cy)
@@ -269,7 +260,7 @@ bool FindDesigns(const std::string& strFolder, bool bSubfolders, std::vector<std
             !entry.is_symlink(ecType))
             pFolders->push_back(entry.path().string());
         const std::string strName = entry.path().filename().string();
-        if (HasDesignName(strName))
+        if (HasDesignExtension(strName))
             paths.push_back(entry.path().string());
     };
     const auto options = fs::directory_options::skip_permission_denied;

@@ -7,11 +7,17 @@
 // lists or exports; the page copies what it keeps.
 #include "KorvaneVersion.h"
 #include "listing/StartElevation.h"
+#include "platform/Messages.h"
+#include "platform/StdioFile.h"
+#include "web/WebCollection.h"
 #include "web/WebSession.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -27,6 +33,22 @@ std::size_t g_nOutputSize = 0;
 const char* Output(const std::string* pText) {
     g_nOutputSize = pText ? pText->size() : 0;
     return pText ? pText->c_str() : nullptr;
+}
+
+// The designs chosen together, one row each.
+CWebCollection& Collection() {
+    static CWebCollection collection;
+    return collection;
+}
+
+// The figures' keys and labels in their one order, whatever the design.
+const std::array<FIGURE_VALUE, kFigureCount>& FigureSlots() {
+    static const std::array<FIGURE_VALUE, kFigureCount> slots = FigureValues(PROFILE_FIGURES{});
+    return slots;
+}
+
+const WEB_COLLECTION_ROW& Row(int i) {
+    return Collection().Rows().at(static_cast<std::size_t>(i));
 }
 
 } // namespace
@@ -65,6 +87,34 @@ EMSCRIPTEN_KEEPALIVE int korvane_message_is_notice(int i) {
     return Session().Messages().at(static_cast<std::size_t>(i)).bNotice ? 1 : 0;
 }
 
+// The browser could not read the file chosen under pszName, for pszReason (the browser's
+// words); its message becomes the last call's. A null pszReason: no memory was left to
+// take the file's bytes.
+EMSCRIPTEN_KEEPALIVE void korvane_report_unreadable(const char* pszName, const char* pszReason) {
+    Session().ReportUnreadable(pszName, pszReason ? pszReason : std::strerror(ENOMEM));
+}
+
+// The open design's figures from nStartElevation, made anew: their count, then each one's
+// key, label and value as the page shows them, valid until the next call that opens or
+// asks for the figures.
+EMSCRIPTEN_KEEPALIVE int korvane_figure_count(int nStartElevation) {
+    return static_cast<int>(Session().Figures(nStartElevation).size());
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_key(int i) {
+    return Session().LastFigures().at(static_cast<std::size_t>(i)).strKey.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_label(int i) {
+    return Session().LastFigures().at(static_cast<std::size_t>(i)).strLabel.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_value(int i) {
+    return Session().LastFigures().at(static_cast<std::size_t>(i)).strValue.c_str();
+}
+
+// The note that stays beside a design whose checksum does not match, or null.
+EMSCRIPTEN_KEEPALIVE const char* korvane_checksum_note() {
+    return Session().ChecksumNote();
+}
+
 // One of the four label texts (WebLabel), or null while the listing has not set it.
 EMSCRIPTEN_KEEPALIVE const char* korvane_label(int nLabel) {
     return Session().Label(static_cast<WebLabel>(nLabel));
@@ -91,21 +141,129 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_check_elevation(const char* pszText, in
     return strMessage.c_str();
 }
 
-// The export text of the open design (CR LF line ends); korvane_output_size gives its
-// length. Null when the design has nothing to export or the text could not be made.
-EMSCRIPTEN_KEEPALIVE const char* korvane_export_text(int nStartElevation) {
-    return Output(Session().ExportText(nStartElevation));
+// The exports of many segments reach the page in pieces, each handed over as it is made: the
+// page gathers them into its download, and no export is ever held whole, neither here nor
+// in the page's script. A piece is valid during the call that hands it over.
+EM_JS(void, korvane_give_piece, (const char* pPiece, std::size_t nSize),
+      { Module["korvaneTakePiece"](HEAPU8.subarray(pPiece, pPiece + nSize)); });
+
+// The export text of the open design (CR LF line ends), in pieces. Returns 0 when the design
+// has nothing to export or the text could not be made; the messages say why.
+EMSCRIPTEN_KEEPALIVE int korvane_export_text(int nStartElevation) {
+    CStdioFile file([](std::string_view piece) { korvane_give_piece(piece.data(), piece.size()); },
+                    0);
+    return Session().WriteExportText(nStartElevation, file) ? 1 : 0;
 }
 
-// The JSON object and the profile picture of the open design, where this build has them.
-EMSCRIPTEN_KEEPALIVE const char* korvane_export_json(int nStartElevation) {
-    return Output(Session().ExportJson(nStartElevation));
+// The browser could not store an export's pieces for its download: the message of an export
+// whose file could not be written becomes the last call's.
+EMSCRIPTEN_KEEPALIVE void korvane_report_write_failure() {
+    Session().ReportWriteFailure();
 }
+
+// The JSON object of the open design, in pieces.
+EMSCRIPTEN_KEEPALIVE int korvane_export_json(int nStartElevation) {
+    const JsonWriter give = [](std::string_view piece) {
+        korvane_give_piece(piece.data(), piece.size());
+    };
+    return Session().WriteJson(nStartElevation, give) ? 1 : 0;
+}
+
+// The profile picture of the open design, as korvane-list --format=svg writes it, whole:
+// korvane_output_size gives its length.
 EMSCRIPTEN_KEEPALIVE const char* korvane_profile_svg(int nStartElevation) {
     return Output(Session().ProfileSvg(nStartElevation));
 }
+
+// The profile as the page shows it: nWidth by nHeight CSS pixels, in the dark colours when
+// bDark is set.
+EMSCRIPTEN_KEEPALIVE const char* korvane_profile_picture(int nStartElevation, int nWidth,
+                                                         int nHeight, int bDark) {
+    const PROFILE_SVG_FRAME frame{nWidth, nHeight, bDark ? SvgPalette::dark : SvgPalette::light};
+    return Output(Session().ProfilePicture(nStartElevation, frame));
+}
 EMSCRIPTEN_KEEPALIVE std::size_t korvane_output_size() {
     return g_nOutputSize;
+}
+
+// ---- the collection: several designs at once ----
+
+EMSCRIPTEN_KEEPALIVE void korvane_collection_clear() {
+    Collection().Clear();
+}
+
+// Reads a design of the collection from its bytes, as korvane_open takes them, and adds its
+// row; its figures from nStartElevation. Returns the row's index.
+EMSCRIPTEN_KEEPALIVE int korvane_collection_add(const char* pszName, const std::uint8_t* pData,
+                                                std::size_t nSize, int nStartElevation) {
+    return static_cast<int>(Collection().Add(pszName, pData, nSize, nStartElevation));
+}
+
+// The row of a file the browser could not read, for pszReason (the browser's words); a null
+// pszReason: no memory was left to take the file's bytes.
+EMSCRIPTEN_KEEPALIVE int korvane_collection_add_unreadable(const char* pszName,
+                                                           const char* pszReason) {
+    return static_cast<int>(
+        Collection().AddUnreadable(pszName, pszReason ? pszReason : std::strerror(ENOMEM)));
+}
+
+// The figures' slots, the same for every design: their count, and each one's key and label.
+EMSCRIPTEN_KEEPALIVE int korvane_figure_slots() {
+    return static_cast<int>(kFigureCount);
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_slot_key(int i) {
+    static std::string strKey;
+    strKey = FigureSlots().at(static_cast<std::size_t>(i)).key;
+    return strKey.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* korvane_figure_slot_label(int i) {
+    static std::string strLabel;
+    strLabel = FigureSlots().at(static_cast<std::size_t>(i)).label;
+    return strLabel.c_str();
+}
+// What a row's mark says where its checksum does not match.
+EMSCRIPTEN_KEEPALIVE const char* korvane_checksum_mismatch_text() {
+    return kChecksumNote.data();
+}
+
+// One of a row's texts (WebRowText); empty where it has none.
+EMSCRIPTEN_KEEPALIVE const char* korvane_collection_text(int i, int nText) {
+    return Row(i).texts[nText].c_str();
+}
+EMSCRIPTEN_KEEPALIVE int korvane_collection_segments(int i) {
+    return Row(i).nSegments;
+}
+// 1 when the checksum matches, 0 when it does not, -1 for a file that could not be read.
+EMSCRIPTEN_KEEPALIVE int korvane_collection_checksum(int i) {
+    return Row(i).bChecksumMatches ? (*Row(i).bChecksumMatches ? 1 : 0) : -1;
+}
+// A figure of the row by its place in the figures' one order (korvane_figure_key's), or NaN
+// for a row without figures.
+EMSCRIPTEN_KEEPALIVE double korvane_collection_figure(int i, int nFigure) {
+    const auto& figures = Row(i).figures;
+    if (!figures)
+        return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(FigureValues(*figures).at(static_cast<std::size_t>(nFigure)).nValue);
+}
+// The small profile: its column count, and pairs of the lowest and highest elevation of
+// each column at korvane_collection_columns.
+EMSCRIPTEN_KEEPALIVE int korvane_collection_column_count(int i) {
+    return static_cast<int>(Row(i).columns.size());
+}
+EMSCRIPTEN_KEEPALIVE const double* korvane_collection_columns(int i) {
+    static std::vector<double> pairs;
+    pairs.clear();
+    for (const PROFILE_COLUMN& column : Row(i).columns) {
+        pairs.push_back(column.dMin);
+        pairs.push_back(column.dMax);
+    }
+    return pairs.data();
+}
+// The whole table as korvane-list --format=csv writes it; korvane_output_size gives its length.
+EMSCRIPTEN_KEEPALIVE const char* korvane_collection_csv() {
+    static std::string strCsv;
+    strCsv = Collection().Csv();
+    return Output(&strCsv);
 }
 
 // The program's version, for the page's footer.

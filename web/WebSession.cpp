@@ -3,7 +3,6 @@
 #include "document/OpenDocument.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
-#include "profile/DesignJson.h"
 #include "profile/ProfileSvg.h"
 
 #include <algorithm>
@@ -14,26 +13,32 @@ void CWebMessageBox::Show(std::string_view caption, std::string_view text, Messa
 }
 
 void CWebTrackList::ResetContent() {
-    m_text.clear();
+    m_blocks.clear();
+    m_nBlockSize = 0;
+    m_nBlockUsed = 0;
     m_starts.clear();
 }
 
 // Where memory runs out the listing builder empties the list and says so.
 void CWebTrackList::AddString(std::string_view line) {
-    m_starts.push_back(m_text.size());
-    m_text.append(line);
-    m_text.push_back('\0');
+    if (line.size() + 1 > m_nBlockSize - m_nBlockUsed) {
+        const std::size_t nSize = std::max(kBlockSize, line.size() + 1);
+        m_blocks.push_back(std::unique_ptr<char[]>(new char[nSize]));
+        m_nBlockSize = nSize;
+        m_nBlockUsed = 0;
+    }
+    char* const pLine = m_blocks.back().get() + m_nBlockUsed;
+    m_starts.push_back(pLine);
+    std::copy(line.begin(), line.end(), pLine);
+    pLine[line.size()] = '\0';
+    m_nBlockUsed += line.size() + 1;
 }
 
 void CWebTrackList::Reserve(std::int32_t nSegments) {
-    // A design lists at most one line per segment, most of them a few dozen bytes long.
-    // Reserving by the count spares the copies of growing a block of many megabytes; a
-    // count too large to reserve for simply goes without.
-    constexpr std::size_t kMostReserved = 64 * 1024 * 1024;
-    const auto n = static_cast<std::size_t>(nSegments > 0 ? nSegments : 0);
+    // A design lists at most one line per segment: reserving by the count spares the copies
+    // of growing the index; a count too large to reserve for simply goes without.
     try {
-        m_starts.reserve(n);
-        m_text.reserve(std::min(n * 32, kMostReserved));
+        m_starts.reserve(static_cast<std::size_t>(nSegments > 0 ? nSegments : 0));
     } catch (const std::bad_alloc&) {
     }
 }
@@ -57,6 +62,7 @@ CWebSession::CWebSession() : m_doc(m_messages) {}
 WebOpenResult CWebSession::Open(std::string_view strName, const std::uint8_t* pData,
                                 std::size_t nSize, int nStartElevation) {
     m_messages.m_messages.clear();
+    m_profile.reset();
     // The design is read from the bytes the page holds, under the name it was chosen by.
     const OpenResult result = OnOpenMemory(m_doc, std::string(strName), pData, nSize);
     if (result != OpenResult::opened) {
@@ -80,49 +86,99 @@ void CWebSession::List(int nStartElevation) {
     CTrackListBuilder(m_doc, &m_list).FillTrackList(nStartElevation, nullptr);
 }
 
-const std::string* CWebSession::ExportText(int nStartElevation) {
+bool CWebSession::WriteExportText(int nStartElevation, CStdioFile& file) {
     m_messages.m_messages.clear();
     if (m_doc.m_nSegments == 0)
-        return nullptr;
-    // The bytes of the other programs' export file, made in memory; the listing reports
-    // its own failure.
-    m_output.clear();
-    CStdioFile file(m_output, 0);
+        return false;
+    // The builder reports a failed write itself; what it held back fails at the close.
     if (CTrackListBuilder(m_doc, nullptr, &m_messages).FillTrackList(nStartElevation, &file) !=
         FillResult::filled)
-        return nullptr;
-    file.Close();
-    return &m_output;
+        return false;
+    try {
+        file.Close();
+    } catch (const CFileException&) {
+        Report(kErrorWritingOutputFile);
+        return false;
+    }
+    return true;
 }
 
 // The object korvane-list --format=json writes for the design under its file name, with the
 // same line end.
-const std::string* CWebSession::ExportJson(int nStartElevation) {
+bool CWebSession::WriteJson(int nStartElevation, const JsonWriter& write) {
     m_messages.m_messages.clear();
     if (m_doc.GetPathName().empty())
-        return nullptr;
-    try {
-        m_output = DesignJson(m_doc, nStartElevation, m_doc.GetTitle());
-        m_output += '\n';
-        return &m_output;
-    } catch (const std::bad_alloc&) {
+        return false;
+    if (WriteDesignJson(m_doc, nStartElevation, m_doc.GetTitle(), write) != FillResult::filled) {
         Report(kErrorWritingOutputFile);
-        return nullptr;
+        return false;
     }
+    write("\n");
+    return true;
 }
 
 const std::string* CWebSession::ProfileSvg(int nStartElevation) {
+    return ProfilePicture(nStartElevation, PROFILE_SVG_FRAME{});
+}
+
+const std::string* CWebSession::ProfilePicture(int nStartElevation,
+                                               const PROFILE_SVG_FRAME& frame) {
     m_messages.m_messages.clear();
+    const CElevationProfile* pProfile = Profile(nStartElevation);
+    if (!pProfile || !pProfile->HasSegments())
+        return nullptr;
     try {
-        const CElevationProfile profile(m_doc, nStartElevation);
-        if (!profile.HasSegments())
-            return nullptr;
-        m_output = ::ProfileSvg(profile, m_doc.GetTitle());
+        m_output = ::ProfileSvg(*pProfile, m_doc.GetTitle(), frame);
         return &m_output;
     } catch (const std::bad_alloc&) {
         // The listing above it still shows the design; the page goes without the picture.
         return nullptr;
     }
+}
+
+const std::vector<CWebSession::WEB_FIGURE>& CWebSession::Figures(int nStartElevation) {
+    m_figures.clear();
+    const CElevationProfile* pProfile = Profile(nStartElevation);
+    if (!pProfile || !pProfile->HasSegments())
+        return m_figures;
+    for (const FIGURE_VALUE& figure : FigureValues(pProfile->GetFigures())) {
+        const std::string strValue = figure.bYesNo
+                                         ? std::string(figure.nValue ? kFigureYes : kFigureNo)
+                                         : std::to_string(figure.nValue);
+        m_figures.push_back({std::string(figure.key), std::string(figure.label), strValue});
+    }
+    return m_figures;
+}
+
+const CElevationProfile* CWebSession::Profile(int nStartElevation) {
+    if (m_profile && m_profile->GetStartElevation() == nStartElevation)
+        return &*m_profile;
+    m_profile.reset();
+    try {
+        m_profile.emplace(m_doc, nStartElevation);
+        return &*m_profile;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void CWebSession::ReportUnreadable(std::string_view strName, std::string_view strReason) {
+    m_messages.m_messages.clear();
+    // The message ends the reason with its own full stop.
+    if (strReason.ends_with('.'))
+        strReason.remove_suffix(1);
+    Report(CannotReadText(strName, strReason));
+}
+
+void CWebSession::ReportWriteFailure() {
+    m_messages.m_messages.clear();
+    Report(kErrorWritingOutputFile);
+}
+
+const char* CWebSession::ChecksumNote() const {
+    const bool bMismatch =
+        m_doc.m_bHasStoredChecksum && m_doc.m_dwStoredChecksum != m_doc.m_dwChecksum;
+    return bMismatch && !m_doc.GetPathName().empty() ? kChecksumNote.data() : nullptr;
 }
 
 int CWebSession::Features() {

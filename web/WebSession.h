@@ -5,9 +5,12 @@
 
 #include "document/KorvaneDoc.h"
 #include "listing/TrackListing.h"
+#include "profile/DesignJson.h"
+#include "profile/ProfileSvg.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,8 +44,9 @@ public:
     std::vector<WebMessage> m_messages;
 };
 
-// The listing's lines, each NUL-terminated, one after another in one block: a million lines
-// cost two allocations rather than a million.
+// The listing's lines, each NUL-terminated, one after another in blocks of a few megabytes:
+// a million lines cost a few dozen allocations rather than a million, and a longer listing
+// never copies what it already holds to grow.
 class CWebTrackList : public CTrackListScreen {
 public:
     void SetRideTypeText(std::string_view text) override { SetLabel(WebLabel::rideType, text); }
@@ -62,15 +66,19 @@ public:
     void ResetLabels();
 
     std::size_t Count() const { return m_starts.size(); }
-    const char* At(std::size_t i) const { return m_text.data() + m_starts.at(i); }
+    const char* At(std::size_t i) const { return m_starts.at(i); }
     const char* Label(WebLabel label) const;
+
+    static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;
 
 private:
     void SetLabel(WebLabel label, std::string_view text);
 
     std::optional<std::string> m_labels[static_cast<int>(WebLabel::count)];
-    std::string m_text;
-    std::vector<std::size_t> m_starts;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_nBlockSize = 0; // of the last block
+    std::size_t m_nBlockUsed = 0; // bytes of it that hold lines
+    std::vector<const char*> m_starts;
 };
 
 class CWebSession {
@@ -85,11 +93,15 @@ public:
                        int nStartElevation);
     void List(int nStartElevation);
 
-    // The export file's bytes, or null when there is nothing to export (no segments) or it
-    // could not be written; the reason is then among the messages.
-    const std::string* ExportText(int nStartElevation);
-    const std::string* ExportJson(int nStartElevation);
+    // The export text (what File > Export writes) and the JSON object with its line end, each
+    // written in pieces as it is made, so that a download of many segments is never held
+    // whole. False when there is nothing to export (no segments; no design) or it could not
+    // be written; the reason is then among the messages.
+    bool WriteExportText(int nStartElevation, CStdioFile& file);
+    bool WriteJson(int nStartElevation, const JsonWriter& write);
     const std::string* ProfileSvg(int nStartElevation);
+    // The profile as the page shows it: drawn for the space it has and in its colours.
+    const std::string* ProfilePicture(int nStartElevation, const PROFILE_SVG_FRAME& frame);
     static int Features();
 
     // No file longer than this expands within the image cap, since each group's bytes give
@@ -99,6 +111,26 @@ public:
         return 2 * static_cast<std::size_t>(CKorvaneDoc::kMaxDataAlloc) + 256;
     }
 
+    // The design's figures from nStartElevation as the page shows them, in their one order:
+    // key, label and value as text (a yes-or-no figure as yes or no). None for a design
+    // without segment lines, or where memory ran out.
+    struct WEB_FIGURE {
+        std::string strKey;
+        std::string strLabel;
+        std::string strValue;
+    };
+    const std::vector<WEB_FIGURE>& Figures(int nStartElevation);
+    const std::vector<WEB_FIGURE>& LastFigures() const { return m_figures; }
+
+    // The browser could not hand over the bytes of the file chosen under strName, for
+    // strReason: its message is the one the other programs give for a file they cannot read.
+    // The design shown stays as it was.
+    void ReportUnreadable(std::string_view strName, std::string_view strReason);
+    // The browser could not keep an export's pieces: the message of a failed write.
+    void ReportWriteFailure();
+    // While the open design's checksum does not match: the note that stays beside it.
+    const char* ChecksumNote() const;
+
     const std::vector<WebMessage>& Messages() const { return m_messages.m_messages; }
     const char* Label(WebLabel label) const { return m_list.Label(label); }
     const std::string& Title() const { return m_doc.GetTitle(); }
@@ -107,9 +139,14 @@ public:
 
 private:
     void Report(std::string_view text);
+    // The profile of the open design from nStartElevation, kept for the picture and the
+    // figures that follow it; null where memory ran out.
+    const CElevationProfile* Profile(int nStartElevation);
 
     CWebMessageBox m_messages;
     CKorvaneDoc m_doc;
     CWebTrackList m_list;
     std::string m_output;
+    std::optional<CElevationProfile> m_profile;
+    std::vector<WEB_FIGURE> m_figures;
 };

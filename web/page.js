@@ -21,6 +21,12 @@
   const $ = (id) => document.getElementById(id);
   const ui = {
     file: $('file'),
+    folder: $('folder'),
+    collectionSection: $('collection-section'),
+    collection: $('collection'),
+    collectionFilter: $('collection-filter'),
+    collectionStatus: $('collection-status'),
+    exportCsv: $('export-csv'),
     elevationForm: $('elevation-form'),
     elevation: $('elevation'),
     exportText: $('export'),
@@ -32,7 +38,10 @@
     vehicleType: $('vehicle-type'),
     opMode: $('op-mode'),
     segmentsLabel: $('segments-label'),
+    checksumNote: $('checksum-note'),
     profile: $('profile'),
+    figuresSection: $('figures-section'),
+    figures: $('figures'),
     profilePicture: $('profile-picture'),
     list: $('track-list'),
     listSpace: $('track-list-space'),
@@ -54,8 +63,11 @@
   let design = null;
   let designMessages = [];
   let actionMessages = [];
-  let profileSvg = null;
+  // Whether the open design has a picture, and the width and colours it was drawn for.
+  let hasProfile = false;
+  let profileDrawnFor = '';
   let profileGeneration = 0;
+  const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
   // Files read so far, for scripts that wait for the page.
   let opens = 0;
 
@@ -289,45 +301,95 @@
     document.title = 'Vyx Track Korvane';
   }
 
-  function showProfile() {
-    profileSvg = null;
+  function showChecksumNote() {
+    const note = design ? text(core._korvane_checksum_note()) : null;
+    ui.checksumNote.textContent = note ?? '';
+    ui.checksumNote.hidden = note === null;
+  }
+
+  // The picture is drawn for the width it has on the screen and in the page's colours, so
+  // that its text keeps its size on a phone; a new width or colour scheme draws it again.
+  function showProfile(again) {
     if (!(features & FEATURE_PROFILE) || !design) {
+      hasProfile = false;
+      profileDrawnFor = '';
       ui.profile.hidden = true;
       return;
     }
-    const svg = text(core._korvane_profile_svg(startElevation));
+    ui.profile.hidden = false;
+    const width = Math.floor(ui.profilePicture.clientWidth);
+    if (width <= 0)
+      return;
+    const height = Math.round(Math.min(360, Math.max(240, width * 0.375)));
+    const dark = darkScheme.matches;
+    const drawnFor = width + 'x' + height + (dark ? ' dark' : ' light');
+    if (!again && drawnFor === profileDrawnFor)
+      return;
+    const svg = text(core._korvane_profile_picture(startElevation, width, height, dark ? 1 : 0));
     ui.profilePicture.replaceChildren();
+    hasProfile = false;
     if (svg) {
       const doc = new DOMParser().parseFromString(svg, 'image/svg+xml');
       if (doc.documentElement.localName === 'svg') {
         ui.profilePicture.append(document.importNode(doc.documentElement, true));
-        profileSvg = svg;
+        hasProfile = true;
       }
     }
-    ui.profile.hidden = profileSvg === null;
+    profileDrawnFor = hasProfile ? drawnFor : '';
+    ui.profile.hidden = !hasProfile;
   }
+
+  // The figures at the starting elevation: one element per figure, data-figure its key and
+  // its text the value, after the label in words.
+  function showFigures() {
+    const count = design ? core._korvane_figure_count(startElevation) : 0;
+    const items = [];
+    for (let i = 0; i < count; i++) {
+      const item = document.createElement('div');
+      const label = document.createElement('dt');
+      const value = document.createElement('dd');
+      label.textContent = text(core._korvane_figure_label(i));
+      value.textContent = text(core._korvane_figure_value(i));
+      value.dataset.figure = text(core._korvane_figure_key(i));
+      item.append(label, value);
+      items.push(item);
+    }
+    ui.figures.replaceChildren(...items);
+    ui.figuresSection.hidden = count === 0;
+  }
+
+  function redrawProfile() {
+    if (hasProfile)
+      showProfile(false);
+  }
+  new ResizeObserver(() => window.requestAnimationFrame(redrawProfile)).observe(ui.profile);
+  darkScheme.addEventListener('change', () => window.requestAnimationFrame(redrawProfile));
 
   function updateCommands() {
     ui.exportText.disabled = !design || design.segments === 0;
     ui.exportJson.hidden = !(features & FEATURE_JSON);
     ui.exportJson.disabled = !design;
     ui.exportSvg.hidden = !(features & FEATURE_PROFILE);
-    ui.exportSvg.disabled = profileSvg === null;
+    ui.exportSvg.disabled = !hasProfile;
   }
 
-  // Everything that follows a new listing: labels, rows, profile and commands.
-  // The profile follows once the first rows are drawn.
-  function showListing() {
+  // Everything that follows a new listing: labels, rows, checksum note, profile and
+  // commands. The profile follows once the first rows are drawn; a new design has none
+  // until then, the same design at another elevation keeps its export offered.
+  function showListing(newDesign) {
     showLabels();
+    showChecksumNote();
     resetList();
-    profileSvg = null;
+    if (newDesign)
+      hasProfile = false;
     updateCommands();
     // After the frame that shows the rows, so that the picture never holds them back.
     const generation = ++profileGeneration;
     window.requestAnimationFrame(() => window.setTimeout(() => {
       if (generation !== profileGeneration)
         return;
-      showProfile();
+      showProfile(true);
+      showFigures();
       updateCommands();
     }, 0));
   }
@@ -337,16 +399,19 @@
       return;
     const started = performance.now();
     actionMessages = [];
+    let bytes = null;
     try {
       // A file too long to be a design is read only as far as the reader needs to say so.
       const longest = core._korvane_longest_file();
       const part = file.size > longest ? file.slice(0, longest + 1) : file;
-      readDesign(file, new Uint8Array(await part.arrayBuffer()));
+      bytes = new Uint8Array(await part.arrayBuffer());
     } catch (error) {
-      actionMessages = [{ title: file.name, text: 'The file could not be read.\n' + error, notice: false }];
+      reportUnreadable(file.name, String(error && error.message ? error.message : error));
     }
+    if (bytes)
+      readDesign(file, bytes);
     showMessages();
-    showListing();
+    showListing(true);
     // How long the design took to show, once its first rows are on the screen.
     window.requestAnimationFrame(() => {
       document.documentElement.dataset.openMs = (performance.now() - started).toFixed(1);
@@ -355,10 +420,22 @@
     });
   }
 
+  // The core's message for a file the browser could not hand over; reason null when there
+  // was no memory for its bytes. The design on show stays.
+  function reportUnreadable(name, reason) {
+    withString(name, (namePtr) => {
+      if (reason === null)
+        core._korvane_report_unreadable(namePtr, 0);
+      else
+        withString(reason, (reasonPtr) => core._korvane_report_unreadable(namePtr, reasonPtr));
+    });
+    actionMessages = titled(coreMessages(), name);
+  }
+
   function readDesign(file, bytes) {
     const data = core._malloc(Math.max(1, bytes.length));
     if (!data) {
-      actionMessages = [{ title: file.name, text: 'Failed to open document.', notice: false }];
+      reportUnreadable(file.name, null);
       return;
     }
     let result;
@@ -385,9 +462,406 @@
     }
   }
 
-  ui.file.addEventListener('change', () => {
-    openFile(ui.file.files[0]);
+  // ---- the collection: several designs at once ----
+
+  const ROW_NAME = 0;
+  const ROW_RIDE_TYPE = 1;
+  const ROW_VEHICLE_TYPE = 2;
+  const ROW_OP_MODE = 3;
+  const ROW_ERROR = 4;
+  const isDesignName = (name) => /\.td4$/i.test(name);
+  // How long the page reads designs before it lets the browser draw and answer input.
+  const SLICE_MS = 50;
+  const READ_BATCH = 1024;
+  const READ_BATCH_BYTES = 32 * 1024 * 1024;
+
+  const collection = {
+    files: [],
+    rows: [],
+    sortKey: 'name',
+    ascending: true,
+    loading: false,
+    generation: 0,
+    exportWhenRead: false,
+    opened: null,
+  };
+  let collections = 0;
+
+  // The columns of the window's collection, the figures labelled as the core labels them.
+  function collectionColumns() {
+    const slots = {};
+    for (let i = 0; i < core._korvane_figure_slots(); i++)
+      slots[text(core._korvane_figure_slot_key(i))] = { index: i, label: text(core._korvane_figure_slot_label(i)) };
+    const figure = (key) => ({ key: key, label: slots[key].label, kind: 'number',
+      value: (row) => core._korvane_collection_figure(row.index, slots[key].index) });
+    return [
+      { key: 'name', label: 'Name', kind: 'text', value: (row) => row.texts[ROW_NAME] },
+      { key: 'ride_type', label: 'Ride type', kind: 'text', value: (row) => row.texts[ROW_RIDE_TYPE] },
+      { key: 'vehicle_type', label: 'Vehicle type', kind: 'text', value: (row) => row.texts[ROW_VEHICLE_TYPE] },
+      { key: 'operating_mode', label: 'Operating mode', kind: 'text', value: (row) => row.texts[ROW_OP_MODE] },
+      { key: 'segments', label: 'Segments', kind: 'number',
+        value: (row) => (row.texts[ROW_ERROR] ? NaN : core._korvane_collection_segments(row.index)) },
+      figure('lowest'), figure('highest'), figure('below_start'), figure('drops'),
+      figure('largest_drop'), figure('chain_lift_segments'),
+      { key: 'too_high_low', label: 'Too high / too low', kind: 'pair',
+        value: (row) => [core._korvane_collection_figure(row.index, slots.too_high_segments.index),
+          core._korvane_collection_figure(row.index, slots.too_low_segments.index)] },
+      { key: 'checksum', label: 'Checksum', kind: 'checksum',
+        value: (row) => core._korvane_collection_checksum(row.index) },
+      { key: 'profile', label: 'Profile', kind: 'profile',
+        value: (row) => core._korvane_collection_figure(row.index, slots.highest.index) },
+    ];
+  }
+  let columns = null;
+
+  // A number column sorts by number, a row without the figure last.
+  function sortValue(column, row) {
+    const value = row.values[column.key];
+    if (column.kind === 'pair')
+      return value[0] + value[1];
+    return value;
+  }
+
+  function compareRows(a, b) {
+    const column = columns.find((c) => c.key === collection.sortKey);
+    const x = sortValue(column, a);
+    const y = sortValue(column, b);
+    let order;
+    if (column.kind === 'text') {
+      order = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+      const xMissing = Number.isNaN(x);
+      const yMissing = Number.isNaN(y);
+      if (xMissing || yMissing)
+        return xMissing === yMissing ? a.index - b.index : xMissing ? 1 : -1;
+      order = x - y;
+    }
+    if (order === 0)
+      order = a.texts[ROW_NAME] < b.texts[ROW_NAME] ? -1 : a.texts[ROW_NAME] > b.texts[ROW_NAME] ? 1 : 0;
+    return collection.ascending ? order : -order;
+  }
+
+  // The small profile: each column's span of elevations over the band 1 to 61, red where
+  // it leaves the band.
+  const SVG_NS = 'http://www.w3.org/2000/svg';
+  function smallProfile(row) {
+    const count = core._korvane_collection_column_count(row.index);
+    const svg = document.createElementNS(SVG_NS, 'svg');
+    const width = 96;
+    const height = 28;
+    svg.setAttribute('width', String(width));
+    svg.setAttribute('height', String(height));
+    svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('aria-label', 'Profile of ' + row.texts[ROW_NAME]);
+    if (count === 0)
+      return svg;
+    const pairs = new Float64Array(core.HEAPU8.buffer, core._korvane_collection_columns(row.index), count * 2).slice();
+    let low = LOWEST_ELEVATION;
+    let high = HIGHEST_ELEVATION;
+    for (const v of pairs) {
+      low = Math.min(low, v);
+      high = Math.max(high, v);
+    }
+    const y = (e) => height - 2 - ((e - low) / Math.max(1, high - low)) * (height - 4);
+    const band = document.createElementNS(SVG_NS, 'rect');
+    band.setAttribute('x', '0');
+    band.setAttribute('width', String(width));
+    band.setAttribute('y', String(y(HIGHEST_ELEVATION)));
+    band.setAttribute('height', String(y(LOWEST_ELEVATION) - y(HIGHEST_ELEVATION)));
+    band.setAttribute('class', 'band');
+    band.setAttribute('fill', 'var(--row-selected)');
+    svg.append(band);
+    // Two paths, the track within the band and the red outside it, each column one bar.
+    const step = width / count;
+    const bars = ['', ''];
+    for (let i = 0; i < count; i++) {
+      const min = pairs[2 * i];
+      const max = pairs[2 * i + 1];
+      const outside = max > HIGHEST_ELEVATION || min < LOWEST_ELEVATION ? 1 : 0;
+      bars[outside] += `M${(i * step).toFixed(1)} ${(y(max) - 1).toFixed(1)}` +
+        `h${Math.max(1, step).toFixed(1)}V${(y(min) + 1).toFixed(1)}h${(-Math.max(1, step)).toFixed(1)}z`;
+    }
+    ['var(--fg)', '#d62828'].forEach((fill, i) => {
+      if (!bars[i])
+        return;
+      const path = document.createElementNS(SVG_NS, 'path');
+      path.setAttribute('d', bars[i]);
+      path.setAttribute('fill', fill);
+      svg.append(path);
+    });
+    return svg;
+  }
+
+  function makeCollectionRow(index, file) {
+    const row = { index: index, file: file, texts: [], values: {} };
+    for (let t = ROW_NAME; t <= ROW_ERROR; t++)
+      row.texts.push(text(core._korvane_collection_text(index, t)));
+    for (const column of columns)
+      row.values[column.key] = column.value(row);
+    const tr = document.createElement('tr');
+    tr.tabIndex = 0;
+    tr.dataset.index = String(index);
+    const cell = (content, className) => {
+      const td = document.createElement('td');
+      if (className)
+        td.className = className;
+      if (content instanceof Node)
+        td.append(content);
+      else
+        td.textContent = content;
+      tr.append(td);
+      return td;
+    };
+    cell(row.texts[ROW_NAME]);
+    if (row.texts[ROW_ERROR]) {
+      cell(row.texts[ROW_ERROR], 'error').colSpan = columns.length - 1;
+    } else {
+      for (const column of columns.slice(1)) {
+        const value = row.values[column.key];
+        if (column.kind === 'text') {
+          cell(value);
+        } else if (column.kind === 'number') {
+          cell(Number.isNaN(value) ? '' : String(value), 'number');
+        } else if (column.kind === 'pair') {
+          cell(Number.isNaN(value[0]) ? '' : value[0] + ' / ' + value[1], 'number');
+        } else if (column.kind === 'checksum') {
+          const td = cell(value === 0 ? '\u26A0' : '', value === 0 ? 'mismatch' : '');
+          if (value === 0) {
+            td.title = text(core._korvane_checksum_mismatch_text());
+            td.setAttribute('aria-label', td.title);
+          }
+        } else {
+          cell(smallProfile(row));
+        }
+      }
+    }
+    row.tr = tr;
+    return row;
+  }
+
+  function buildCollectionHead() {
+    const head = ui.collection.tHead.rows[0];
+    head.replaceChildren();
+    for (const column of columns) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.dataset.column = column.key;
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = column.label;
+      button.addEventListener('click', () => {
+        collection.ascending = collection.sortKey === column.key ? !collection.ascending : true;
+        collection.sortKey = column.key;
+        arrangeCollection();
+      });
+      th.append(button);
+      head.append(th);
+    }
+  }
+
+  // The rows in the chosen order, those the filter leaves shown.
+  function arrangeCollection() {
+    for (const th of ui.collection.tHead.rows[0].children) {
+      if (th.dataset.column === collection.sortKey)
+        th.setAttribute('aria-sort', collection.ascending ? 'ascending' : 'descending');
+      else
+        th.removeAttribute('aria-sort');
+    }
+    const wanted = ui.collectionFilter.value.trim().toLowerCase();
+    const rows = collection.rows.slice().sort(compareRows);
+    for (const row of rows) {
+      row.tr.hidden = wanted !== '' &&
+        !row.texts[ROW_NAME].toLowerCase().includes(wanted) &&
+        !row.texts[ROW_RIDE_TYPE].toLowerCase().includes(wanted);
+      row.tr.setAttribute('aria-current', row === collection.opened ? 'true' : 'false');
+    }
+    ui.collection.tBodies[0].replaceChildren(...rows.map((row) => row.tr));
+  }
+
+  function hideCollection() {
+    collection.generation++;
+    collection.files = [];
+    collection.rows = [];
+    collection.loading = false;
+    collection.opened = null;
+    core._korvane_collection_clear();
+    ui.collection.tBodies[0].replaceChildren();
+    ui.collectionSection.hidden = true;
+    ui.exportCsv.disabled = true;
+  }
+
+  const nextTask = () => new Promise((resolve) => window.setTimeout(resolve, 0));
+
+  // Reads every design in slices, so the page draws its rows and answers input meanwhile.
+  async function openCollection(files) {
+    const generation = ++collection.generation;
+    const started = performance.now();
+    if (!columns) {
+      columns = collectionColumns();
+      buildCollectionHead();
+    }
+    const openedName = collection.opened ? collection.opened.file : null;
+    collection.files = files;
+    collection.rows = [];
+    collection.loading = true;
+    collection.opened = null;
+    core._korvane_collection_clear();
+    // The rows are laid out once, when all are read; meanwhile the count says how far it is.
+    ui.collection.tBodies[0].replaceChildren();
+    ui.collection.tBodies[0].hidden = true;
+    ui.collectionSection.hidden = false;
+    ui.exportCsv.disabled = true;
+    const longest = core._korvane_longest_file();
+    const readBytes = async (file) => {
+      try {
+        const part = file.size > longest ? file.slice(0, longest + 1) : file;
+        return { bytes: new Uint8Array(await part.arrayBuffer()), reason: null };
+      } catch (error) {
+        return { bytes: null, reason: String(error && error.message ? error.message : error) };
+      }
+    };
+    const addRow = (file, read) => withString(file.name, (name) => {
+      if (read.bytes === null)
+        return withString(read.reason, (why) => core._korvane_collection_add_unreadable(name, why));
+      const data = core._malloc(Math.max(1, read.bytes.length));
+      if (!data)
+        return core._korvane_collection_add_unreadable(name, 0);
+      try {
+        core.HEAPU8.set(read.bytes, data);
+        return core._korvane_collection_add(name, data, read.bytes.length, startElevation);
+      } finally {
+        core._free(data);
+      }
+    });
+    let slice = performance.now();
+    for (let first = 0; first < files.length;) {
+      // Many files are read at once, up to some megabytes, and their rows join the table a
+      // slice at a time: the table is laid out again once per slice rather than per design.
+      let last = first;
+      for (let bytes = 0; last < files.length && last - first < READ_BATCH &&
+        (last === first || bytes + files[last].size <= READ_BATCH_BYTES); last++)
+        bytes += files[last].size;
+      const batch = files.slice(first, last);
+      const reads = await Promise.all(batch.map(readBytes));
+      if (generation !== collection.generation)
+        return;
+      let fragment = document.createDocumentFragment();
+      for (let i = 0; i < batch.length; i++) {
+        const row = makeCollectionRow(addRow(batch[i], reads[i]), batch[i]);
+        if (batch[i] === openedName)
+          collection.opened = row;
+        collection.rows.push(row);
+        fragment.append(row.tr);
+        if (performance.now() - slice > SLICE_MS) {
+          ui.collection.tBodies[0].append(fragment);
+          fragment = document.createDocumentFragment();
+          ui.collectionStatus.textContent =
+            `Reading ${first + i + 1} of ${files.length} designs`;
+          await nextTask();
+          if (generation !== collection.generation)
+            return;
+          slice = performance.now();
+        }
+      }
+      ui.collection.tBodies[0].append(fragment);
+      first = last;
+    }
+    collection.loading = false;
+    arrangeCollection();
+    ui.collection.tBodies[0].hidden = false;
+    ui.collectionStatus.textContent = `${files.length} designs`;
+    ui.exportCsv.disabled = false;
+    document.documentElement.dataset.collectionMs = (performance.now() - started).toFixed(1);
+    collections++;
+    document.documentElement.dataset.collections = String(collections);
+    if (collection.exportWhenRead) {
+      collection.exportWhenRead = false;
+      exportCollection();
+    }
+  }
+
+  function openRow(tr) {
+    const row = collection.rows.find((r) => r.tr === tr);
+    if (!row)
+      return;
+    collection.opened = row;
+    for (const r of collection.rows)
+      r.tr.setAttribute('aria-current', r === row ? 'true' : 'false');
+    openFile(row.file);
+  }
+
+  ui.collection.tBodies[0].addEventListener('click', (event) => {
+    const tr = event.target.closest('tr');
+    if (tr)
+      openRow(tr);
   });
+  ui.collection.tBodies[0].addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter')
+      return;
+    const tr = event.target.closest('tr');
+    if (tr) {
+      event.preventDefault();
+      openRow(tr);
+    }
+  });
+  ui.collectionFilter.addEventListener('input', () => {
+    if (!collection.loading)
+      arrangeCollection();
+  });
+
+  function exportCollection() {
+    if (!applyTypedElevation())
+      return;
+    if (collection.loading) {
+      collection.exportWhenRead = true;
+      return;
+    }
+    const bytes = outputBytes(core._korvane_collection_csv());
+    if (!bytes)
+      return;
+    const blob = new Blob([bytes], { type: 'text/csv' });
+    whenStored(blob, 'collection.csv', () => download(blob, 'collection.csv'));
+  }
+  ui.exportCsv.addEventListener('click', exportCollection);
+
+  // One design opens as a file; several make a collection.
+  function openChosen(files) {
+    if (!core || files.length === 0)
+      return;
+    if (files.length === 1) {
+      hideCollection();
+      openFile(files[0]);
+    } else {
+      openCollection(files);
+    }
+  }
+
+  ui.file.addEventListener('change', () => {
+    openChosen(Array.from(ui.file.files));
+  });
+  ui.folder.addEventListener('change', () => {
+    openChosen(Array.from(ui.folder.files).filter((f) => isDesignName(f.name)));
+  });
+
+  // The designs of a dropped folder and the folders within it.
+  async function designsOfEntry(entry) {
+    if (entry.isFile) {
+      if (!isDesignName(entry.name))
+        return [];
+      return [await new Promise((resolve, reject) => entry.file(resolve, reject))];
+    }
+    const reader = entry.createReader();
+    const found = [];
+    for (;;) {
+      const entries = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+      if (entries.length === 0)
+        break;
+      for (const inner of entries)
+        found.push(...await designsOfEntry(inner));
+    }
+    return found;
+  }
 
   // ---- dropping a file on the page ----
 
@@ -416,12 +890,28 @@
     event.preventDefault();
     dragDepth = 0;
     ui.dropOverlay.hidden = true;
-    const files = event.dataTransfer ? event.dataTransfer.files : null;
-    if (files && files.length > 0)
-      openFile(files[0]);
+    if (!event.dataTransfer)
+      return;
+    // A folder's entry can be had only while the drop is handled; its designs are read after.
+    const items = Array.from(event.dataTransfer.items || []);
+    const entries = items.map((item) => (item.webkitGetAsEntry ? item.webkitGetAsEntry() : null));
+    const files = Array.from(event.dataTransfer.files);
+    if (entries.some((entry) => entry && entry.isDirectory)) {
+      Promise.all(entries.map((entry, i) => (entry ? designsOfEntry(entry) : [files[i]])))
+        .then((lists) => openChosen(lists.flat()));
+    } else {
+      openChosen(files);
+    }
   });
 
   // ---- the starting elevation ----
+
+  // The field's text counts as soon as it settles, when the field is left, on Enter or Set,
+  // and before any export: what the field shows is what the listing and the exports use.
+  const SETTLE_MS = 600;
+  let settleTimer = 0;
+  // The field's text was refused and its message is on the screen.
+  let elevationRefused = false;
 
   // The field's value by the dialog's rules, or null after showing why it is refused.
   function checkedElevation() {
@@ -433,9 +923,8 @@
         if (error === null)
           return core.HEAP32[valuePtr >> 2];
         actionMessages = [{ title: 'Starting elevation', text: error, notice: false }];
+        elevationRefused = true;
         showMessages();
-        ui.elevation.focus();
-        ui.elevation.select();
         return null;
       } finally {
         core._free(valuePtr);
@@ -446,30 +935,77 @@
   function setElevation(value) {
     startElevation = value;
     ui.elevation.value = String(value);
+    elevationRefused = false;
     actionMessages = [];
     showMessages();
+    if (collection.files.length > 1)
+      openCollection(collection.files);
     if (design) {
       core._korvane_relist(startElevation);
       actionMessages = titled(coreMessages(), design.title);
       showMessages();
-      showListing();
+      showListing(false);
     }
+  }
+
+  // Puts the field's text in force; the listing is made again only when the value changes,
+  // or always when asked for (Enter and Set). A refused text keeps its message on the
+  // screen, and with `hold` the focus stays in the field with its text chosen. Returns
+  // whether the field's text is in force.
+  function applyTypedElevation({ hold = true, relist = false } = {}) {
+    window.clearTimeout(settleTimer);
+    settleTimer = 0;
+    if (!core)
+      return false;
+    const value = checkedElevation();
+    if (value === null) {
+      if (hold) {
+        ui.elevation.focus();
+        ui.elevation.select();
+      }
+      return false;
+    }
+    if (relist || value !== startElevation) {
+      setElevation(value);
+    } else {
+      ui.elevation.value = String(value);
+      if (elevationRefused) {
+        elevationRefused = false;
+        actionMessages = [];
+        showMessages();
+      }
+    }
+    return true;
   }
 
   ui.elevationForm.addEventListener('submit', (event) => {
     event.preventDefault();
-    if (!core)
-      return;
-    const value = checkedElevation();
-    if (value !== null)
-      setElevation(value);
+    applyTypedElevation({ relist: true });
   });
 
-  // The arrow keys step the value within 1 to 61 and apply it, as the up-down control did.
+  ui.elevation.addEventListener('input', () => {
+    window.clearTimeout(settleTimer);
+    settleTimer = window.setTimeout(() => applyTypedElevation({ hold: false }), SETTLE_MS);
+  });
+
+  // Leaving the field with a refused text brings the focus back, as the dialog did; leaving
+  // the browser's window does not.
+  ui.elevation.addEventListener('blur', () => {
+    if (!applyTypedElevation({ hold: false }) && document.hasFocus())
+      window.setTimeout(() => {
+        ui.elevation.focus();
+        ui.elevation.select();
+      }, 0);
+  });
+
+  // The arrow keys step the value within 1 to 61 and apply it, as the up-down control did,
+  // from the value typed where there is one.
   ui.elevation.addEventListener('keydown', (event) => {
     if (!core || (event.key !== 'ArrowUp' && event.key !== 'ArrowDown'))
       return;
     event.preventDefault();
+    if (!applyTypedElevation())
+      return;
     const step = event.key === 'ArrowUp' ? 1 : -1;
     const next = Math.max(LOWEST_ELEVATION,
       Math.min(HIGHEST_ELEVATION, startElevation + step));
@@ -485,8 +1021,8 @@
     return base + '.' + extension;
   }
 
-  function download(bytes, type, name) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: type }));
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -496,22 +1032,84 @@
     window.setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
-  function exportWith(call, type, extension) {
-    if (!design)
-      return;
-    const bytes = outputBytes(call(startElevation));
-    actionMessages = titled(coreMessages(), design.title);
-    showMessages();
-    if (bytes)
-      download(bytes, type, exportName(extension));
+  // An export's pieces gathered into a Blob of parts as the core hands them over: a few
+  // megabytes are copied at a time and go into the browser's store for downloads, so that
+  // an export of millions of segments is never held whole in the page.
+  const PART_SIZE = 8 * 1024 * 1024;
+  class Pieces {
+    constructor() {
+      this.parts = [];
+      this.part = new Uint8Array(PART_SIZE);
+      this.used = 0;
+    }
+
+    take(piece) {
+      for (let at = 0; at < piece.length;) {
+        const n = Math.min(piece.length - at, PART_SIZE - this.used);
+        this.part.set(piece.subarray(at, at + n), this.used);
+        this.used += n;
+        at += n;
+        if (this.used === PART_SIZE)
+          this.endPart();
+      }
+    }
+
+    endPart() {
+      if (this.used > 0)
+        this.parts.push(new Blob([this.part.subarray(0, this.used)]));
+      this.used = 0;
+    }
+
+    blob(type) {
+      this.endPart();
+      return new Blob(this.parts, { type: type });
+    }
   }
 
+  // The field's elevation first, then the export: a whole one (the picture) or pieces.
+  function exportWith(make, type, extension) {
+    if (!design || !applyTypedElevation())
+      return;
+    const pieces = new Pieces();
+    core.korvaneTakePiece = (piece) => pieces.take(piece);
+    let blob = null;
+    try {
+      blob = make(pieces, type);
+    } finally {
+      core.korvaneTakePiece = null;
+    }
+    actionMessages = titled(coreMessages(), design.title);
+    showMessages();
+    if (blob)
+      whenStored(blob, design.title, () => download(blob, exportName(extension)));
+  }
+
+  // The browser builds a large Blob after the call that made it; a download started before
+  // that is cancelled. Reading its last byte waits until it is there.
+  function whenStored(blob, title, then) {
+    if (blob.size === 0) {
+      then();
+      return;
+    }
+    blob.slice(blob.size - 1).arrayBuffer().then(then, () => {
+      core._korvane_report_write_failure();
+      actionMessages = titled(coreMessages(), title);
+      showMessages();
+    });
+  }
+
+  const inPieces = (call) => (pieces, type) =>
+    call(startElevation) ? pieces.blob(type) : null;
+  const whole = (call) => (pieces, type) => {
+    const bytes = outputBytes(call(startElevation));
+    return bytes ? new Blob([bytes], { type: type }) : null;
+  };
   ui.exportText.addEventListener('click', () =>
-    exportWith(core._korvane_export_text, 'text/plain', 'txt'));
+    exportWith(inPieces(core._korvane_export_text), 'text/plain', 'txt'));
   ui.exportJson.addEventListener('click', () =>
-    exportWith(core._korvane_export_json, 'application/json', 'json'));
+    exportWith(inPieces(core._korvane_export_json), 'application/json', 'json'));
   ui.exportSvg.addEventListener('click', () =>
-    exportWith(core._korvane_profile_svg, 'image/svg+xml', 'svg'));
+    exportWith(whole(core._korvane_profile_svg), 'image/svg+xml', 'svg'));
 
   // ---- start ----
 
@@ -535,7 +1133,7 @@
     updateCommands();
     drawList();
     if (ui.file.files.length > 0)
-      openFile(ui.file.files[0]);
+      openChosen(Array.from(ui.file.files));
   }, (error) => {
     actionMessages = [{ title: 'Vyx Track Korvane', text: 'This browser could not start the page: ' + error, notice: false }];
     showMessages();

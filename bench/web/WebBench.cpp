@@ -1,12 +1,16 @@
 // The page beside korvane-list: a 1,000,000-segment design opened in the page in headless
 // Chromium until its first rows are on the screen (the page's own clock, from the file's
 // choice to the frame that shows them), and listed by korvane-list to /dev/null, the
-// native program's whole job on the same file.
+// native program's whole job on the same file; the page's collection of a thousand designs
+// beside korvane-list --format=csv on them; then the page's peak memory with the costliest
+// design there can be, after its open and after each download.
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -64,20 +68,28 @@ public:
     bool IsReady() const { return m_bReady; }
 
     // Milliseconds the page took to show the file, or a negative value when it failed.
-    double Open(const std::string& path) {
-        std::fprintf(m_pIn, "open %s\n", path.c_str());
+    double Open(const std::string& path) { return Ask("open " + path); }
+    // Milliseconds the page took to read every design of the folder into its collection.
+    double Collection(const std::string& folder) { return Ask("collection " + folder); }
+    // The size of the file an export button saved, or a negative value when none came.
+    double Export(const std::string& strButton) { return Ask("export " + strButton); }
+    // The page's peak resident memory so far, in KiB.
+    double PeakKb() { return Ask("peak"); }
+
+private:
+    double Ask(const std::string& strCommand) {
+        std::fprintf(m_pIn, "%s\n", strCommand.c_str());
         std::fflush(m_pIn);
         const std::string answer = Answer();
         char* pEnd = nullptr;
-        const double ms = std::strtod(answer.c_str(), &pEnd);
+        const double d = std::strtod(answer.c_str(), &pEnd);
         if (answer.empty() || *pEnd != '\0') {
             std::fprintf(stderr, "web_bench: the page driver said: %s\n", answer.c_str());
             return -1;
         }
-        return ms;
+        return d;
     }
 
-private:
     std::string Answer() {
         std::string line;
         for (int c; m_pOut && (c = std::fgetc(m_pOut)) != EOF && c != '\n';)
@@ -114,6 +126,55 @@ void BM_PageOpenToFirstLines(benchmark::State& state) {
     }
 }
 
+// A player's folder of designs: a thousand small ones.
+constexpr int kCollectionDesigns = 1000;
+
+struct CollectionFolder {
+    CollectionFolder() {
+        for (int i = 0; i < kCollectionDesigns; ++i) {
+            char szName[32];
+            std::snprintf(szName, sizeof szName, "design-%04d.td4", i);
+            files.push_back(folder.Write(szName, td4::EncodeDesign(bench::Design(40 + i % 200))));
+        }
+    }
+    TempDir folder;
+    std::vector<std::string> files;
+};
+
+const CollectionFolder& TheCollection() {
+    static const CollectionFolder collection;
+    return collection;
+}
+
+void BM_PageCollection(benchmark::State& state) {
+    CPageDriver& page = ThePage();
+    if (!page.IsReady()) {
+        state.SkipWithError("the page could not be opened (make web builds it)");
+        return;
+    }
+    for (auto _ : state) {
+        const double ms = page.Collection(TheCollection().folder.path().string());
+        if (ms < 0) {
+            state.SkipWithError("the page could not read the collection");
+            break;
+        }
+        state.SetIterationTime(ms / 1e3);
+    }
+}
+
+// The same designs as one table by korvane-list, to /dev/null.
+void BM_KorvaneListCsv(benchmark::State& state) {
+    std::vector<std::string> args = {"--format=csv"};
+    args.insert(args.end(), TheCollection().files.begin(), TheCollection().files.end());
+    for (auto _ : state) {
+        const ChildResult r = bench::RunQuietly(KORVANE_LIST_PATH, args, TheCollection().folder);
+        if (!r.bExited || r.nExitStatus != 0) {
+            state.SkipWithError("korvane-list failed");
+            break;
+        }
+    }
+}
+
 void BM_KorvaneList(benchmark::State& state) {
     bench::RunEachOnDesign(state, KORVANE_LIST_PATH, TheFixture());
 }
@@ -130,8 +191,50 @@ BENCHMARK(BM_KorvaneList)
     ->Iterations(3)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+BENCHMARK(BM_PageCollection)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_KorvaneListCsv)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace
+
+// The page's peak memory for the costliest design there can be, in a browser of its own:
+// after the open and after each download, beside the bound every program keeps.
+void PrintCostliestPeaks() {
+    const TempDir folder;
+    const std::string costliest =
+        folder.Write("costliest.td4", td4::EncodeDesign(bench::WorstCaseDesign()));
+    CPageDriver page;
+    if (!page.IsReady() || page.Open(costliest) < 0) {
+        std::printf("page with the costliest design: not measured\n");
+        return;
+    }
+    const double dOpenKb = page.PeakKb();
+    const double dTextBytes = page.Export("export");
+    const double dTextKb = page.PeakKb();
+    const double dJsonBytes = page.Export("export-json");
+    const double dJsonKb = page.PeakKb();
+    const auto mib = [](double dKb) { return dKb / 1024; };
+    const auto saved = [](double dBytes) {
+        return dBytes < 0 ? std::string("not saved") : std::to_string(dBytes / 1e6) + " MB";
+    };
+    std::printf("page with the costliest design: peak memory %.1f MiB after the open, %.1f MiB "
+                "after Export text (%s), %.1f MiB after Export JSON (%s) (bound %.0f MiB: %s)\n",
+                mib(dOpenKb), mib(dTextKb), saved(dTextBytes).c_str(), mib(dJsonKb),
+                saved(dJsonBytes).c_str(), static_cast<double>(bench::kPeakBoundKb) / 1024,
+                dOpenKb > 0 && std::max({dOpenKb, dTextKb, dJsonKb}) <=
+                                   static_cast<double>(bench::kPeakBoundKb)
+                    ? "met"
+                    : "NOT MET");
+}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -145,14 +248,28 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     auto page = reporter.Seconds("BM_PageOpenToFirstLines");
     auto native = reporter.Seconds("BM_KorvaneList");
-    if (!page || !native || *native <= 0) {
+    bool bMeasured = page && native && *native > 0;
+    if (bMeasured) {
+        const double dRatio = *page / *native;
+        std::printf("page open of %d segments to its first lines: %.1f ms (first open %.1f ms), "
+                    "korvane-list %.1f ms, ratio %.2f (goal <= %.0f: %s)\n",
+                    kSegments, *page * 1e3, g_dFirstOpenMs, *native * 1e3, dRatio, kGoal,
+                    dRatio <= kGoal ? "met" : "NOT MET");
+    } else {
         std::printf("page beside korvane-list: not measured\n");
-        return 1;
     }
-    const double dRatio = *page / *native;
-    std::printf("page open of %d segments to its first lines: %.1f ms (first open %.1f ms), "
-                "korvane-list %.1f ms, ratio %.2f (goal <= %.0f: %s)\n",
-                kSegments, *page * 1e3, g_dFirstOpenMs, *native * 1e3, dRatio, kGoal,
-                dRatio <= kGoal ? "met" : "NOT MET");
-    return 0;
+    const auto collection = reporter.Seconds("BM_PageCollection");
+    const auto table = reporter.Seconds("BM_KorvaneListCsv");
+    if (collection && table && *table > 0) {
+        const double dCollectionRatio = *collection / *table;
+        std::printf("page collection of %d designs: %.1f ms, korvane-list --format=csv %.1f ms, "
+                    "ratio %.2f (goal <= %.0f: %s)\n",
+                    kCollectionDesigns, *collection * 1e3, *table * 1e3, dCollectionRatio, kGoal,
+                    dCollectionRatio <= kGoal ? "met" : "NOT MET");
+    } else {
+        std::printf("page collection beside korvane-list --format=csv: not measured\n");
+        bMeasured = false;
+    }
+    PrintCostliestPeaks();
+    return bMeasured ? 0 : 1;
 }

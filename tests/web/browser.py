@@ -6,15 +6,19 @@ and XDG folders of every process it starts; it runs with no first-run, backgroun
 update or sync traffic, and the network log it keeps shows whether the page ever asked
 for anything.
 """
+import base64
 import json
 import os
 import shutil
+import struct
 import tempfile
 import time
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 CHROMIUM_CANDIDATES = ("/usr/lib/chromium/chromium", "/usr/bin/chromium")
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -139,10 +143,15 @@ class Browser:
         return int(self.script("return Number(document.documentElement.dataset.opens || 0)"))
 
     def set_elevation(self, text):
-        """Types the text into the elevation field and presses Enter."""
+        """Types the text over the elevation field's and presses Enter."""
+        self.type_elevation(text)
+        self.element("elevation").send_keys("\n")
+
+    def type_elevation(self, text):
+        """Chooses the elevation field's text and types over it."""
         field = self.element("elevation")
-        field.clear()
-        field.send_keys(text + "\n")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(text if text else Keys.DELETE)
 
     def download(self, button_id, timeout=30):
         """Clicks an export button and returns the name and bytes of the file it saved."""
@@ -154,6 +163,9 @@ class Browser:
                 method, params = message["method"], message["params"]
                 if method.endswith(".downloadWillBegin"):
                     state[params["guid"]] = params["suggestedFilename"]
+                    if len(state) > 1:
+                        raise AssertionError("more than one download began: "
+                                             + ", ".join(state.values()))
                 elif method.endswith(".downloadProgress") and params["guid"] in state:
                     if params["state"] == "canceled":
                         raise AssertionError("the download of " + button_id + " was cancelled")
@@ -180,7 +192,48 @@ class Browser:
                 title: box.querySelector('strong') ? box.querySelector('strong').textContent : '',
                 text: box.lastChild.textContent}));""")
 
+    def pixels(self, element_id):
+        """The element as the screen shows it: (width, height, rows of (r, g, b))."""
+        rect = self.script("""const r = document.getElementById(arguments[0])
+            .getBoundingClientRect();
+            return [r.left + window.scrollX, r.top + window.scrollY, r.width, r.height];""",
+                           element_id)
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": True,
+            "clip": {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3],
+                     "scale": 1}})
+        return decode_png(base64.b64decode(shot["data"]))
+
     # ---- what the browser saw ----
+
+    def renderer_peak_kb(self):
+        """The peak resident memory of the page, in KiB: the largest of the high-water marks
+        of the renderer processes of this browser (a renderer runs the page and its module)."""
+        children = {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat", encoding="ascii", errors="replace") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, ValueError, IndexError):
+                continue
+            children.setdefault(parent, []).append(int(entry))
+        peak, todo = 0, [self.driver.service.process.pid]
+        while todo:
+            pid = todo.pop()
+            todo.extend(children.get(pid, []))
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"--type=renderer" not in f.read():
+                        continue
+                with open(f"/proc/{pid}/status", encoding="ascii") as f:
+                    for line in f:
+                        if line.startswith("VmHWM:"):
+                            peak = max(peak, int(line.split()[1]))
+            except OSError:
+                continue
+        return peak
 
     def read_log(self):
         """The browser's events since the last call; network events are kept as well."""
@@ -210,3 +263,46 @@ class Browser:
                 continue
             found.append(params["request"]["url"])
         return found
+
+
+def decode_png(data):
+    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG, as Chromium writes."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunk = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", chunk)
+        elif kind == b"IDAT":
+            idat += chunk
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError("an unexpected kind of PNG")
+    channels = 3 if colour == 2 else 4
+    stride = width * channels
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows

@@ -8,7 +8,10 @@ a phone's width, and a network log that stays empty.
 """
 import argparse
 import base64
+import csv
 import glob
+import io
+import shutil
 import http.server
 import json
 import os
@@ -104,7 +107,7 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         self.browser.set_elevation("1")
 
-    def assertShowsListing(self, path, elevation):
+    def assertShowsListing(self, path, elevation, export=True):
         """The page shows the design as korvane-list lists it, and exports the same bytes."""
         b = self.browser
         expected = export_of(path, elevation)
@@ -128,6 +131,8 @@ class PageTest(unittest.TestCase):
         segments = int(re.search(r"\d+", b.text("segments-label") + " 0").group())
         if segments == 0:
             self.assertFalse(b.element("export").is_enabled())
+            return
+        if not export:
             return
         saved, data = b.download("export")
         self.assertEqual(saved, re.sub(r"\.td4$", "", name, flags=re.I) + ".txt")
@@ -172,7 +177,8 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(texts, [])
                     self.assertEqual(b.element("elevation").get_attribute("value"),
                                      str(in_force))
-                self.assertShowsListing(sample, in_force)
+                # While the field holds a refused text nothing is exported.
+                self.assertShowsListing(sample, in_force, export=refusal is None)
 
     def test_arrow_keys_step_the_elevation_within_its_range(self):
         b = self.browser
@@ -187,6 +193,47 @@ class PageTest(unittest.TestCase):
         field.send_keys(Keys.ARROW_UP * 3)  # stops at 61
         self.assertEqual(field.get_attribute("value"), "61")
         self.assertShowsListing(sample, 61)
+
+    def test_a_typed_elevation_counts_once_it_settles_or_the_field_is_left(self):
+        b = self.browser
+        sample = os.path.join(ARGS.samples, "small-coaster.td4")
+        b.open(sample)
+
+        def listing_at(elevation):
+            lines = listing_lines(export_of(sample, elevation))
+            return lambda: b.visible_lines()[:3] == lines[:3]
+        # Left with Tab, with a click on an export, or just left to settle: each counts.
+        b.type_elevation("20")
+        ActionChains(b.driver).send_keys(Keys.TAB).perform()
+        b.wait_for(listing_at(20), "the listing from 20 after Tab")
+        b.type_elevation("33")
+        self.assertEqual(b.download("export")[1], export_of(sample, 33))
+        b.type_elevation("44")
+        self.assertEqual(b.download("export-json")[1], output_of(sample, 44, "json"))
+        b.type_elevation("45")
+        b.wait_for(listing_at(45), "the listing from 45 once the typing settles")
+        self.assertEqual(b.script("return document.activeElement.id"), "elevation")
+        self.assertEqual(b.messages(), [])
+
+        # A refused text says why and keeps the focus, whether the field is left by Tab or by
+        # a click on an export, which then makes no file; the listing stays at 45.
+        for leave in ("tab", "export", "export-svg"):
+            with self.subTest(leave=leave):
+                b.type_elevation("70")
+                if leave == "tab":
+                    ActionChains(b.driver).send_keys(Keys.TAB).perform()
+                else:
+                    b.element(leave).click()
+                b.wait_for(lambda: b.messages(), "the refusal")
+                self.assertEqual([m["text"] for m in b.messages()],
+                                 ["Please enter an integer between 1 and 61."])
+                b.wait_for(lambda: b.script("return document.activeElement.id") == "elevation",
+                           "the focus back in the field")
+                self.assertTrue(listing_at(45)())
+        # The next export is the only file made, from the value put right.
+        b.type_elevation("46")
+        self.assertEqual(b.download("export")[1], export_of(sample, 46))
+        self.assertEqual(b.messages(), [])
 
     def test_an_elevation_chosen_first_applies_to_the_next_design(self):
         b = self.browser
@@ -209,6 +256,9 @@ class PageTest(unittest.TestCase):
                     # window; only the lister refuses it.
                     self.assertEqual((status, expected), (1, ["empty file"]))
                     self.assertEqual(shown, [])
+                    self.assertEqual(b.text("file-name"), os.path.basename(path))
+                    self.assertEqual(b.text("ride-type"), "<No file loaded>")
+                    self.assertEqual(b.visible_lines(), [])
                     continue
                 self.assertEqual([words(m["text"]) for m in shown], [words(e) for e in expected])
                 if status != 0:
@@ -224,6 +274,25 @@ class PageTest(unittest.TestCase):
                                      [(True, "Debug Message (non-fatal error)")] * len(expected))
                     self.assertShowsListing(path, 1)
 
+    def test_a_file_the_browser_cannot_read_gets_the_cores_message_and_keeps_the_design(self):
+        b = self.browser
+        sample = os.path.join(ARGS.samples, "small-coaster.td4")
+        b.open(sample)
+        path = os.path.join(ARGS.samples, "station-rotated.td4")
+        # The browser's reading fails as it does for a file removed or locked after its choice.
+        b.script("""window.keptArrayBuffer = Blob.prototype.arrayBuffer;
+            Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException(
+                'The requested file could not be read.', 'NotReadableError'));""")
+        try:
+            b.open(path)
+        finally:
+            b.script("Blob.prototype.arrayBuffer = window.keptArrayBuffer")
+        self.assertEqual(b.messages(), [{
+            "notice": False, "title": "station-rotated.td4",
+            "text": "Cannot read station-rotated.td4.\nThe requested file could not be read."}])
+        self.assertEqual(b.text("file-name"), "small-coaster.td4")
+        self.assertShowsListing(sample, 1)
+
     def test_a_checksum_mismatch_is_a_notice_above_the_listing(self):
         b = self.browser
         path = os.path.join(ARGS.designs, "hostile-WrongTrailerStillLists.td4")
@@ -238,6 +307,25 @@ class PageTest(unittest.TestCase):
             return m.getBoundingClientRect().bottom <= l.getBoundingClientRect().top;""")
         self.assertTrue(above)
         self.assertShowsListing(path, 1)
+
+        # A note says so for as long as the design is shown, whatever else is said meanwhile.
+        def note():
+            return b.script("""const n = document.getElementById('checksum-note');
+                return n.getClientRects().length > 0 ? n.textContent : null;""")
+        self.assertIn("checksum", note().lower())
+        b.set_elevation("0")
+        b.set_elevation("12")
+        self.assertIn("checksum", note().lower())
+        for other in ("small-coaster.td4", "hostile-WrongTrailerStillLists.td4",
+                      "hostile-EmptyFile.td4", "hostile-WrongTrailerStillLists.td4",
+                      "hostile-OneByte.td4"):
+            with self.subTest(other=other):
+                folder = ARGS.samples if other == "small-coaster.td4" else ARGS.designs
+                b.open(os.path.join(folder, other))
+                if other == "hostile-WrongTrailerStillLists.td4":
+                    self.assertIn("checksum", note().lower())
+                else:
+                    self.assertIsNone(note())
 
     def test_a_design_dropped_on_the_page_opens(self):
         b = self.browser
@@ -281,6 +369,32 @@ class PageTest(unittest.TestCase):
         self.assertTrue(b.script("return document.getElementById('profile').hidden"))
         self.assertFalse(b.element("export-svg").is_enabled())
 
+    def test_the_figures_are_the_listers_summary(self):
+        b = self.browser
+        designs = sorted(glob.glob(os.path.join(ARGS.samples, "*.td4")))
+        designs += sorted(glob.glob(os.path.join(ARGS.designs, "random-*.td4")))[:4]
+
+        def shown():
+            return b.script("""return Array.from(document.querySelectorAll(
+                '#figures [data-figure]')).filter(e => e.getClientRects().length > 0).map(e =>
+                [e.dataset.figure, e.textContent, e.previousElementSibling.textContent]);""")
+        for path in designs:
+            for elevation in (1, 40):
+                with self.subTest(design=os.path.basename(path), elevation=elevation):
+                    b.open(path)
+                    b.set_elevation(str(elevation))
+                    summary = json.loads(output_of(path, elevation, "json"))["summary"]
+                    if summary is None:  # no segment lines: no figures
+                        b.wait_for(lambda: b.script("return document.getElementById("
+                                                    "'figures-section').hidden"), "no figures")
+                        continue
+                    expected = {key: ("yes" if value else "no") if isinstance(value, bool)
+                                else str(value) for key, value in summary.items()}
+                    b.wait_for(lambda: {k: v for k, v, _ in shown()} == expected,
+                               "the figures of " + os.path.basename(path))
+                    for key, _, label in shown():
+                        self.assertRegex(label, r"^[A-Z][a-z]+( [a-z]+)*$", key)
+
     def test_the_json_download_is_the_listers_json(self):
         b = self.browser
         if b.script("return document.getElementById('export-json').hidden"):
@@ -313,13 +427,14 @@ class PageTest(unittest.TestCase):
         b.open(os.path.join(ARGS.samples, "small-coaster.td4"))
         b.script("document.getElementById('file').focus()")
         order = ["file"]
-        for _ in range(7):
+        for _ in range(10):
             ActionChains(b.driver).send_keys(Keys.TAB).perform()
             order.append(b.script("return document.activeElement.id"))
-        expected = [i for i in ("file", "elevation", "set-elevation", "export", "export-json",
-                                "export-svg", "track-list")
+        expected = [i for i in ("file", "folder", "elevation", "set-elevation", "export",
+                                "export-json", "export-svg", "collection-filter", "export-csv",
+                                "track-list")
                     if b.script("const e = document.getElementById(arguments[0]);"
-                                "return !e.hidden && !e.disabled;", i)]
+                                "return e.getClientRects().length > 0 && !e.disabled;", i)]
         self.assertEqual(order[:len(expected)], expected)
         # In the list, End goes to the last line and Home back to the first.
         listbox = b.element("track-list")
@@ -336,26 +451,101 @@ class PageTest(unittest.TestCase):
     def test_follows_dark_mode_and_fits_a_phone(self):
         b = self.browser
         b.open(os.path.join(ARGS.samples, "small-coaster.td4"))
+        # From 61 the track leaves the band: the picture has its red.
+        b.set_elevation("61")
 
         def background():
             rgb = b.script("return getComputedStyle(document.body).backgroundColor")
             return [int(v) for v in re.findall(r"\d+", rgb)[:3]]
+
+        def profile_colours(scheme):
+            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            want = "dark" if scheme == "dark" else "light"
+            b.wait_for(lambda: b.script(
+                "return document.querySelector('#profile-picture > svg rect')"
+                ".getAttribute('fill')") == {"dark": "#202220", "light": "#ffffff"}[want],
+                "the profile drawn in " + scheme + " colours")
+            b.script("return new Promise(r => requestAnimationFrame(() => r()))")
+            _, _, rows = b.pixels("profile-picture")
+            counts = {}
+            for row in rows:
+                for pixel in row:
+                    counts[pixel] = counts.get(pixel, 0) + 1
+            return counts
+
+        def share(counts, test):
+            return sum(n for p, n in counts.items() if test(p)) / sum(counts.values())
+
+        def red(p):
+            return p[0] > 180 and p[1] < 90 and p[2] < 90
+
+        def bluish(p):  # the band of allowed elevations
+            return p[2] > p[0] + 20 and p[2] > p[1] + 10
         try:
-            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-                "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+            dark = profile_colours("dark")
             self.assertLess(max(background()), 64)
-            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-                "features": [{"name": "prefers-color-scheme", "value": "light"}]})
+            self.assertGreater(share(dark, lambda p: max(p) < 64), 0.4)
+            self.assertLess(share(dark, lambda p: min(p) > 200), 0.05)
+            self.assertGreater(share(dark, red), 0.001)
+            self.assertGreater(share(dark, bluish), 0.1)
+            light = profile_colours("light")
             self.assertGreater(min(background()), 192)
-            b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
-            overflow = b.script("return document.documentElement.scrollWidth"
-                                " - document.documentElement.clientWidth")
-            self.assertLessEqual(overflow, 0)
-            self.assertGreater(len(b.visible_lines()), 3)
+            self.assertGreater(share(light, lambda p: min(p) > 200), 0.4)
+            self.assertGreater(share(light, red), 0.001)
+            self.assertGreater(share(light, bluish), 0.1)
+        finally:
+            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+        def profile_text_sizes():
+            """The CSS pixel size of every text of the picture on the screen."""
+            return b.script("""const svg = document.querySelector('#profile-picture > svg');
+                const scale = svg.getScreenCTM().a;
+                return Array.from(svg.querySelectorAll('text')).map(t =>
+                    parseFloat(getComputedStyle(t).fontSize) * scale);""")
+
+        def cut_rows():
+            """The rows on the screen whose text does not fit them, and the page's overflow."""
+            return b.script("""return [Array.from(document.querySelectorAll(
+                    '#track-list-rows .row')).filter(r => r.getClientRects().length > 0)
+                    .filter(r => r.scrollWidth > r.clientWidth || Array.from(r.children)
+                        .some(c => c.scrollWidth > c.clientWidth)).map(r => r.title),
+                document.documentElement.scrollWidth - document.documentElement.clientWidth];""")
+
+        def redrawn_for_width():
+            return b.script("""const svg = document.querySelector('#profile-picture > svg');
+                const box = document.getElementById('profile-picture');
+                return svg && Math.abs(Number(svg.getAttribute('width')) - box.clientWidth) <= 1;
+                """)
+        # Wide: the picture is as wide as the list.
+        b.wait_for(redrawn_for_width, "the profile drawn for the desktop width")
+        widths = b.script("""return [document.querySelector('#profile-picture > svg')
+            .getBoundingClientRect().width,
+            document.getElementById('track-list').getBoundingClientRect().width];""")
+        self.assertAlmostEqual(widths[0], widths[1], delta=2)
+        self.assertGreaterEqual(min(profile_text_sizes()), 10)
+        try:
+            for width in (390, 320):
+                with self.subTest(width=width):
+                    b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": 800, "deviceScaleFactor": 2,
+                        "mobile": True})
+                    b.wait_for(redrawn_for_width, f"the profile drawn for {width} px")
+                    self.assertGreaterEqual(min(profile_text_sizes()), 10)
+                    self.assertGreater(len(b.visible_lines()), 3)
+                    self.assertEqual(cut_rows(), [[], 0])
+                    # The longest rows are there to be seen: the list scrolls sideways.
+                    b.script("""const list = document.getElementById('track-list');
+                        list.scrollLeft = list.scrollWidth;""")
+                    reach = b.script("""const list = document.getElementById('track-list');
+                        const right = list.getBoundingClientRect().right;
+                        return Array.from(document.querySelectorAll('#track-list-rows .row'))
+                            .filter(r => r.getClientRects().length > 0)
+                            .map(r => r.lastChild.getBoundingClientRect().right - right);""")
+                    self.assertLessEqual(max(reach), 1)
+                    b.script("document.getElementById('track-list').scrollLeft = 0")
         finally:
             b.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
     def test_a_million_lines_draw_only_the_rows_in_view(self):
         b = self.browser
@@ -388,6 +578,186 @@ class PageTest(unittest.TestCase):
         self.assertEqual(rows_match()[-1], len(lines))
         self.assertEqual(b.script("return document.querySelectorAll('#track-list-rows .row')"
                                   ".length"), drawn)
+
+    def test_a_million_lines_download_in_pieces_as_the_lister_writes_them(self):
+        b = self.browser
+        path = os.path.join(ARGS.designs, "long.td4")
+        b.open(path)
+        name, data = b.download("export", timeout=300)
+        self.assertEqual(name, "long.txt")
+        self.assertEqual(data, export_of(path, 1))
+        name, data = b.download("export-json", timeout=300)
+        self.assertEqual(name, "long.json")
+        self.assertEqual(data, output_of(path, 1, "json"))
+        self.assertEqual(b.messages(), [])
+
+    def test_a_download_the_browser_cannot_store_says_so(self):
+        b = self.browser
+        path = os.path.join(ARGS.samples, "small-coaster.td4")
+        b.open(path)
+        b.script("""window.keptArrayBuffer = Blob.prototype.arrayBuffer;
+            Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException(
+                'The requested file could not be read.', 'NotReadableError'));""")
+        try:
+            b.element("export").click()
+            b.wait_for(lambda: b.messages(), "the export's message")
+        finally:
+            b.script("Blob.prototype.arrayBuffer = window.keptArrayBuffer")
+        self.assertEqual(b.messages(), [{"notice": False, "title": "small-coaster.td4",
+                                         "text": "Error writing output file"}])
+        # No file came of it: the next download is the only one.
+        self.assertEqual(b.download("export"), ("small-coaster.txt", export_of(path, 1)))
+
+    def collection_folder(self, scratch):
+        """A folder of designs of every kind, and a file that is not one."""
+        folder = os.path.join(scratch, "designs")
+        os.makedirs(os.path.join(folder, "more"))
+        picks = sorted(glob.glob(os.path.join(ARGS.samples, "*.td4")))
+        picks += sorted(glob.glob(os.path.join(ARGS.designs, "random-*.td4")))[:6]
+        picks += [os.path.join(ARGS.designs, "hostile-" + name + ".td4") for name in
+                  ("OneByte", "WrongTrailerStillLists", "EmptyFile", "ExpandsPastTheCap")]
+        for path in picks:
+            shutil.copy(path, folder)
+        shutil.copy(os.path.join(ARGS.samples, "small-coaster.td4"),
+                    os.path.join(folder, "more", "Copy, \"quoted\".TD4"))
+        with open(os.path.join(folder, "notes.txt"), "w", encoding="utf-8") as f:
+            f.write("not a design\n")
+        return folder
+
+    def wait_for_collection(self, before):
+        b = self.browser
+        b.wait_for(lambda: int(b.script(
+            "return Number(document.documentElement.dataset.collections || 0)")) > before,
+            "the collection to be read", timeout=120)
+
+    def collections(self):
+        return int(self.browser.script(
+            "return Number(document.documentElement.dataset.collections || 0)"))
+
+    def table(self):
+        """The rows on show: name, then every other cell's text."""
+        return self.browser.script("""return Array.from(document.querySelectorAll(
+            '#collection tbody tr')).filter(r => !r.hidden).map(r =>
+            Array.from(r.cells).map(c => c.textContent));""")
+
+    def lister_table(self, folder, names, elevation):
+        status, out, err = lister("--format=csv", "-e", str(elevation), *sorted(names),
+                                  cwd=folder)
+        return out, {row["file"]: row for row in csv.DictReader(io.StringIO(
+            out.decode("utf-8"), newline=""))}
+
+    def test_several_designs_make_a_collection_as_the_lister_tables_them(self):
+        b = self.browser
+        with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
+            folder = self.collection_folder(scratch)
+            names = sorted(n for n in os.listdir(folder) if n.lower().endswith(".td4"))
+            before = self.collections()
+            b.script("document.getElementById('file').value = ''")
+            b.element("file").send_keys("\n".join(os.path.join(folder, n) for n in names))
+            self.wait_for_collection(before)
+            for elevation in (1, 20):
+                with self.subTest(elevation=elevation):
+                    if elevation != 1:
+                        before = self.collections()
+                        b.set_elevation(str(elevation))
+                        self.wait_for_collection(before)
+                    expected_csv, rows = self.lister_table(folder, names, elevation)
+                    shown = self.table()
+                    self.assertEqual(sorted(r[0] for r in shown), names)
+                    for cells in shown:
+                        row = rows[cells[0]]
+                        if row["error"]:
+                            self.assertEqual(words(cells[1]), words(row["error"]))
+                            continue
+                        self.assertEqual(cells[1:5], [row["ride_type"], row["vehicle_type"],
+                                                      row["operating_mode"], row["segments"]])
+                        self.assertEqual(cells[5:11], [row[k] for k in (
+                            "lowest", "highest", "below_start", "drops", "largest_drop",
+                            "chain_lift_segments")])
+                        if row["lowest"]:
+                            self.assertEqual(cells[11], row["too_high_segments"] + " / "
+                                             + row["too_low_segments"])
+                        self.assertEqual(cells[12] != "", row["checksum_matches"] == "false")
+                    name, data = b.download("export-csv")
+                    self.assertEqual(name, "collection.csv")
+                    self.assertEqual(data, expected_csv)
+            b.set_elevation("1")
+            self.wait_for_collection(self.collections() - 1)
+
+            # Sorting by a number column sorts by number, both ways; a name sorts as text.
+            _, rows = self.lister_table(folder, names, 1)
+            for label, key in (("Highest", "highest"), ("Largest drop", "largest_drop")):
+                for direction in ("ascending", "descending"):
+                    with self.subTest(sort=key, direction=direction):
+                        b.script("""for (const th of document.querySelectorAll(
+                            '#collection th')) if (th.textContent === arguments[0])
+                            th.querySelector('button').click();""", label)
+                        self.assertEqual(b.script("""return document.querySelector(
+                            '#collection th[aria-sort]').getAttribute('aria-sort')"""),
+                                         direction)
+                        values = [int(rows[c[0]][key]) for c in self.table()
+                                  if rows[c[0]][key] != ""]
+                        self.assertEqual(values, sorted(values,
+                                                        reverse=direction == "descending"))
+                        self.assertGreater(len(set(values)), 2)
+            # The filter matches the name and the ride type.
+            b.element("collection-filter").send_keys("coaster")
+            shown = [c[0] for c in self.table()]
+            self.assertEqual(sorted(shown), sorted(n for n in names if "coaster" in n.lower()
+                                                   or "coaster" in rows[n]["ride_type"].lower()))
+            self.assertLess(len(shown), len(names))
+            b.element("collection-filter").send_keys(Keys.CONTROL, "a")
+            b.element("collection-filter").send_keys(Keys.DELETE)
+            self.assertEqual(len(self.table()), len(names))
+
+            # A click on a row, or Enter on it, shows that design as an open does.
+            for how, name in (("click", "station-rotated.td4"), ("Enter", "small-coaster.td4")):
+                with self.subTest(open_by=how):
+                    before = b.opens()
+                    row = b.script("""return Array.from(document.querySelectorAll(
+                        '#collection tbody tr')).find(r => r.cells[0].textContent ===
+                        arguments[0]);""", name)
+                    if how == "click":
+                        row.click()
+                    else:
+                        b.script("arguments[0].focus()", row)
+                        ActionChains(b.driver).send_keys(Keys.ENTER).perform()
+                    b.wait_for(lambda: b.opens() > before, "the row's design")
+                    self.assertShowsListing(os.path.join(folder, name), 1)
+                    self.assertEqual(row.get_attribute("aria-current"), "true")
+            # One design chosen alone is no collection.
+            b.open(os.path.join(ARGS.samples, "hedge-maze.td4"))
+            self.assertTrue(b.script(
+                "return document.getElementById('collection-section').hidden"))
+
+    def test_a_folder_or_several_dropped_files_make_a_collection(self):
+        b = self.browser
+        with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
+            folder = self.collection_folder(scratch)
+            before = self.collections()
+            b.script("document.getElementById('folder').value = ''")
+            b.element("folder").send_keys(folder)
+            self.wait_for_collection(before)
+            # Every design of the folder and the folder below it, the text file left out.
+            expected = sorted(n for _, _, files in os.walk(folder) for n in files
+                              if n.lower().endswith(".td4"))
+            self.assertEqual(sorted(c[0] for c in self.table()), expected)
+
+            paths = sorted(glob.glob(os.path.join(ARGS.samples, "*.td4")))
+            before = self.collections()
+            b.script("""const transfer = new DataTransfer();
+                for (const [name, encoded] of arguments[0])
+                    transfer.items.add(new File(
+                        [Uint8Array.from(atob(encoded), c => c.charCodeAt(0))], name));
+                const target = document.getElementById('track-list');
+                for (const type of ['dragenter', 'dragover', 'drop'])
+                    target.dispatchEvent(new DragEvent(type, {
+                        dataTransfer: transfer, bubbles: true, cancelable: true}));""",
+                     [[os.path.basename(p), base64.b64encode(open(p, "rb").read()).decode()]
+                      for p in paths])
+            self.wait_for_collection(before)
+            self.assertEqual(sorted(c[0] for c in self.table()),
+                             sorted(os.path.basename(p) for p in paths))
 
     def test_zz_no_request_leaves_the_page_and_nothing_was_refused(self):
         # Runs last (tests run in name order), over everything the others did.

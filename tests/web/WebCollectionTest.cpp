@@ -1,0 +1,80 @@
+// The page's collection natively: each kind of file keeps its row, and the table comes out in
+// the order of the names, header first, with the core's rows.
+#include "web/WebCollection.h"
+
+#include "document/OpenDocument.h"
+#include "profile/DesignCsv.h"
+#include "support/ExampleDesigns.h"
+#include "support/Td4Encoder.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using td4::Bytes;
+
+TEST(WebCollection, EachKindOfFileKeepsItsRowAndTheTableIsInNameOrder) {
+    const Bytes good = td4::EncodeDesign(examples::kStationsAndChainLift);
+    const Bytes mismatch =
+        td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(examples::kClimbAndDrop)), 0x12345678);
+    const Bytes cut(good.begin(), good.end() - 3);
+    const Bytes maze = td4::EncodeDesign({.rideType = 20, .segments = {{0, 0}}});
+    const struct {
+        const char* name;
+        const Bytes& bytes;
+        const char* error; // the start of its error, or null for a design
+        bool bFigures;
+    } cases[] = {
+        {"b-good.td4", good, nullptr, true},
+        {"a-mismatch.td4", mismatch, nullptr, true},
+        {"d-cut.td4", cut, "Unexpected file format.", false},
+        {"c-empty.td4", {}, "empty file", false},
+        {"e-maze.td4", maze, nullptr, false},
+    };
+    CWebCollection collection;
+    std::string expected(kDesignCsvHeader);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t i = collection.Add(c.name, c.bytes.data(), c.bytes.size(), 5);
+        const WEB_COLLECTION_ROW& row = collection.Rows().at(i);
+        EXPECT_EQ(row.texts[static_cast<int>(WebRowText::name)], c.name);
+        const std::string& error = row.texts[static_cast<int>(WebRowText::error)];
+        EXPECT_EQ(error.substr(0, c.error ? std::string(c.error).size() : 0),
+                  c.error ? c.error : "");
+        EXPECT_EQ(error.empty(), c.error == nullptr);
+        EXPECT_EQ(row.figures.has_value(), c.bFigures);
+        EXPECT_EQ(row.columns.empty(), !c.bFigures);
+        if (c.bFigures)
+            EXPECT_LE(row.columns.size(), std::size_t{CWebCollection::kProfileColumns});
+    }
+    EXPECT_EQ(collection.Rows()[1].bChecksumMatches, false);
+    EXPECT_EQ(collection.Rows()[0].bChecksumMatches, true);
+    EXPECT_FALSE(collection.Rows()[2].bChecksumMatches.has_value());
+    EXPECT_FALSE(collection.Rows()[0].texts[static_cast<int>(WebRowText::rideType)].empty());
+
+    // The rows a lister would write for the designs, in the order of their names.
+    for (int i : {1, 0, 3, 2, 4})
+        expected += collection.Rows()[static_cast<std::size_t>(i)].strCsvRow;
+    EXPECT_EQ(collection.Csv(), expected);
+    RecordingMessageBox messages;
+    CKorvaneDoc doc(messages);
+    ASSERT_EQ(OnOpenMemory(doc, "b-good.td4", good.data(), good.size()), OpenResult::opened);
+    std::string goodRow;
+    AppendDesignCsvRow(goodRow, doc, 5, "b-good.td4");
+    EXPECT_EQ(collection.Rows()[0].strCsvRow, goodRow);
+
+    collection.AddUnreadable("f-gone.td4", "The requested file could not be read.");
+    EXPECT_EQ(collection.Rows().back().texts[static_cast<int>(WebRowText::error)],
+              "Cannot read f-gone.td4.\nThe requested file could not be read.");
+    EXPECT_NE(collection.Rows().back().strCsvRow.find(
+                  ",Cannot read f-gone.td4. The requested file could not be read.,read-error\r\n"),
+              std::string::npos);
+    collection.Clear();
+    EXPECT_EQ(collection.Csv(), kDesignCsvHeader);
+}
+
+} // namespace
