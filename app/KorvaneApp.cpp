@@ -10,8 +10,8 @@
 #include "app/UserFile.h"
 #include "app/View.h"
 #include "document/OpenDocument.h"
-#include "ui/DesktopLaunch.h"
 #include "ui/CollectionDock.h"
+#include "ui/DesktopLaunch.h"
 #include "ui/FileFilters.h"
 #include "ui/StringTable.h"
 
@@ -22,8 +22,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
-#include <QUrl>
 #include <QSocketNotifier>
+#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
