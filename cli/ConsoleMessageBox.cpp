@@ -1,46 +1,9 @@
 #include "ConsoleMessageBox.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace {
-
-bool IsControl(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7F;
-}
-
-// A backslash in a name is written twice, so that a name holding a backslash and an "n"
-// reads otherwise than one holding a line feed. On Windows it separates folders and stays.
-bool IsEscapedInName(char c) {
-#ifdef _WIN32
-    return IsControl(c);
-#else
-    return IsControl(c) || c == '\\';
-#endif
-}
-
-void AppendEscaped(std::string& strLine, char c) {
-    switch (c) {
-    case '\n':
-        strLine += "\\n";
-        break;
-    case '\t':
-        strLine += "\\t";
-        break;
-    case '\r':
-        strLine += "\\r";
-        break;
-    case '\\':
-        strLine += "\\\\";
-        break;
-    default:
-        char szHex[8];
-        std::snprintf(szHex, sizeof szHex, "\\x%02x", static_cast<unsigned char>(c));
-        strLine += szHex;
-    }
-}
 
 void WriteLine(std::string_view subject, bool bSubject, std::string_view text) {
     std::string strLine(kProgramName);
@@ -52,8 +15,8 @@ void WriteLine(std::string_view subject, bool bSubject, std::string_view text) {
     for (char c : text) {
         if (c == '\n')
             strLine += ' ';
-        else if (IsControl(c))
-            AppendEscaped(strLine, c);
+        else if (IsControlCharacter(c))
+            AppendEscapedCharacter(strLine, c);
         else
             strLine += c;
     }
@@ -63,17 +26,6 @@ void WriteLine(std::string_view subject, bool bSubject, std::string_view text) {
 }
 
 } // namespace
-
-std::string EscapeControls(std::string_view name) {
-    std::string strEscaped;
-    for (char c : name) {
-        if (IsEscapedInName(c))
-            AppendEscaped(strEscaped, c);
-        else
-            strEscaped += c;
-    }
-    return strEscaped;
-}
 
 void PrintMessage(std::string_view subject, std::string_view text) {
     WriteLine(subject, true, text);

@@ -3,6 +3,7 @@
 // core's calls return.
 #pragma once
 
+#include "platform/EscapedName.h"
 #include "platform/MessageBox.h"
 
 #include <string>
@@ -13,11 +14,6 @@ extern const std::string_view kProgramName;
 
 // Why an output is refused that leads to a track design, or would be named as one.
 inline constexpr std::string_view kNeverADesign = "a track design file is never written";
-
-// A name with its control characters written out as \n, \t, \r or \xHH, and a backslash
-// as \\, so that a name can neither start a line of its own nor send a terminal a command,
-// and two names never print alike.
-std::string EscapeControls(std::string_view name);
 
 // Writes "PROGRAM: subject: text" (or, without a subject, "PROGRAM: text") as one
 // line on stderr. The subject is a file's name, escaped; a line feed inside the text

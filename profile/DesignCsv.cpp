@@ -1,6 +1,7 @@
 #include "profile/DesignCsv.h"
 
 #include "listing/TrackListing.h"
+#include "platform/EscapedName.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
 #include "profile/ElevationProfile.h"
@@ -104,8 +105,7 @@ void AppendOutcomeCsvRow(std::string& out, const CKorvaneDoc& doc, const OPEN_OU
         AppendDesignCsvRow(out, doc, nStartElevation, strFile);
         return;
     }
-    AppendDesignCsvErrorRow(out, strFile,
-                            OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(strFile)),
+    AppendDesignCsvErrorRow(out, strFile, OutcomeLine(outcome, EscapeControls(strFile)),
                             OutcomeCode(outcome.status));
 }
 

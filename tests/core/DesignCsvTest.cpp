@@ -69,18 +69,8 @@ TEST(DesignCsvTest, RowsOfDesignsAndOfFailures) {
                    "Unexpected file format.,unexpected-format\r\n");
 }
 
-// A front end that writes names in its messages with their line feeds spelled out.
-class SpellingMessageBox : public DiscardingMessageBox {
-public:
-    std::string FileNameInText(std::string_view strPath) const override {
-        std::string s;
-        for (char c : strPath)
-            s += c == '\n' ? std::string("\\n") : std::string(1, c);
-        return s;
-    }
-};
-
-// The row each outcome of an open gives, as every front end writes it from the one function.
+// The row each outcome of an open gives, as every front end writes it from the one function:
+// the same bytes whichever message box the front end has, names escaped as on a terminal.
 TEST(DesignCsvTest, RowsOfEveryOutcome) {
     TempDir dir;
     const td4::Bytes design = td4::EncodeDesign(examples::kClimbAndDrop);
@@ -98,10 +88,12 @@ TEST(DesignCsvTest, RowsOfEveryOutcome) {
         {"cut.td4", "Unexpected file format.", "unexpected-format"},
         {"new\nline.td4", "Cannot open DIR/new\\nline.td4. No such file or directory.",
          "cannot-open"},
+        {"tab\tand\x7f.td4", "Cannot open DIR/tab\\tand\\x7f.td4. No such file or directory.",
+         "cannot-open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SpellingMessageBox messages;
+        DiscardingMessageBox messages;
         CKorvaneDoc doc(messages);
         const std::string path = dir.File(c.name);
         const OPEN_OUTCOME outcome = OpenDocumentFile(doc, path);
