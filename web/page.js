@@ -24,6 +24,7 @@
     folder: $('folder'),
     collectionSection: $('collection-section'),
     collection: $('collection'),
+    collectionScroll: document.querySelector('.collection-scroll'),
     collectionFilter: $('collection-filter'),
     collectionStatus: $('collection-status'),
     exportCsv: $('export-csv'),
@@ -470,18 +471,24 @@
   const ROW_OP_MODE = 3;
   const ROW_ERROR = 4;
   const isDesignName = (name) => /\.td4$/i.test(name);
-  // How long the page reads designs before it lets the browser draw and answer input.
-  const SLICE_MS = 50;
-  const READ_BATCH = 1024;
-  const READ_BATCH_BYTES = 32 * 1024 * 1024;
+  // How long the page works at the collection before it lets the browser draw and answer
+  // input.
+  const SLICE_MS = 12;
+  // How many files are read at once, and how many bytes read ahead of the rows may wait.
+  const READS_AT_ONCE = 64;
+  const READ_AHEAD_BYTES = 32 * 1024 * 1024;
 
   const collection = {
     files: [],
     rows: [],
+    // The rows on show, in the table's order.
+    shown: [],
     sortKey: 'name',
     ascending: true,
     loading: false,
     generation: 0,
+    // Wakes a reading that is waiting, so that it sees it is no longer wanted.
+    wake: () => {},
     exportWhenRead: false,
     opened: null,
   };
@@ -632,13 +639,46 @@
             td.setAttribute('aria-label', td.title);
           }
         } else {
-          cell(smallProfile(row));
+          row.profileCell = cell('', 'profile');
         }
       }
     }
     row.tr = tr;
     return row;
   }
+
+  // A row's small profile is drawn when the row comes into view: a thousand pictures cost
+  // the table more than all its text. Its cell keeps the picture's place meanwhile.
+  function drawProfile(row) {
+    if (row.profileCell && !row.profileCell.firstChild)
+      row.profileCell.append(smallProfile(row));
+  }
+
+  // The profiles of the rows in view and of a view's height around it.
+  function drawProfilesInView() {
+    const shown = collection.shown;
+    const view = ui.collectionScroll.clientHeight;
+    if (shown.length === 0 || view === 0)
+      return;
+    const top = ui.collectionScroll.scrollTop - view;
+    const bottom = ui.collectionScroll.scrollTop + 2 * view;
+    // The rows on show stand in the table's order, so their tops only grow.
+    let low = 0;
+    let high = shown.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      const tr = shown[middle].tr;
+      if (tr.offsetTop + tr.offsetHeight < top)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    for (let i = low; i < shown.length && shown[i].tr.offsetTop <= bottom; i++)
+      drawProfile(shown[i]);
+  }
+  ui.collectionScroll.addEventListener('scroll',
+    () => window.requestAnimationFrame(drawProfilesInView));
+  window.addEventListener('resize', () => window.requestAnimationFrame(drawProfilesInView));
 
   function buildCollectionHead() {
     const head = ui.collection.tHead.rows[0];
@@ -660,6 +700,11 @@
     }
   }
 
+  const filterText = () => ui.collectionFilter.value.trim().toLowerCase();
+  const matchesFilter = (row, wanted) => wanted === '' ||
+    row.texts[ROW_NAME].toLowerCase().includes(wanted) ||
+    row.texts[ROW_RIDE_TYPE].toLowerCase().includes(wanted);
+
   // The rows in the chosen order, those the filter leaves shown.
   function arrangeCollection() {
     for (const th of ui.collection.tHead.rows[0].children) {
@@ -668,21 +713,34 @@
       else
         th.removeAttribute('aria-sort');
     }
-    const wanted = ui.collectionFilter.value.trim().toLowerCase();
+    const wanted = filterText();
     const rows = collection.rows.slice().sort(compareRows);
     for (const row of rows) {
-      row.tr.hidden = wanted !== '' &&
-        !row.texts[ROW_NAME].toLowerCase().includes(wanted) &&
-        !row.texts[ROW_RIDE_TYPE].toLowerCase().includes(wanted);
-      row.tr.setAttribute('aria-current', row === collection.opened ? 'true' : 'false');
+      const hidden = !matchesFilter(row, wanted);
+      if (row.tr.hidden !== hidden)
+        row.tr.hidden = hidden;
+      markOpened(row);
     }
-    ui.collection.tBodies[0].replaceChildren(...rows.map((row) => row.tr));
+    // The table is laid out anew for every row moved: rows already in their place stay.
+    const body = ui.collection.tBodies[0];
+    if (rows.length !== body.rows.length || rows.some((row, i) => body.rows[i] !== row.tr))
+      body.replaceChildren(...rows.map((row) => row.tr));
+    collection.shown = rows.filter((row) => !row.tr.hidden);
+    drawProfilesInView();
+  }
+
+  function markOpened(row) {
+    const current = row === collection.opened ? 'true' : 'false';
+    if (row.tr.getAttribute('aria-current') !== current)
+      row.tr.setAttribute('aria-current', current);
   }
 
   function hideCollection() {
     collection.generation++;
+    collection.wake();
     collection.files = [];
     collection.rows = [];
+    collection.shown = [];
     collection.loading = false;
     collection.opened = null;
     core._korvane_collection_clear();
@@ -691,36 +749,104 @@
     ui.exportCsv.disabled = true;
   }
 
-  const nextTask = () => new Promise((resolve) => window.setTimeout(resolve, 0));
+  // A task of its own straight after the tasks waiting, without the wait nested timers get.
+  const nextTask = (() => {
+    const channel = new MessageChannel();
+    const waiting = [];
+    channel.port1.onmessage = () => waiting.shift()();
+    return () => new Promise((resolve) => {
+      waiting.push(resolve);
+      channel.port2.postMessage(null);
+    });
+  })();
 
-  // Reads every design in slices, so the page draws its rows and answers input meanwhile.
-  async function openCollection(files) {
+  // Wakes everything waiting for it, each time it is raised.
+  class Signal {
+    constructor() {
+      this.waiting = [];
+    }
+
+    wait() {
+      return new Promise((resolve) => this.waiting.push(resolve));
+    }
+
+    raise() {
+      const waiting = this.waiting;
+      this.waiting = [];
+      for (const resolve of waiting)
+        resolve();
+    }
+  }
+
+  const errorText = (error) => String(error && error.message ? error.message : error);
+
+  // The bytes of a collection's file, or the browser's reason it could not read them.
+  // Reads after the first `longest` bytes and one more stop: the reader refuses such a file
+  // from them. A file's size is never asked for: the browser looks each one up with a call
+  // that blocks the page, and for a folder of small designs those calls cost more than the
+  // reading. `mayRead` is awaited before each part is read.
+  async function readCollectionFile(file, longest, mayRead) {
+    try {
+      const reader = file.stream().getReader();
+      const parts = [];
+      let length = 0;
+      for (;;) {
+        if (!await mayRead(length)) {
+          reader.cancel();
+          return null;
+        }
+        const { done, value } = await reader.read();
+        if (done)
+          break;
+        parts.push(value);
+        length += value.length;
+        if (length > longest) {
+          reader.cancel();
+          break;
+        }
+      }
+      const bytes = new Uint8Array(Math.min(length, longest + 1));
+      for (let at = 0, i = 0; at < bytes.length; at += parts[i].length, i++)
+        bytes.set(parts[i].subarray(0, bytes.length - at), at);
+      return { bytes: bytes, reason: null, held: length };
+    } catch {
+      // A stream's failure says only "network error": the browser's reason comes with a
+      // plain read of the file.
+      try {
+        const part = file.size > longest ? file.slice(0, longest + 1) : file;
+        const bytes = new Uint8Array(await part.arrayBuffer());
+        return { bytes: bytes, reason: null, held: bytes.length };
+      } catch (error) {
+        return { bytes: null, reason: errorText(error), held: 0 };
+      }
+    }
+  }
+
+  // Reads every design, many files at once, and adds their rows to the table as they come,
+  // a slice at a time, so the page draws them and answers input meanwhile.
+  async function openCollection(chosen) {
     const generation = ++collection.generation;
+    collection.wake();
+    const current = () => generation === collection.generation;
     const started = performance.now();
     if (!columns) {
       columns = collectionColumns();
       buildCollectionHead();
     }
     const openedName = collection.opened ? collection.opened.file : null;
-    collection.files = files;
+    collection.files = chosen;
     collection.rows = [];
+    collection.shown = [];
     collection.loading = true;
     collection.opened = null;
     core._korvane_collection_clear();
-    // The rows are laid out once, when all are read; meanwhile the count says how far it is.
-    ui.collection.tBodies[0].replaceChildren();
-    ui.collection.tBodies[0].hidden = true;
+    const body = ui.collection.tBodies[0];
+    body.replaceChildren();
     ui.collectionSection.hidden = false;
     ui.exportCsv.disabled = true;
+    // In the order of their names, the table's first order: rows seldom move at the end.
+    const files = chosen.slice().sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
     const longest = core._korvane_longest_file();
-    const readBytes = async (file) => {
-      try {
-        const part = file.size > longest ? file.slice(0, longest + 1) : file;
-        return { bytes: new Uint8Array(await part.arrayBuffer()), reason: null };
-      } catch (error) {
-        return { bytes: null, reason: String(error && error.message ? error.message : error) };
-      }
-    };
     const addRow = (file, read) => withString(file.name, (name) => {
       if (read.bytes === null)
         return withString(read.reason, (why) => core._korvane_collection_add_unreadable(name, why));
@@ -734,44 +860,82 @@
         core._free(data);
       }
     });
-    let slice = performance.now();
-    for (let first = 0; first < files.length;) {
-      // Many files are read at once, up to some megabytes, and their rows join the table a
-      // slice at a time: the table is laid out again once per slice rather than per design.
-      let last = first;
-      for (let bytes = 0; last < files.length && last - first < READ_BATCH &&
-        (last === first || bytes + files[last].size <= READ_BATCH_BYTES); last++)
-        bytes += files[last].size;
-      const batch = files.slice(first, last);
-      const reads = await Promise.all(batch.map(readBytes));
-      if (generation !== collection.generation)
-        return;
-      let fragment = document.createDocumentFragment();
-      for (let i = 0; i < batch.length; i++) {
-        const row = makeCollectionRow(addRow(batch[i], reads[i]), batch[i]);
-        if (batch[i] === openedName)
+
+    // The readers: each takes the next file not yet taken. Bytes read wait for their rows in
+    // file order; while too many wait, only the file whose row comes next reads on.
+    const reads = new Array(files.length);
+    let taken = 0;
+    let added = 0;
+    let waitingBytes = 0;
+    const readDone = new Signal();
+    const rowsAdded = new Signal();
+    collection.wake = () => {
+      readDone.raise();
+      rowsAdded.raise();
+    };
+    const reader = async () => {
+      while (taken < files.length && current()) {
+        const i = taken++;
+        let counted = 0;
+        const mayRead = async (length) => {
+          waitingBytes += length - counted;
+          counted = length;
+          while (waitingBytes > READ_AHEAD_BYTES && i !== added && current())
+            await rowsAdded.wait();
+          return current();
+        };
+        const read = await readCollectionFile(files[i], longest, mayRead);
+        waitingBytes += (read ? read.held : 0) - counted;
+        reads[i] = read;
+        readDone.raise();
+      }
+    };
+    for (let i = 0; i < Math.min(READS_AT_ONCE, files.length); i++)
+      reader();
+
+    while (added < files.length) {
+      if (reads[added] === undefined) {
+        await readDone.wait();
+        if (!current())
+          return;
+        continue;
+      }
+      const slice = performance.now();
+      const fragment = document.createDocumentFragment();
+      const wanted = filterText();
+      do {
+        const file = files[added];
+        const read = reads[added];
+        reads[added] = null;
+        waitingBytes -= read.held;
+        const row = makeCollectionRow(addRow(file, read), file);
+        if (file === openedName)
           collection.opened = row;
         collection.rows.push(row);
+        if (matchesFilter(row, wanted))
+          collection.shown.push(row);
+        else
+          row.tr.hidden = true;
         fragment.append(row.tr);
-        if (performance.now() - slice > SLICE_MS) {
-          ui.collection.tBodies[0].append(fragment);
-          fragment = document.createDocumentFragment();
-          ui.collectionStatus.textContent =
-            `Reading ${first + i + 1} of ${files.length} designs`;
-          await nextTask();
-          if (generation !== collection.generation)
-            return;
-          slice = performance.now();
-        }
+        added++;
+      } while (added < files.length && reads[added] !== undefined &&
+        performance.now() - slice < SLICE_MS);
+      rowsAdded.raise();
+      body.append(fragment);
+      if (added < files.length) {
+        ui.collectionStatus.textContent = `Reading ${added} of ${files.length} designs`;
+        window.requestAnimationFrame(drawProfilesInView);
+        await nextTask();
+        if (!current())
+          return;
       }
-      ui.collection.tBodies[0].append(fragment);
-      first = last;
     }
     collection.loading = false;
     arrangeCollection();
-    ui.collection.tBodies[0].hidden = false;
     ui.collectionStatus.textContent = `${files.length} designs`;
     ui.exportCsv.disabled = false;
+    // Once the table is laid out with every row: what the page's time to read them covers.
+    void ui.collection.offsetHeight;
     document.documentElement.dataset.collectionMs = (performance.now() - started).toFixed(1);
     collections++;
     document.documentElement.dataset.collections = String(collections);
@@ -787,7 +951,7 @@
       return;
     collection.opened = row;
     for (const r of collection.rows)
-      r.tr.setAttribute('aria-current', r === row ? 'true' : 'false');
+      markOpened(r);
     openFile(row.file);
   }
 
@@ -805,10 +969,9 @@
       openRow(tr);
     }
   });
-  ui.collectionFilter.addEventListener('input', () => {
-    if (!collection.loading)
-      arrangeCollection();
-  });
+  // While the designs are read, the rows read so far are sorted and filtered and the rest
+  // follow; all are in order once every one is read.
+  ui.collectionFilter.addEventListener('input', arrangeCollection);
 
   function exportCollection() {
     if (!applyTypedElevation())

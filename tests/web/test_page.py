@@ -759,6 +759,75 @@ class PageTest(unittest.TestCase):
             self.assertEqual(sorted(c[0] for c in self.table()),
                              sorted(os.path.basename(p) for p in paths))
 
+    def choose_collection(self, paths):
+        b = self.browser
+        before = self.collections()
+        b.script("document.getElementById('file').value = ''")
+        b.element("file").send_keys("\n".join(paths))
+        self.wait_for_collection(before)
+
+    def test_small_profiles_are_drawn_as_their_rows_come_into_view(self):
+        b = self.browser
+        randoms = sorted(glob.glob(os.path.join(ARGS.designs, "random-*.td4")))
+        with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
+            paths = []
+            for i in range(150):
+                paths.append(os.path.join(scratch, f"design-{i:03d}.td4"))
+                shutil.copy(randoms[i % len(randoms)], paths[-1])
+            self.choose_collection(paths)
+
+        def drawn():
+            """Whether each row's small profile is drawn, and labelled with its name."""
+            return b.script("""return Array.from(document.querySelectorAll('#collection tbody tr'),
+                r => { const svg = r.querySelector('td:last-child svg');
+                       return svg ? svg.getAttribute('aria-label') ===
+                           'Profile of ' + r.cells[0].textContent : null; });""")
+        shown = drawn()
+        self.assertEqual(len(shown), len(paths))
+        self.assertEqual(shown[:10], [True] * 10)
+        self.assertIn(None, shown)
+        b.script("""const box = document.querySelector('.collection-scroll');
+            box.scrollTop = box.scrollHeight;""")
+        b.wait_for(lambda: drawn()[-10:] == [True] * 10, "the last rows' profiles")
+        # A picture that comes later moves no row: rows with and without one are as high
+        # (the first shares its border with the header's).
+        heights = b.script("""return Array.from(document.querySelectorAll(
+            '#collection tbody tr'), r => r.getBoundingClientRect().height)""")[1:]
+        self.assertLess(max(heights) - min(heights), 0.25)
+
+    def test_a_collection_file_the_browser_cannot_read_is_a_row_with_its_reason(self):
+        b = self.browser
+        names = ("hedge-maze.td4", "small-coaster.td4", "station-rotated.td4")
+        # A stream of a file removed or changed after its choice says only "network error";
+        # a plain read of it says why. Here the first read fails, then both.
+        b.script("""window.keptStream = Blob.prototype.stream;
+            window.keptArrayBuffer = Blob.prototype.arrayBuffer;
+            Blob.prototype.stream = function () {
+                if (this.name !== 'hedge-maze.td4' && this.name !== 'small-coaster.td4')
+                    return window.keptStream.call(this);
+                return new ReadableStream({ pull(c) { c.error(new TypeError('network error')); } });
+            };
+            Blob.prototype.arrayBuffer = function () {
+                if (this.name !== 'small-coaster.td4')
+                    return window.keptArrayBuffer.call(this);
+                return Promise.reject(new DOMException(
+                    'The requested file could not be read.', 'NotReadableError'));
+            };""")
+        try:
+            self.choose_collection([os.path.join(ARGS.samples, n) for n in names])
+        finally:
+            b.script("""Blob.prototype.stream = window.keptStream;
+                Blob.prototype.arrayBuffer = window.keptArrayBuffer;""")
+        _, rows = self.lister_table(ARGS.samples, names, 1)
+        shown = {cells[0]: cells for cells in self.table()}
+        self.assertEqual(sorted(shown), sorted(names))
+        self.assertEqual(words(shown["small-coaster.td4"][1]),
+                         "Cannot read small-coaster.td4. The requested file could not be read.")
+        for name in ("hedge-maze.td4", "station-rotated.td4"):
+            with self.subTest(name=name):
+                self.assertEqual(shown[name][1:5], [rows[name][k] for k in (
+                    "ride_type", "vehicle_type", "operating_mode", "segments")])
+
     def test_zz_no_request_leaves_the_page_and_nothing_was_refused(self):
         # Runs last (tests run in name order), over everything the others did.
         b = self.browser
