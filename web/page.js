@@ -477,12 +477,17 @@
   // How many files are read at once, and how many bytes read ahead of the rows may wait.
   const READS_AT_ONCE = 64;
   const READ_AHEAD_BYTES = 32 * 1024 * 1024;
+  // How many rows join the table at once while it is read: laying out a group of them
+  // takes the table a time that grows with the group and with the table, and so does each
+  // layout.
+  const ROWS_AT_ONCE = 128;
 
   const collection = {
     files: [],
     rows: [],
-    // The rows on show, in the table's order.
+    // The rows on show, in the table's order, and how many of the rows are in the table.
     shown: [],
+    placed: 0,
     sortKey: 'name',
     ascending: true,
     loading: false,
@@ -673,7 +678,12 @@
       else
         high = middle;
     }
-    for (let i = low; i < shown.length && shown[i].tr.offsetTop <= bottom; i++)
+    let end = low;
+    while (end < shown.length && shown[end].tr.offsetTop <= bottom)
+      end++;
+    // Drawn after the rows are measured: a row measured after a picture is drawn would have
+    // the table laid out again.
+    for (let i = low; i < end; i++)
       drawProfile(shown[i]);
   }
   ui.collectionScroll.addEventListener('scroll',
@@ -714,7 +724,7 @@
         th.removeAttribute('aria-sort');
     }
     const wanted = filterText();
-    const rows = collection.rows.slice().sort(compareRows);
+    const rows = collection.rows.slice(0, collection.placed).sort(compareRows);
     for (const row of rows) {
       const hidden = !matchesFilter(row, wanted);
       if (row.tr.hidden !== hidden)
@@ -741,6 +751,7 @@
     collection.files = [];
     collection.rows = [];
     collection.shown = [];
+    collection.placed = 0;
     collection.loading = false;
     collection.opened = null;
     core._korvane_collection_clear();
@@ -784,14 +795,16 @@
   // Reads after the first `longest` bytes and one more stop: the reader refuses such a file
   // from them. A file's size is never asked for: the browser looks each one up with a call
   // that blocks the page, and for a folder of small designs those calls cost more than the
-  // reading. `mayRead` is awaited before each part is read.
+  // reading. Before each part, mayRead(bytes read so far) says whether to read on: null
+  // for now, or a promise of whether to once there is room.
   async function readCollectionFile(file, longest, mayRead) {
     try {
       const reader = file.stream().getReader();
       const parts = [];
       let length = 0;
       for (;;) {
-        if (!await mayRead(length)) {
+        const room = mayRead(length);
+        if (room !== null && !await room) {
           reader.cancel();
           return null;
         }
@@ -837,6 +850,7 @@
     collection.files = chosen;
     collection.rows = [];
     collection.shown = [];
+    collection.placed = 0;
     collection.loading = true;
     collection.opened = null;
     core._korvane_collection_clear();
@@ -877,12 +891,16 @@
       while (taken < files.length && current()) {
         const i = taken++;
         let counted = 0;
-        const mayRead = async (length) => {
+        const mayRead = (length) => {
           waitingBytes += length - counted;
           counted = length;
-          while (waitingBytes > READ_AHEAD_BYTES && i !== added && current())
-            await rowsAdded.wait();
-          return current();
+          if (current() && (waitingBytes <= READ_AHEAD_BYTES || i === added))
+            return null;
+          return (async () => {
+            while (waitingBytes > READ_AHEAD_BYTES && i !== added && current())
+              await rowsAdded.wait();
+            return current();
+          })();
         };
         const read = await readCollectionFile(files[i], longest, mayRead);
         waitingBytes += (read ? read.held : 0) - counted;
@@ -893,6 +911,23 @@
     for (let i = 0; i < Math.min(READS_AT_ONCE, files.length); i++)
       reader();
 
+    // The rows join the table in groups, each laid out in the frame after it.
+    let fragment = document.createDocumentFragment();
+    let placing = [];
+    const place = () => {
+      body.append(fragment);
+      fragment = document.createDocumentFragment();
+      const wanted = filterText();
+      for (const row of placing) {
+        if (matchesFilter(row, wanted))
+          collection.shown.push(row);
+        else
+          row.tr.hidden = true;
+      }
+      collection.placed += placing.length;
+      placing = [];
+      window.requestAnimationFrame(drawProfilesInView);
+    };
     while (added < files.length) {
       if (reads[added] === undefined) {
         await readDone.wait();
@@ -901,8 +936,6 @@
         continue;
       }
       const slice = performance.now();
-      const fragment = document.createDocumentFragment();
-      const wanted = filterText();
       do {
         const file = files[added];
         const read = reads[added];
@@ -912,24 +945,22 @@
         if (file === openedName)
           collection.opened = row;
         collection.rows.push(row);
-        if (matchesFilter(row, wanted))
-          collection.shown.push(row);
-        else
-          row.tr.hidden = true;
+        placing.push(row);
         fragment.append(row.tr);
         added++;
       } while (added < files.length && reads[added] !== undefined &&
         performance.now() - slice < SLICE_MS);
       rowsAdded.raise();
-      body.append(fragment);
+      if (placing.length >= ROWS_AT_ONCE)
+        place();
       if (added < files.length) {
         ui.collectionStatus.textContent = `Reading ${added} of ${files.length} designs`;
-        window.requestAnimationFrame(drawProfilesInView);
         await nextTask();
         if (!current())
           return;
       }
     }
+    place();
     collection.loading = false;
     arrangeCollection();
     ui.collectionStatus.textContent = `${files.length} designs`;
