@@ -2,8 +2,9 @@
 // Chromium until its first rows are on the screen (the page's own clock, from the file's
 // choice to the frame that shows them), and listed by korvane-list to /dev/null, the
 // native program's whole job on the same file; the page's collection of a thousand designs
-// beside korvane-list --format=csv on them; then the page's peak memory with the costliest
-// design there can be, after its open and after each download.
+// (until its table is laid out with every row) beside korvane-list --format=csv on them;
+// then the page's peak memory with the costliest design there can be, after its open and
+// after each download.
 #include "BenchSupport.h"
 
 #include <algorithm>

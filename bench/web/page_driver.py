@@ -3,7 +3,8 @@
 on request: for each line "open PATH" on standard input it chooses the file in the page's
 file input and answers with the milliseconds the page took from the choice to its first
 rows on the screen; "collection DIR" chooses every design of DIR at once and answers with
-the milliseconds the page took to read them into its collection; "export ID" clicks that
+the milliseconds the page took from the choice until its table was laid out with a row for
+every design; "export ID" clicks that
 export button and answers with the size of the file it saved; "peak" answers with the
 page's peak resident memory in KiB so far; "quit" ends it.
 
