@@ -154,3 +154,19 @@ inline std::string IntegerRangeText(int nLowest, int nHighest) {
     return "Please enter an integer between " + std::to_string(nLowest) + " and " +
            std::to_string(nHighest) + ".";
 }
+
+// The texts above that carry numbers, with each number as %1, %2 ...: the window and the
+// page translate a text of numbers and words by its form, and the parts of the profile's
+// summary (between its dots) each on its own.
+inline constexpr std::string_view kNumberedTexts[] = {
+    QT_TRANSLATE_NOOP("Messages", "Please enter an integer between %1 and %2."),
+    QT_TRANSLATE_NOOP("Messages", "Lowest %1"),
+    QT_TRANSLATE_NOOP("Messages", "Highest %1"),
+    QT_TRANSLATE_NOOP("Messages", "%1 segment too high"),
+    QT_TRANSLATE_NOOP("Messages", "%1 segments too high"),
+    QT_TRANSLATE_NOOP("Messages", "%1 segment too low"),
+    QT_TRANSLATE_NOOP("Messages", "%1 segments too low"),
+    QT_TRANSLATE_NOOP("Messages", "all within %1 to %2"),
+    QT_TRANSLATE_NOOP("Messages", "Station (%1)"),
+    QT_TRANSLATE_NOOP("Messages", "Chain lift (%1)"),
+};

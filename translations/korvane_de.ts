@@ -430,6 +430,46 @@
         <source>no</source>
         <translation>nein</translation>
     </message>
+    <message>
+        <source>Please enter an integer between %1 and %2.</source>
+        <translation>Bitte geben Sie eine ganze Zahl zwischen %1 und %2 ein.</translation>
+    </message>
+    <message>
+        <source>Lowest %1</source>
+        <translation>Tiefste %1</translation>
+    </message>
+    <message>
+        <source>Highest %1</source>
+        <translation>Höchste %1</translation>
+    </message>
+    <message>
+        <source>%1 segment too high</source>
+        <translation>%1 Segment zu hoch</translation>
+    </message>
+    <message>
+        <source>%1 segments too high</source>
+        <translation>%1 Segmente zu hoch</translation>
+    </message>
+    <message>
+        <source>%1 segment too low</source>
+        <translation>%1 Segment zu tief</translation>
+    </message>
+    <message>
+        <source>%1 segments too low</source>
+        <translation>%1 Segmente zu tief</translation>
+    </message>
+    <message>
+        <source>all within %1 to %2</source>
+        <translation>alle innerhalb von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Station (%1)</source>
+        <translation>Station (%1)</translation>
+    </message>
+    <message>
+        <source>Chain lift (%1)</source>
+        <translation>Kettenlift (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>

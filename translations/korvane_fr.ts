@@ -430,6 +430,46 @@
         <source>no</source>
         <translation>non</translation>
     </message>
+    <message>
+        <source>Please enter an integer between %1 and %2.</source>
+        <translation>Veuillez saisir un nombre entier entre %1 et %2.</translation>
+    </message>
+    <message>
+        <source>Lowest %1</source>
+        <translation>Plus basse %1</translation>
+    </message>
+    <message>
+        <source>Highest %1</source>
+        <translation>Plus haute %1</translation>
+    </message>
+    <message>
+        <source>%1 segment too high</source>
+        <translation>%1 segment trop haut</translation>
+    </message>
+    <message>
+        <source>%1 segments too high</source>
+        <translation>%1 segments trop hauts</translation>
+    </message>
+    <message>
+        <source>%1 segment too low</source>
+        <translation>%1 segment trop bas</translation>
+    </message>
+    <message>
+        <source>%1 segments too low</source>
+        <translation>%1 segments trop bas</translation>
+    </message>
+    <message>
+        <source>all within %1 to %2</source>
+        <translation>tous entre %1 et %2</translation>
+    </message>
+    <message>
+        <source>Station (%1)</source>
+        <translation>Gare (%1)</translation>
+    </message>
+    <message>
+        <source>Chain lift (%1)</source>
+        <translation>Remontée à chaîne (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>

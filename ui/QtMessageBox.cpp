@@ -2,6 +2,7 @@
 
 #include "platform/File.h"
 #include "ui/StringTable.h"
+#include "ui/Translation.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -46,7 +47,7 @@ int CQtMessageBox::CaptionWidth(const QString& strCaption, const QFont& font) {
 
 void CQtMessageBox::ShowBox(std::string_view caption, std::string_view text, MessageIcon icon,
                             const QString& strInformative) {
-    QMessageBox box(IconOf(icon), FromLocal(caption), FromLocal(text), QMessageBox::Ok,
+    QMessageBox box(IconOf(icon), CoreText(caption), CoreText(text), QMessageBox::Ok,
                     m_pOwner.data());
     box.setObjectName("CQtMessageBox");
     if (!strInformative.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <memory>
@@ -83,5 +84,37 @@ void InstallTranslators(const QString& strLanguage) {
 
 QString CoreText(std::string_view text) {
     const std::string strText(text);
-    return QCoreApplication::translate("Messages", strText.c_str());
+    const QString strSource = QString::fromUtf8(strText.c_str());
+    QString strShown = QCoreApplication::translate("Messages", strText.c_str());
+    if (strShown != strSource)
+        return strShown;
+    // The summary's parts, each translated on its own.
+    const QString strDot = QStringLiteral(" \u00b7 ");
+    if (strSource.contains(strDot)) {
+        QStringList parts = strSource.split(strDot);
+        for (QString& strPart : parts)
+            strPart = CoreText(strPart.toStdString());
+        return parts.join(strDot);
+    }
+    // A text with numbers: its form, each number as %1, %2 ...
+    static const QRegularExpression number(QStringLiteral("[0-9]+"));
+    QStringList numbers;
+    QString strForm;
+    qsizetype nAt = 0;
+    for (const QRegularExpressionMatch& match : number.globalMatch(strSource)) {
+        numbers.append(match.captured());
+        strForm += strSource.mid(nAt, match.capturedStart() - nAt) + QLatin1Char('%') +
+                   QString::number(numbers.size());
+        nAt = match.capturedEnd();
+    }
+    if (numbers.isEmpty() || numbers.size() > 9)
+        return strSource;
+    strForm += strSource.mid(nAt);
+    const QByteArray form = strForm.toUtf8();
+    strShown = QCoreApplication::translate("Messages", form.constData());
+    if (strShown == strForm)
+        return strSource;
+    for (qsizetype i = numbers.size(); i > 0; --i)
+        strShown.replace(QLatin1Char('%') + QString::number(i), numbers[i - 1]);
+    return strShown;
 }
