@@ -15,10 +15,12 @@
 #include "ui/Translation.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTranslator>
 
 namespace {
@@ -53,6 +55,17 @@ QStringList CutTexts(QWidget* pWindow) {
         const QString strText = pLabel->buddy() ? WithoutMnemonic(pLabel->text()) : pLabel->text();
         if (pLabel->contentsRect().width() < pLabel->fontMetrics().horizontalAdvance(strText))
             cut.append(pLabel->objectName() + QLatin1Char('=') + strText);
+    }
+    // A table's headings, each in its column.
+    for (QTableView* pTable : pWindow->findChildren<QTableView*>()) {
+        const QHeaderView* pHeader = pTable->horizontalHeader();
+        for (int nColumn = 0; nColumn < pHeader->count(); ++nColumn) {
+            const QString strHeading =
+                pTable->model()->headerData(nColumn, Qt::Horizontal).toString();
+            if (pHeader->sectionSize(nColumn) <
+                pHeader->fontMetrics().horizontalAdvance(strHeading))
+                cut.append(pTable->objectName() + QLatin1Char('=') + strHeading);
+        }
     }
     for (QAbstractButton* pButton : pWindow->findChildren<QAbstractButton*>()) {
         if (!pButton->isVisibleTo(pWindow) || pButton->text().isEmpty())
@@ -235,6 +248,8 @@ void TranslationTest::dialogsFitTheirTexts() {
     VerifyFits(&exportDlg);
     CAboutDlg about;
     VerifyFits(&about);
+    CCollectionPanel collection;
+    VerifyFits(&collection);
 }
 
 void TranslationTest::coreTextsByTheirForm() {
