@@ -155,9 +155,9 @@ inline std::string IntegerRangeText(int nLowest, int nHighest) {
            std::to_string(nHighest) + ".";
 }
 
-// The texts above that carry numbers, with each number as %1, %2 ...: the window and the
-// page translate a text of numbers and words by its form, and the parts of the profile's
-// summary (between its dots) each on its own.
+// The texts above that carry numbers or names, each as %1, %2 ...: the window and the page
+// translate such a text by its form, and the parts of the profile's summary (between its
+// dots) each on its own.
 inline constexpr std::string_view kNumberedTexts[] = {
     QT_TRANSLATE_NOOP("Messages", "Please enter an integer between %1 and %2."),
     QT_TRANSLATE_NOOP("Messages", "Lowest %1"),
@@ -169,4 +169,7 @@ inline constexpr std::string_view kNumberedTexts[] = {
     QT_TRANSLATE_NOOP("Messages", "all within %1 to %2"),
     QT_TRANSLATE_NOOP("Messages", "Station (%1)"),
     QT_TRANSLATE_NOOP("Messages", "Chain lift (%1)"),
+    QT_TRANSLATE_NOOP("Messages", "Checksum calculation failed.\nExpected = %1\nActual = %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot open %1.\n%2."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot read %1.\n%2."),
 };

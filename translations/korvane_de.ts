@@ -470,6 +470,26 @@
         <source>Chain lift (%1)</source>
         <translation>Kettenlift (%1)</translation>
     </message>
+    <message>
+        <source>Checksum calculation failed.
+Expected = %1
+Actual = %2</source>
+        <translation>Die Berechnung der Prüfsumme ist fehlgeschlagen.
+Erwartet = %1
+Tatsächlich = %2</translation>
+    </message>
+    <message>
+        <source>Cannot open %1.
+%2.</source>
+        <translation>%1 kann nicht geöffnet werden.
+%2.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1.
+%2.</source>
+        <translation>%1 kann nicht gelesen werden.
+%2.</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>

@@ -470,6 +470,26 @@
         <source>Chain lift (%1)</source>
         <translation>Remontée à chaîne (%1)</translation>
     </message>
+    <message>
+        <source>Checksum calculation failed.
+Expected = %1
+Actual = %2</source>
+        <translation>Le calcul de la somme de contrôle a échoué.
+Attendue = %1
+Obtenue = %2</translation>
+    </message>
+    <message>
+        <source>Cannot open %1.
+%2.</source>
+        <translation>Impossible d’ouvrir %1.
+%2.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1.
+%2.</source>
+        <translation>Impossible de lire %1.
+%2.</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <string_view>
 
 // The languages that have translations, besides English.
@@ -24,6 +25,8 @@ QString SystemLanguage();
 // an earlier call. Needs the application object.
 void InstallTranslators(const QString& strLanguage);
 
-// A text of the core (platform/Messages.h) in the window's language; the core's texts that
-// carry figures or names are shown as they are.
-QString CoreText(std::string_view text);
+// A text of the core (platform/Messages.h) in the window's language. One that carries
+// numbers, or the given parts (a file's name, the system's reason), is translated by its
+// form, each part and each number in the order they come as %1, %2 ...; one without a
+// translation is shown as it is.
+QString CoreText(std::string_view text, std::initializer_list<std::string_view> parts = {});

@@ -45,26 +45,45 @@
       (mark, n) => (n <= args.length ? String(args[n - 1]) : mark));
   }
 
-  // A text of the core in the reader's language; one that carries names or figures stays
-  // as the core wrote it.
-  function coreText(english) {
+  // A text of the core in the reader's language. One that carries numbers, or the given
+  // parts (a file's name), is translated by its form, each part and each number in the
+  // order they come as %1, %2 ...; one without a translation stays as the core wrote it.
+  function coreText(english, parts = []) {
     if (english === null)
       return null;
     const shown = translate('Messages', english);
     if (shown !== english)
       return shown;
-    // The profile's summary, part by part; a text with numbers by its form, each number
-    // as %1, %2 ...
     if (english.includes(' \u00b7 '))
-      return english.split(' \u00b7 ').map(coreText).join(' \u00b7 ');
-    const numbers = english.match(/[0-9]+/g);
-    if (!numbers || numbers.length > 9)
+      return english.split(' \u00b7 ').map((piece) => coreText(piece)).join(' \u00b7 ');
+    // Each part and each number, in the order they come; a reason's full stop is the
+    // text's own.
+    const known = parts.filter((part) => part).map((part) => String(part).replace(/\.$/, ''));
+    const fills = [];
+    let form = '';
+    for (let i = 0; i < english.length;) {
+      const part = known.find((p) => english.startsWith(p, i));
+      if (part !== undefined) {
+        fills.push(part);
+        form += '%' + fills.length;
+        i += part.length;
+        continue;
+      }
+      const number = i > 0 && /[\p{L}\p{N}]/u.test(english[i - 1]) ? null
+        : /^(0x[0-9a-f]+|[0-9]+)/.exec(english.slice(i));
+      if (number) {
+        fills.push(number[0]);
+        form += '%' + fills.length;
+        i += number[0].length;
+        continue;
+      }
+      form += english[i++];
+    }
+    if (fills.length > 9 || form === english)
       return english;
-    let n = 0;
-    const form = english.replace(/[0-9]+/g, () => '%' + ++n);
     const translated = translate('Messages', form);
     return translated === form ? english
-      : translated.replace(/%([1-9])/g, (mark, i) => numbers[i - 1]);
+      : translated.replace(/%([1-9])/g, (mark, n) => (n <= fills.length ? fills[n - 1] : mark));
   }
 
   function showPageTexts() {
@@ -154,7 +173,7 @@
     for (let i = 0; i < count; i++) {
       list.push({
         caption: coreText(text(core._korvane_message_caption(i))),
-        text: coreText(text(core._korvane_message_text(i))),
+        text: text(core._korvane_message_text(i)),
         notice: core._korvane_message_is_notice(i) !== 0,
       });
     }
@@ -186,11 +205,12 @@
     }
   }
 
-  // A notice carries its own caption; a failure names the file it is about.
-  function titled(messages, subject) {
+  // A notice carries its own caption; a failure names the file it is about, and the
+  // browser's reason where there is one.
+  function titled(messages, subject, reason = null) {
     return messages.map((m) => ({
       title: m.notice ? m.caption : subject,
-      text: m.text,
+      text: coreText(m.text, [subject, reason]),
       notice: m.notice,
     }));
   }
@@ -489,7 +509,7 @@
       else
         withString(reason, (reasonPtr) => core._korvane_report_unreadable(namePtr, reasonPtr));
     });
-    actionMessages = titled(coreMessages(), name);
+    actionMessages = titled(coreMessages(), name, reason);
   }
 
   function readDesign(file, bytes) {

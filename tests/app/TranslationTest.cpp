@@ -262,9 +262,18 @@ void TranslationTest::coreTextsByTheirForm() {
              QStringLiteral("Tiefste 3 \u00b7 Höchste 40 \u00b7 2 Segmente zu hoch"));
     QCOMPARE(CoreText("Station (12)"), QStringLiteral("Station (12)"));
     QCOMPARE(CoreText("Chain lift (7)"), QStringLiteral("Kettenlift (7)"));
-    // Names and paths with numbers in them stay as they are.
+    QCOMPARE(CoreText("Checksum calculation failed.\nExpected = 0x0001a67c\nActual = 0x00000007"),
+             QStringLiteral("Die Berechnung der Prüfsumme ist fehlgeschlagen.\n"
+                            "Erwartet = 0x0001a67c\nTatsächlich = 0x00000007"));
+    // A name and a reason by their places; the numbers in them stay part of them.
+    QCOMPARE(CoreText("Cannot open /tmp/2 of 3.td4.\nNo such file or directory.",
+                      {"/tmp/2 of 3.td4", "No such file or directory"}),
+             QStringLiteral("/tmp/2 of 3.td4 kann nicht geöffnet werden.\n"
+                            "No such file or directory."));
+    // Without them, a text of names is shown as it is.
     QCOMPARE(CoreText("Cannot open /tmp/2.td4.\nNo such file or directory."),
              QStringLiteral("Cannot open /tmp/2.td4.\nNo such file or directory."));
+    QCOMPARE(CoreText("Lowest 3", {"Lowest 3"}), QStringLiteral("Lowest 3"));
 }
 
 KORVANE_QT_TEST_MAIN(TranslationTest)

@@ -826,6 +826,20 @@ class GermanPageTest(unittest.TestCase):
             b.open(os.path.join(ARGS.designs, "hostile-WrongTrailerStillLists.td4"))
             self.assertEqual([(m["notice"], m["title"]) for m in b.messages()],
                              [(True, "Debug-Meldung (kein schwerer Fehler)")])
+            self.assertRegex(b.messages()[0]["text"], r"^Die Berechnung der Prüfsumme ist "
+                             r"fehlgeschlagen\.\nErwartet = 0x[0-9a-f]{8}\nTatsächlich = 0x[0-9a-f]{8}$")
+            b.open(sample)
+            b.script("""window.keptArrayBuffer = Blob.prototype.arrayBuffer;
+                Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException(
+                    'The requested file could not be read.', 'NotReadableError'));""")
+            try:
+                b.open(os.path.join(ARGS.samples, "station-rotated.td4"))
+            finally:
+                b.script("Blob.prototype.arrayBuffer = window.keptArrayBuffer")
+            self.assertEqual(b.messages(), [{
+                "notice": False, "title": "station-rotated.td4",
+                "text": "station-rotated.td4 kann nicht gelesen werden.\n"
+                        "The requested file could not be read."}])
 
 
 class ServedPageTest(unittest.TestCase):
