@@ -172,4 +172,5 @@ inline constexpr std::string_view kNumberedTexts[] = {
     QT_TRANSLATE_NOOP("Messages", "Checksum calculation failed.\nExpected = %1\nActual = %2"),
     QT_TRANSLATE_NOOP("Messages", "Cannot open %1.\n%2."),
     QT_TRANSLATE_NOOP("Messages", "Cannot read %1.\n%2."),
+    QT_TRANSLATE_NOOP("Messages", "what was moved there meanwhile is now %1"),
 };

@@ -490,6 +490,10 @@ Tatsächlich = %2</translation>
         <translation>%1 kann nicht gelesen werden.
 %2.</translation>
     </message>
+    <message>
+        <source>what was moved there meanwhile is now %1</source>
+        <translation>was inzwischen dorthin verschoben wurde, ist jetzt %1</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>

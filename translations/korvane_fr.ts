@@ -490,6 +490,10 @@ Obtenue = %2</translation>
         <translation>Impossible de lire %1.
 %2.</translation>
     </message>
+    <message>
+        <source>what was moved there meanwhile is now %1</source>
+        <translation>ce qui y a été déplacé entre-temps est maintenant %1</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>
