@@ -494,6 +494,22 @@ Tatsächlich = %2</translation>
         <source>what was moved there meanwhile is now %1</source>
         <translation>was inzwischen dorthin verschoben wurde, ist jetzt %1</translation>
     </message>
+    <message>
+        <source>Error creating output file: Not a regular file</source>
+        <translation>Fehler beim Anlegen der Ausgabedatei: Keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>Error creating output file: what was moved there meanwhile is now %1</source>
+        <translation>Fehler beim Anlegen der Ausgabedatei: was inzwischen dorthin verschoben wurde, ist jetzt %1</translation>
+    </message>
+    <message>
+        <source>%1: will not write over a track design</source>
+        <translation>%1: ein Streckenentwurf wird nie überschrieben</translation>
+    </message>
+    <message>
+        <source>Disk full while accessing %1.</source>
+        <translation>Der Datenträger war beim Zugriff auf %1 voll.</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>

@@ -494,6 +494,22 @@ Obtenue = %2</translation>
         <source>what was moved there meanwhile is now %1</source>
         <translation>ce qui y a été déplacé entre-temps est maintenant %1</translation>
     </message>
+    <message>
+        <source>Error creating output file: Not a regular file</source>
+        <translation>Erreur lors de la création du fichier de sortie&#xa0;: pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Error creating output file: what was moved there meanwhile is now %1</source>
+        <translation>Erreur lors de la création du fichier de sortie&#xa0;: ce qui y a été déplacé entre-temps est maintenant %1</translation>
+    </message>
+    <message>
+        <source>%1: will not write over a track design</source>
+        <translation>%1&#xa0;: un tracé n’est jamais écrasé</translation>
+    </message>
+    <message>
+        <source>Disk full while accessing %1.</source>
+        <translation>Disque plein lors de l’accès à %1.</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>

@@ -11,6 +11,7 @@
 #include "ui/ElevationDlg.h"
 #include "ui/ExportDlg.h"
 #include "ui/ProfileDock.h"
+#include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
 #include "ui/Translation.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTranslator>
@@ -108,6 +110,8 @@ private slots:
     void dialogsFitTheirTexts_data();
     void dialogsFitTheirTexts();
     void coreTextsByTheirForm();
+    void fileMessagesByTheirForm_data();
+    void fileMessagesByTheirForm();
 };
 
 void TranslationTest::languageFromTheEnvironment_data() {
@@ -256,6 +260,8 @@ void TranslationTest::coreTextsByTheirForm() {
     InstallTranslators(QStringLiteral("de"));
     const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
     QCOMPARE(CoreText("Unexpected file format."), QStringLiteral("Unerwartetes Dateiformat."));
+    QCOMPARE(CoreText(kCreatingNotRegularFileText),
+             QStringLiteral("Fehler beim Anlegen der Ausgabedatei: Keine gewöhnliche Datei"));
     QCOMPARE(CoreText("Please enter an integer between 1 and 61."),
              QStringLiteral("Bitte geben Sie eine ganze Zahl zwischen 1 und 61 ein."));
     QCOMPARE(CoreText("Lowest 3 \u00b7 Highest 40 \u00b7 2 segments too high"),
@@ -274,6 +280,53 @@ void TranslationTest::coreTextsByTheirForm() {
     QCOMPARE(CoreText("Cannot open /tmp/2.td4.\nNo such file or directory."),
              QStringLiteral("Cannot open /tmp/2.td4.\nNo such file or directory."));
     QCOMPARE(CoreText("Lowest 3", {"Lowest 3"}), QStringLiteral("Lowest 3"));
+}
+
+void TranslationTest::fileMessagesByTheirForm_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // %1: the name
+    // A name with numbers and a colon in it, which stay part of it.
+    const std::string strName = "/tmp/3 Loops: Plan 2.txt";
+    const struct {
+        std::string strText;
+        const char* pszGerman;
+        const char* pszFrench;
+    } rows[] = {
+        {DiskFullText(strName), "Der Datenträger war beim Zugriff auf %1 voll.",
+         "Disque plein lors de l’accès à %1."},
+        {DesignNameText(strName), "%1: ein Streckenentwurf wird nie überschrieben",
+         "%1\u00a0: un tracé n’est jamais écrasé"},
+        {CreatingKeptFileMovedText(strName),
+         "Fehler beim Anlegen der Ausgabedatei: was inzwischen dorthin verschoben wurde, ist "
+         "jetzt %1",
+         "Erreur lors de la création du fichier de sortie\u00a0: ce qui y a été déplacé "
+         "entre-temps est maintenant %1"},
+    };
+    for (const auto& row : rows) {
+        const QString strText = QString::fromStdString(row.strText);
+        QTest::newRow(qPrintable("de: " + strText)) << "de" << strText << row.pszGerman;
+        QTest::newRow(qPrintable("fr: " + strText)) << "fr" << strText << row.pszFrench;
+    }
+}
+
+// The export's messages that name a file, in the box the window shows.
+void TranslationTest::fileMessagesByTheirForm() {
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    InstallTranslators(language);
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    const QString strName = QStringLiteral("/tmp/3 Loops: Plan 2.txt");
+    QString strShown;
+    WhenShown<QMessageBox>([&strShown](QMessageBox* pBox) {
+        strShown = pBox->text();
+        pBox->accept();
+    });
+    CQtMessageBox box;
+    box.ShowNamingFile("Vyx Track Korvane", text.toStdString(), MessageIcon::exclamation,
+                       strName.toStdString());
+    QCOMPARE(strShown, expected.arg(strName));
 }
 
 KORVANE_QT_TEST_MAIN(TranslationTest)

@@ -191,11 +191,18 @@ TEST_F(ExportTest, RenamesWhileTheListingIsPutInPlace) {
                 fs::rename(third, out);
         };
         g_pfnSaveFileStep = [](SaveFileStep s) { play(s); };
-        const ExportResult r = ExportTrackList(doc, 1, out, nullptr);
+        messages.shown.clear();
+        const ExportResult r = ExportTrackList(doc, 1, out, &messages);
         g_pfnSaveFileStep = nullptr;
 
         EXPECT_EQ(r.outcome, ExportOutcome::refused);
         EXPECT_EQ(r.strKeptFileMovedTo, dir.File("race/out.txt.kept"));
+        // The message names where that file is now, as the name stands in its text.
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text,
+                  "Error creating output file: what was moved there meanwhile is now " +
+                      r.strKeptFileMovedTo);
+        EXPECT_EQ(messages.shown[0].strFile, r.strKeptFileMovedTo);
         EXPECT_EQ(ReadBytes(dir.File("race/" + c.designAt)), before);
         EXPECT_EQ(ReadText(dir.File("race/" + c.thirdAt)), "3");
         for (const std::string& name : FileNames(dir.path() / "race"))
@@ -323,6 +330,7 @@ TEST_F(ExportTest, RefusesEveryDesignName) {
         EXPECT_EQ(r.outcome, ExportOutcome::designName);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, dir.File(name) + ": will not write over a track design");
+        EXPECT_EQ(messages.shown[0].strFile, dir.File(name));
         EXPECT_EQ(ReadText(victim), "V");
     }
     EXPECT_EQ(FileNames(dir.path()),
@@ -341,6 +349,7 @@ TEST_F(ExportTest, AFullDeviceWrittenDirectly) {
     EXPECT_EQ(r.nOsError, ENOSPC);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Disk full while accessing " + full + ".");
+    EXPECT_EQ(messages.shown[0].strFile, full);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::stop);
 
     messages.shown.clear();

@@ -51,7 +51,7 @@ public:
         std::string caption;
         std::string text;
         MessageIcon icon;
-        std::string strFile; // for a message about a file
+        std::string strFile; // for a message about a file, or naming one
         int nOsError = 0;
     };
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
@@ -61,6 +61,10 @@ public:
                        std::string_view strPath, int nOsError) override {
         shown.push_back(
             {std::string(caption), std::string(text), icon, std::string(strPath), nOsError});
+    }
+    void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                        std::string_view strName) override {
+        shown.push_back({std::string(caption), std::string(text), icon, std::string(strName), 0});
     }
     std::vector<Message> shown;
 };
