@@ -112,6 +112,9 @@ private slots:
     void coreTextsByTheirForm();
     void fileMessagesByTheirForm_data();
     void fileMessagesByTheirForm();
+    void countsByEachLanguagesRule_data();
+    void countsByEachLanguagesRule();
+    void anEmptyFolderCountsByTheLanguagesRule();
 };
 
 void TranslationTest::languageFromTheEnvironment_data() {
@@ -327,6 +330,58 @@ void TranslationTest::fileMessagesByTheirForm() {
     box.ShowNamingFile("Vyx Track Korvane", text.toStdString(), MessageIcon::exclamation,
                        strName.toStdString());
     QCOMPARE(strShown, expected.arg(strName));
+}
+
+void TranslationTest::countsByEachLanguagesRule_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("nID");
+    QTest::addColumn<int>("nCount");
+    QTest::addColumn<QString>("expected"); // before its %1, %2 are filled
+    // French counts 0 as one, German as many; English reads as it always has.
+    QTest::newRow("fr 0") << "fr" << int(IDS_COLLECTION_COUNT) << 0 << "%1 tracé";
+    QTest::newRow("fr 2") << "fr" << int(IDS_COLLECTION_COUNT) << 2 << "%1 tracés";
+    QTest::newRow("de 0") << "de" << int(IDS_COLLECTION_COUNT) << 0 << "%1 Streckenentwürfe";
+    QTest::newRow("de 1") << "de" << int(IDS_COLLECTION_COUNT) << 1 << "%1 Streckenentwurf";
+    QTest::newRow("en 0") << "en" << int(IDS_COLLECTION_COUNT) << 0 << "%1 designs";
+    QTest::newRow("fr filtered 1")
+        << "fr" << int(IDS_COLLECTION_FILTERED) << 1 << "%1 tracé sur %2";
+    QTest::newRow("de filtered 3")
+        << "de" << int(IDS_COLLECTION_FILTERED) << 3 << "%1 Streckenentwürfe von %2";
+    QTest::newRow("en filtered 1")
+        << "en" << int(IDS_COLLECTION_FILTERED) << 1 << "%1 of %2 designs";
+    QTest::newRow("fr stopped 0") << "fr" << int(IDS_COLLECTION_CANCELLED) << 0
+                                  << "Arrêté\u00a0: %1 tracé lu sur %2.";
+    QTest::newRow("de stopped 1") << "de" << int(IDS_COLLECTION_CANCELLED) << 1
+                                  << "Angehalten: %1 Streckenentwurf von %2 gelesen.";
+    QTest::newRow("fr progress of 1")
+        << "fr" << int(IDS_COLLECTION_PROGRESS) << 1 << "%v sur %m tracé";
+    QTest::newRow("de progress of 1")
+        << "de" << int(IDS_COLLECTION_PROGRESS) << 1 << "%v von %m Streckenentwurf";
+    QTest::newRow("en progress of 1")
+        << "en" << int(IDS_COLLECTION_PROGRESS) << 1 << "%v of %m designs";
+    QTest::newRow("de run of 2") << "de" << int(IDS_SPOKEN_RUN) << 2 << "%1 Segmente";
+    QTest::newRow("en run of 2") << "en" << int(IDS_SPOKEN_RUN) << 2 << "%1 segments";
+}
+
+void TranslationTest::countsByEachLanguagesRule() {
+    QFETCH(QString, language);
+    QFETCH(int, nID);
+    QFETCH(int, nCount);
+    QFETCH(QString, expected);
+    InstallTranslators(language);
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    QCOMPARE(LoadString(nID, nCount), expected);
+}
+
+// The collection of a folder without designs, as it says so.
+void TranslationTest::anEmptyFolderCountsByTheLanguagesRule() {
+    InstallTranslators(QStringLiteral("fr"));
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    TempDir dir;
+    CCollectionPanel panel;
+    panel.ShowFolder(dir.path().string(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.IsLoading(), 20000);
+    QCOMPARE(panel.findChild<QLabel*>("IDC_COLLECTION_STATUS")->text(), QStringLiteral("0 tracé"));
 }
 
 KORVANE_QT_TEST_MAIN(TranslationTest)
