@@ -32,7 +32,8 @@ bool CFile::OpenForReading(const std::string& strPath) {
     errno_t err =
         _wsopen_s(&fd, NativePath(strPath).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, _S_IREAD);
     if (err != 0) {
-        m_nOsError = err;
+        // Windows refuses a folder as it refuses a file it may not read; say which it is.
+        m_nOsError = err == EACCES && IdentityOfPath(strPath).bFolder ? EISDIR : err;
         return false;
     }
     struct _stat64 st;
