@@ -582,6 +582,14 @@ int PrintText(std::string_view text) {
 
 } // namespace
 
+#ifdef __MINGW32__
+// Windows shells leave wildcards to the program: "*.td4" is expanded by the C runtime as a
+// POSIX shell expands it (a name that matches nothing stays as it was given).
+extern "C" {
+int _dowildcard = -1;
+}
+#endif
+
 // Windows gives the command line in UTF-16; each argument is taken as UTF-8, as names are
 // held everywhere else, so that any name reaches the file it names.
 #ifdef _WIN32

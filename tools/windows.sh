@@ -55,6 +55,16 @@ sh "$SOURCE/tools/compare-listers.sh" "$LINUX_BUILD/cli/korvane-list" \
     "$WINE $OUT/cli/korvane-list.exe" "$LINUX_BUILD/tests/support/korvane-make-samples" \
     "$SOURCE/samples" "$OUT/compare"
 
+# Windows shells leave wildcards to the program, which expands them as a POSIX shell does
+# (in the folder's order, which under Wine is the Linux folder's: the rows are sorted).
+(cd "$OUT/compare/a" && "$LINUX_BUILD/cli/korvane-list" --format=csv ./*.td4 | sort) >"$OUT/compare/wildcard.a"
+(cd "$OUT/compare/b" && "$WINE" "$OUT/cli/korvane-list.exe" --format=csv './*.td4' | sort) >"$OUT/compare/wildcard.b"
+if ! cmp -s "$OUT/compare/wildcard.a" "$OUT/compare/wildcard.b"; then
+    echo "windows: korvane-list.exe does not expand './*.td4' as the shell does" >&2
+    diff "$OUT/compare/wildcard.a" "$OUT/compare/wildcard.b" | head -20 >&2 || true
+    exit 1
+fi
+
 # The zip: the program, the README, the licence and the samples, in one folder.
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$OUT/CMakeCache.txt")
 NAME=korvane-list-$VERSION-windows-x86_64
