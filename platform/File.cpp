@@ -27,6 +27,10 @@ bool CFile::OpenForReading(const std::string& strPath) {
     Close();
     m_nOsError = 0;
 #ifdef _WIN32
+    if (NativePath(strPath).empty()) {
+        m_nOsError = strPath.empty() ? ENOENT : EILSEQ; // no text, so no Windows name
+        return false;
+    }
     // Others may read the design while it is open, but not write it.
     int fd = -1;
     errno_t err =

@@ -797,7 +797,7 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
     std::string strTarget =
         bExists && !idOut.strFinalPath.empty() ? idOut.strFinalPath : AbsolutePath(strPath);
     if (strTarget.empty())
-        return Fail(cannotCreate, ENOENT);
+        return Fail(cannotCreate, NativePath(strPath).empty() ? EILSEQ : ENOENT);
     if (HasRefusedExtension(strTarget))
         return Fail(designName, 0);
     m_bReplace = bExists;

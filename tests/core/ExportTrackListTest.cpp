@@ -286,6 +286,23 @@ TEST_F(ExportTest, RefusesEveryDesignName) {
     EXPECT_EQ(Export(dir.File("x.td4.txt")).outcome, ExportOutcome::exported);
 }
 
+// A name that is not UTF-8 (Latin-1 here): a name of bytes on Linux, which is simply not
+// there; no Windows name at all, which fails that file alone and throws nothing.
+TEST_F(ExportTest, ANameThatIsNoTextFailsThatFileAlone) {
+    CKorvaneDoc other(docMessages);
+    const OPEN_OUTCOME outcome = OpenDocumentFile(other, dir.File("") + "caf\xe9.td4");
+    EXPECT_EQ(outcome.status, OpenStatus::cannotOpen);
+#ifdef _WIN32
+    EXPECT_EQ(outcome.nOsError, EILSEQ);
+    const ExportResult r = Export(dir.File("") + "caf\xe9.txt");
+    EXPECT_EQ(r.outcome, ExportOutcome::cannotCreate);
+    EXPECT_EQ(r.nOsError, EILSEQ);
+    EXPECT_EQ(FileNames(dir.path()), std::set<std::string>{"designs"});
+#else
+    EXPECT_EQ(outcome.nOsError, ENOENT);
+#endif
+}
+
 // FIFOs, sockets, descriptors by name, devices, modes, attributes, signals and owners:
 // the POSIX side of the same promises.
 #ifndef _WIN32
