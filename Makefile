@@ -15,7 +15,7 @@ DEB_BUILD  ?= build-deb
 WEB_BUILD  ?= build-web
 WINDOWS_BUILD ?= build-windows
 
-.PHONY: all deps configure build test sanitize fuzz run bench web windows deb check-deb test-package clean
+.PHONY: all deps configure build test sanitize fuzz run bench web windows windows-gui deb check-deb test-package clean
 
 all: build
 
@@ -79,6 +79,15 @@ web: deps
 windows: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target korvane-list korvane-make-samples
 	@sh tools/windows.sh $(WINDOWS_BUILD) $(BUILD) $(JOBS)
+
+# korvane.exe for Windows, by hand and never by make test: Qt for Windows cross-built from
+# Debian's qt6-base source (once; about 25 minutes on 6 cores), then the program, into
+# $(WINDOWS_GUI_BUILD)/korvane/ with the DLLs it needs. WINDOWS_GUI_DISPLAY=:N also runs it
+# once under Wine on that X display and saves docs/windows-desktop.png.
+WINDOWS_GUI_BUILD ?= build-windows-gui
+WINDOWS_GUI_DISPLAY ?=
+windows-gui: configure
+	@sh tools/windows-gui.sh $(WINDOWS_GUI_BUILD) $(JOBS) $(WINDOWS_GUI_DISPLAY) $(if $(WINDOWS_GUI_DISPLAY),$(BUILD))
 
 # The main job on the first sample: the desktop program, or without a display its listing.
 run: build
