@@ -38,14 +38,16 @@ if [ ! -d "$QT_SOURCE" ]; then
 fi
 
 # Qt Base for Windows, as DLLs: the modules the program uses, without D-Bus, OpenGL, SQL,
-# printing and tablet events, which it does not; its third-party libraries from its own
-# source, since MinGW-w64 has none of them.
+# printing and tablet events, which it does not (dynamic OpenGL goes with OpenGL: the
+# Windows platform plugin of 6.4 does not build with one and not the other); its third-party
+# libraries from its own source, since MinGW-w64 has none of them.
 if [ ! -f "$OUT/qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
     cmake -S "$QT_SOURCE" -B "$OUT/qt-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$HOST_QT_CMAKE" \
         -DCMAKE_INSTALL_PREFIX="$OUT/qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-        -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF \
+        -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_sql=OFF \
+        -DFEATURE_printsupport=OFF \
         -DFEATURE_tabletevent=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_doubleconversion=OFF >"$OUT/qt-configure.log"
