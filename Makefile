@@ -81,7 +81,7 @@ windows: configure
 	@sh tools/windows.sh $(WINDOWS_BUILD) $(BUILD) $(JOBS)
 
 # korvane.exe for Windows, by hand and never by make test: Qt for Windows cross-built from
-# Debian's qt6-base source (once; about 25 minutes on 6 cores), then the program, into
+# Debian's qt6-base source (once; about 8 minutes on 6 cores), then the program, into
 # $(WINDOWS_GUI_BUILD)/korvane/ with the DLLs it needs. WINDOWS_GUI_DISPLAY=:N also runs it
 # once under Wine on that X display and saves docs/windows-desktop.png.
 WINDOWS_GUI_BUILD ?= build-windows-gui
