@@ -47,10 +47,19 @@ run_case() {
     for side in a b; do
         if [ $side = a ]; then L=$LISTER_A; else L=$LISTER_B; fi
         r="$WORK/results/$n.$side"
-        set +e
-        (cd "$WORK/$side" && L=$L sh -c "$1" >"$r.out" 2>"$r.err.raw" </dev/null)
-        echo $? >"$r.status"
-        set -e
+        # The lister says why whenever it fails. A failure without a word is the program's
+        # start that failed (seen once in a thousand starts under Wine, which then says
+        # nothing either): the case is run once more, and that is said.
+        for attempt in 1 2; do
+            set +e
+            (cd "$WORK/$side" && L=$L sh -c "$1" >"$r.out" 2>"$r.err.raw" </dev/null)
+            echo $? >"$r.status"
+            set -e
+            if [ "$(cat "$r.status")" = 0 ] || [ -s "$r.err.raw" ] || [ $attempt = 2 ]; then
+                break
+            fi
+            echo "compare-listers: case $n ($side) failed without a word; run once more" >&2
+        done
         tr -d '\r' <"$r.err.raw" >"$r.err"
     done
     for part in out err status; do
