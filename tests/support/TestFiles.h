@@ -26,6 +26,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// A symbolic link at link to target; false where the system makes none (Wine: links made
+// on the Linux side are followed, but a Windows program cannot make one).
+bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link);
+
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 std::string ReadText(const std::string& path);
 // The names in a folder, for tests that a file was or was not left there.
