@@ -707,6 +707,7 @@
     };
     cell(row.texts[ROW_NAME]);
     if (row.texts[ROW_ERROR]) {
+      tr.className = 'failed';
       cell(row.texts[ROW_ERROR], 'error').colSpan = columns.length - 1;
     } else {
       for (const column of columns.slice(1)) {
