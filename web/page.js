@@ -560,7 +560,7 @@
   // How many rows join the table at once while it is read: laying out a group of them
   // takes the table a time that grows with the group and with the table, and so does each
   // layout.
-  const ROWS_AT_ONCE = 128;
+  const ROWS_AT_ONCE = 64;
 
   const collection = {
     files: [],
