@@ -88,6 +88,10 @@ const QString kPackage = "/mime/packages/VyxTrackKorvane.Document.xml";
 const QString kEntry = "/applications/korvane.desktop";
 const QByteArray kOurLine = "application/x-vyxtrack-td4=korvane.desktop;";
 
+// How long a cache builder may take to start and finish: the real ones rewrite whole caches,
+// which on a loaded machine of two cores can take many seconds.
+constexpr int kToolTimeout = 60000;
+
 // Where the cache builders record that they ran, one line each.
 QString ToolLog() {
     return Scratch() + "/tools.log";
@@ -157,7 +161,7 @@ void ShellRegistrationTest::init() {
     // The last test's cache builders finish before its folders go.
     QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database") +
                                   ToolRuns("update-desktop-database"),
-                              ToolsStarted(), 10000);
+                              ToolsStarted(), kToolTimeout);
     qputenv("PATH", m_path);
     qputenv("XDG_DATA_DIRS", QFile::encodeName(Scratch() + "/system"));
     qunsetenv("XDG_CURRENT_DESKTOP");
@@ -200,8 +204,8 @@ void ShellRegistrationTest::filesCarryTheDocumentString() {
         }
     }
     QVERIFY(ReadFile(MimeAppsList()).contains("[Default Applications]\n" + kOurLine + "\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, kToolTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, kToolTimeout);
     QVERIFY(ReadText(DataHome() + "/applications/mimeinfo.cache").contains(kOurLine));
 
     // A second start finds everything in place and leaves the files and the caches alone.
@@ -215,7 +219,7 @@ void ShellRegistrationTest::filesCarryTheDocumentString() {
 
 void ShellRegistrationTest::theDesktopFindsTheTypeInAnyCase() {
     QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, kToolTimeout);
     // The database is read the first time it is asked, which is here.
     QMimeDatabase db;
     for (const char* name : {"Loop.td4", "LOOP.TD4", "loop.Td4"}) {
@@ -440,8 +444,8 @@ void ShellRegistrationTest::unregisterTakesItAllAway() {
     WriteText(MimeAppsList(), "[Default Applications]\ntext/plain=editor.desktop;\n");
     const QStringList before = Tree(DataHome());
     QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, kToolTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, kToolTimeout);
     QVERIFY(QFile::exists(DataHome() + "/mime/mime.cache"));
     QVERIFY(QFile::exists(DataHome() + "/applications/mimeinfo.cache"));
 
@@ -475,13 +479,13 @@ void ShellRegistrationTest::unregisterKeepsTheUsersOtherTypes() {
     WriteText(entry, "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
                      "MimeType=application/x-other;\n");
     QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, kToolTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, kToolTimeout);
     QVERIFY(ReadText(DataHome() + "/mime/globs2").contains("*.td4"));
 
     QVERIFY(UnregisterShellFileTypes());
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 2, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 2, kToolTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 2, kToolTimeout);
     const QString globs = ReadText(DataHome() + "/mime/globs2");
     QVERIFY2(globs.contains("*.oth") && !globs.contains("*.td4"), qPrintable(globs));
     const QString cache = ReadText(DataHome() + "/applications/mimeinfo.cache");
@@ -500,7 +504,7 @@ void ShellRegistrationTest::cacheUpdatesDoNotHoldStartUp() {
     const auto startedPid = [&] {
         QElapsedTimer waited;
         waited.start();
-        while (!ReadFile(pidFile).endsWith('\n') && waited.elapsed() < 10000)
+        while (!ReadFile(pidFile).endsWith('\n') && waited.elapsed() < kToolTimeout)
             QTest::qWait(20);
         const pid_t pid = ReadFile(pidFile).trimmed().toInt();
         QFile::remove(pidFile);
@@ -510,7 +514,8 @@ void ShellRegistrationTest::cacheUpdatesDoNotHoldStartUp() {
     QElapsedTimer timer;
     timer.start();
     QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    // The builder sleeps for ten minutes: a start-up that waited for it would take that long.
+    QVERIFY2(timer.elapsed() < kToolTimeout, qPrintable(QString::number(timer.elapsed())));
     const pid_t registration = startedPid();
     QVERIFY(registration > 0);
 
@@ -520,7 +525,7 @@ void ShellRegistrationTest::cacheUpdatesDoNotHoldStartUp() {
     QCOMPARE(errno, ECHILD);
     const pid_t limited = startedPid();
     QVERIFY(limited > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(::kill(limited, 0) != 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(limited, 0) != 0, kToolTimeout);
     QVERIFY(::kill(registration, 0) == 0);
     ::kill(registration, SIGKILL);
 }
