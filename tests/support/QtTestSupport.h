@@ -5,6 +5,7 @@
 #include "support/PrivateHome.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QListView>
 #include <QObject>
@@ -67,9 +68,21 @@ inline QStringList ListedFiles(QFileDialog* pDlg, int nCount) {
     auto* pFiles = pDlg->findChild<QListView*>("listView");
     if (pFiles == nullptr)
         return {};
-    // Fewer is an answer too: the caller compares the names.
-    (void)QTest::qWaitFor([&] { return pFiles->model()->rowCount(pFiles->rootIndex()) >= nCount; },
-                          15000);
+    // Qt's model makes a folder's files visible when it next sorts them; on a loaded machine
+    // that sort can run before the files are read, and the folder then looks empty until
+    // something sorts it again. Choosing the filter that is chosen already does, as a person
+    // would; a model that has its rows is left alone. Fewer is an answer too: the caller
+    // compares the names.
+    QElapsedTimer waited;
+    waited.start();
+    qint64 nLastChosen = 0;
+    while (pFiles->model()->rowCount(pFiles->rootIndex()) < nCount && waited.elapsed() < 30000) {
+        QTest::qWait(20);
+        if (waited.elapsed() - nLastChosen >= 1000) {
+            nLastChosen = waited.elapsed();
+            pDlg->selectNameFilter(pDlg->selectedNameFilter());
+        }
+    }
     QStringList names;
     for (int i = 0; i < pFiles->model()->rowCount(pFiles->rootIndex()); ++i)
         names << pFiles->model()->index(i, 0, pFiles->rootIndex()).data().toString();
