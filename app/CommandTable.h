@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <QString>
 
 #include <span>
 
@@ -53,3 +54,7 @@ struct MENU_ENTRY {
 
 // The menu bar's popups, in order.
 std::span<const MENU_ENTRY> MenuTable();
+
+// A text of the tables above (an item, a prompt, a tip, a popup's title) in the program's
+// language.
+QString CommandText(const char* pszText);

@@ -14,6 +14,7 @@
 #include "ui/DesktopLaunch.h"
 #include "ui/FileFilters.h"
 #include "ui/StringTable.h"
+#include "ui/Translation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -469,10 +470,12 @@ int KorvaneMain(int argc, char* argv[]) {
     SetApplicationNames();
     if (cmdInfo.RunsWithoutWindow()) {
         QCoreApplication app(argc, argv);
+        InstallTranslators(SystemLanguage());
         return RunWithoutWindow(cmdInfo);
     }
     std::optional<QApplication> app;
     StartWindowSystem(app, argc, argv);
+    InstallTranslators(SystemLanguage());
     // The desktop entry that names this program, for the desktop's task list and icons.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));
 

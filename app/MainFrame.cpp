@@ -193,11 +193,11 @@ void CMainFrame::CreateActions() {
         // as the settings left it; its row gives it its texts.
         const bool bPanelItem = entry.nID == ID_VIEW_PROFILE;
         QAction* pAction = bPanelItem ? m_pProfileDock->toggleViewAction() : new QAction(this);
-        pAction->setText(QString::fromUtf8(entry.pszText));
+        pAction->setText(CommandText(entry.pszText));
         pAction->setObjectName(QString::fromLatin1(entry.pszObjectName));
-        pAction->setStatusTip(QString::fromUtf8(entry.pszPrompt));
+        pAction->setStatusTip(CommandText(entry.pszPrompt));
         if (entry.pszTip != nullptr)
-            pAction->setToolTip(QString::fromUtf8(entry.pszTip));
+            pAction->setToolTip(CommandText(entry.pszTip));
         QList<QKeySequence> keys;
         for (QKeyCombination key : entry.keys) {
             if (key.key() != Qt::Key_unknown)
@@ -234,7 +234,7 @@ void CMainFrame::CreateMenus() {
     auto* pMenuStyle = new CMenuStyle(QApplication::style()->name());
     pMenuStyle->setParent(this);
     for (const MENU_ENTRY& menu : MenuTable()) {
-        QMenu* pMenu = pMenuBar->addMenu(QString::fromUtf8(menu.pszTitle));
+        QMenu* pMenu = pMenuBar->addMenu(CommandText(menu.pszTitle));
         pMenu->setObjectName(QString::fromLatin1(menu.pszObjectName));
         pMenu->setStyle(pMenuStyle);
         for (const COMMAND_ENTRY& entry : CommandTable()) {

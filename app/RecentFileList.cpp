@@ -75,7 +75,7 @@ void CRecentFileList::UpdateMenu(const std::vector<QAction*>& actions) const {
             pAction->setEnabled(true);
             pAction->setVisible(true);
         } else if (i == 0) {
-            pAction->setText(QString::fromUtf8(FindCommand(ID_FILE_MRU_FILE1)->pszText));
+            pAction->setText(CommandText(FindCommand(ID_FILE_MRU_FILE1)->pszText));
             pAction->setEnabled(false);
             pAction->setVisible(true);
         } else {

@@ -81,6 +81,14 @@ grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.vyxtrack.k
 check $? "the AppStream metadata's release is the package's version $version"
 out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/org.vyxtrack.korvane.metainfo.xml" 2>&1)
 check $? "appstreamcli validate: $out"
+# The program speaks German and French, and so do its entry and its metadata.
+for lang in de fr; do
+    grep -q "^Name\[$lang\]=" "$root/usr/share/applications/korvane.desktop" &&
+        grep -q "^Comment\[$lang\]=" "$root/usr/share/applications/korvane.desktop"
+    check $? "the desktop entry has Name[$lang] and Comment[$lang]"
+    grep -q "<summary xml:lang=\"$lang\">" "$root/usr/share/metainfo/org.vyxtrack.korvane.metainfo.xml"
+    check $? "the AppStream metadata has a summary in $lang"
+done
 
 for page in korvane korvane-list korvane-thumbnailer; do
     out=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l \

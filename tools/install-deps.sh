@@ -7,6 +7,7 @@ PACKAGES="
 build-essential cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
 clang-14 libclang-rt-14-dev libfuzzer-14-dev
 xvfb xauth shared-mime-info desktop-file-utils
 dpkg-dev file lintian appstream man-db groff bash-completion

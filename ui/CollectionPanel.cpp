@@ -120,6 +120,17 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
         m_ctlTable->setColumnWidth(nColumn, cxNumber);
     m_ctlTable->setColumnWidth(CCollectionModel::colName, cxNumber * 2);
     m_ctlTable->setColumnWidth(CCollectionModel::colRideType, cxNumber * 2);
+    // No column narrower than its heading, with room for the sort mark, in any language.
+    QHeaderView* pHeader = m_ctlTable->horizontalHeader();
+    const int cxMarks = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader) +
+                        style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, pHeader) + 8;
+    for (int nColumn = 0; nColumn < m_ctlTable->model()->columnCount(); ++nColumn) {
+        const QString strHeading =
+            m_ctlTable->model()->headerData(nColumn, Qt::Horizontal).toString();
+        const int cxHeading = pHeader->fontMetrics().horizontalAdvance(strHeading) + cxMarks;
+        if (m_ctlTable->columnWidth(nColumn) < cxHeading)
+            m_ctlTable->setColumnWidth(nColumn, cxHeading);
+    }
 
     auto* pTop = new QHBoxLayout;
     pTop->addWidget(m_ctlFolder, 1);

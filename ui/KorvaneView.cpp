@@ -46,17 +46,31 @@ QLabel* MakeLabel(QWidget* pParent, const char* pszName, const QString& strText,
     return pLabel;
 }
 
+constexpr int kCaptionLeft = 7;
+constexpr int kValueLeft = 66;
+constexpr int kValueRight = 239;
+
 // The captions' widths are in dialog units of a narrow font. Where this platform's font is
-// wider, a caption takes the room up to the value column rather than lose its end.
+// wider, or a language's caption longer, a caption takes the room it needs.
 void MakeCaption(QWidget* pParent, const CDialogMetrics& du, const QString& strText, int y,
                  int cx) {
-    constexpr int kCaptionLeft = 7;
-    constexpr int kValueLeft = 66;
     QLabel* pLabel = MakeLabel(pParent, nullptr, strText, du.Rect(kCaptionLeft, y, cx, 8));
     const int cxText = pLabel->fontMetrics().horizontalAdvance(strText);
-    const int cxRoom = du.X(kValueLeft - 1) - du.X(kCaptionLeft);
     if (cxText > pLabel->width())
-        pLabel->resize(std::min(cxText, cxRoom), pLabel->height());
+        pLabel->resize(cxText, pLabel->height());
+}
+
+// Where the values begin: at their place on the form, or after the widest caption where
+// one reaches past it; they end where the form has them end.
+QRect ValueRect(QWidget* pParent, const CDialogMetrics& du, int y,
+                std::initializer_list<QString> captions) {
+    int xLeft = du.X(kValueLeft);
+    for (const QString& strCaption : captions)
+        xLeft = std::max(xLeft, du.X(kCaptionLeft) +
+                                    pParent->fontMetrics().horizontalAdvance(strCaption) + du.X(1) -
+                                    du.X(0) + 1);
+    const QRect rc = du.Rect(kValueLeft, y, kValueRight - kValueLeft, 8);
+    return QRect(QPoint(xLeft, rc.top()), rc.bottomRight());
 }
 
 // The title without its ".td4" extension, in any case, so that confirming the proposed
@@ -89,13 +103,17 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
 
     const CDialogMetrics du(font());
     // In the order of the tab key.
-    MakeCaption(this, du, LoadString(IDS_RIDE_TYPE_CAPTION), 7, 39);
-    m_ctlRideType =
-        MakeLabel(this, "IDC_RIDETYPE", LoadString(IDS_NO_FILE_LOADED), du.Rect(66, 7, 173, 8));
-    MakeCaption(this, du, LoadString(IDS_VEHICLE_TYPE_CAPTION), 17, 44);
-    m_ctlVehicleType = MakeLabel(this, "IDC_VEHICLETYPE", QString(), du.Rect(66, 17, 173, 8));
-    MakeCaption(this, du, LoadString(IDS_OPERATING_MODE_CAPTION), 27, 54);
-    m_ctlOpMode = MakeLabel(this, "IDC_OPMODE", QString(), du.Rect(66, 27, 173, 8));
+    const std::initializer_list<QString> captions = {LoadString(IDS_RIDE_TYPE_CAPTION),
+                                                     LoadString(IDS_VEHICLE_TYPE_CAPTION),
+                                                     LoadString(IDS_OPERATING_MODE_CAPTION)};
+    MakeCaption(this, du, captions.begin()[0], 7, 39);
+    m_ctlRideType = MakeLabel(this, "IDC_RIDETYPE", LoadString(IDS_NO_FILE_LOADED),
+                              ValueRect(this, du, 7, captions));
+    MakeCaption(this, du, captions.begin()[1], 17, 44);
+    m_ctlVehicleType =
+        MakeLabel(this, "IDC_VEHICLETYPE", QString(), ValueRect(this, du, 17, captions));
+    MakeCaption(this, du, captions.begin()[2], 27, 54);
+    m_ctlOpMode = MakeLabel(this, "IDC_OPMODE", QString(), ValueRect(this, du, 27, captions));
 
     m_ctlTrackList = new QListView(this);
     m_ctlTrackList->setObjectName("IDC_TRACKLIST");

@@ -10,6 +10,7 @@
 #include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
 #include "ui/TrackListModel.h"
+#include "ui/Translation.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -183,19 +184,17 @@ bool CProfileDock::SavePicture(const QString& strPath, QString& strError) {
         strError = LoadString(IDS_PROFILE_OPEN_DESIGN);
         break;
     case ExportOutcome::designName:
-        strError = QString::fromLatin1(kWillNotWriteOverDesign.data(),
-                                       qsizetype(kWillNotWriteOverDesign.size()));
+        strError = CoreText(kWillNotWriteOverDesign);
         break;
     case ExportOutcome::notAFile:
-        strError =
-            QString::fromLatin1(kNotRegularFileText.data(), qsizetype(kNotRegularFileText.size()));
+        strError = CoreText(kNotRegularFileText);
         break;
     default:
         strError = QString::fromLocal8Bit(std::strerror(result.nOsError));
         break;
     }
     if (!result.strKeptFileMovedTo.empty())
-        strError += QStringLiteral("; ") +
-                    QString::fromLocal8Bit(KeptFileMovedText(result.strKeptFileMovedTo).c_str());
+        strError += QStringLiteral("; ") + CoreText(KeptFileMovedText(result.strKeptFileMovedTo),
+                                                    {result.strKeptFileMovedTo});
     return false;
 }

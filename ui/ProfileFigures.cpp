@@ -1,6 +1,7 @@
 #include "ui/ProfileFigures.h"
 
 #include "ui/StringTable.h"
+#include "ui/Translation.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -54,7 +55,7 @@ void CProfileFigures::SetProfile(const CElevationProfile& profile) {
     }
     int k = 0;
     for (const FIGURE_VALUE& figure : FigureValues(profile.GetFigures())) {
-        const QString strName = FromUtf8(figure.label);
+        const QString strName = CoreText(figure.label);
         m_strValues[k] = figure.bYesNo
                              ? LoadString(figure.nValue ? IDS_FIGURES_YES : IDS_FIGURES_NO)
                              : QString::number(figure.nValue);

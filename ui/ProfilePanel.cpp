@@ -2,6 +2,7 @@
 
 #include "ui/StringTable.h"
 #include "ui/TrackListModel.h"
+#include "ui/Translation.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ public:
     }
 
     double TextWidth(std::string_view strText) override {
-        return m_metrics.horizontalAdvance(FromUtf8(strText));
+        return m_metrics.horizontalAdvance(CoreText(strText));
     }
     double FontAscent() override { return m_metrics.ascent(); }
     double FontHeight() override { return m_metrics.height() + 2; }
@@ -78,7 +79,7 @@ public:
 
     void DrawText(CHART_POINT at, std::string_view strText, ChartInk ink,
                   TextAlign align) override {
-        const QString str = FromUtf8(strText);
+        const QString str = CoreText(strText);
         double x = at.x;
         if (align != TextAlign::left) {
             const double cx = m_metrics.horizontalAdvance(str);

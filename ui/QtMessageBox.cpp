@@ -2,6 +2,7 @@
 
 #include "platform/File.h"
 #include "ui/StringTable.h"
+#include "ui/Translation.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -44,10 +45,9 @@ int CQtMessageBox::CaptionWidth(const QString& strCaption, const QFont& font) {
     return metrics.horizontalAdvance(strCaption) * 6 / 5 + 4 * cyBar + 24;
 }
 
-void CQtMessageBox::ShowBox(std::string_view caption, std::string_view text, MessageIcon icon,
+void CQtMessageBox::ShowBox(std::string_view caption, const QString& strText, MessageIcon icon,
                             const QString& strInformative) {
-    QMessageBox box(IconOf(icon), FromLocal(caption), FromLocal(text), QMessageBox::Ok,
-                    m_pOwner.data());
+    QMessageBox box(IconOf(icon), CoreText(caption), strText, QMessageBox::Ok, m_pOwner.data());
     box.setObjectName("CQtMessageBox");
     if (!strInformative.isEmpty())
         box.setInformativeText(strInformative);
@@ -61,16 +61,17 @@ void CQtMessageBox::ShowBox(std::string_view caption, std::string_view text, Mes
 }
 
 void CQtMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon icon) {
-    ShowBox(caption, text, icon, QString());
+    ShowBox(caption, CoreText(text), icon, QString());
 }
 
 void CQtMessageBox::ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
                                   std::string_view strPath, int nOsError) {
     QString strInformative = LoadString(IDS_MESSAGE_FILE).arg(FromLocal(strPath));
+    const std::string strReason = nOsError != 0 ? SystemErrorText(nOsError) : std::string();
     if (nOsError != 0)
-        strInformative += QLatin1Char('\n') +
-                          LoadString(IDS_MESSAGE_REASON).arg(FromLocal(SystemErrorText(nOsError)));
-    ShowBox(caption, text, icon, strInformative);
+        strInformative +=
+            QLatin1Char('\n') + LoadString(IDS_MESSAGE_REASON).arg(FromLocal(strReason));
+    ShowBox(caption, CoreText(text, {FileNameInText(strPath), strReason}), icon, strInformative);
 }
 
 void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,

@@ -21,7 +21,7 @@ public:
     static int CaptionWidth(const QString& strCaption, const QFont& font);
 
 private:
-    void ShowBox(std::string_view caption, std::string_view text, MessageIcon icon,
+    void ShowBox(std::string_view caption, const QString& strText, MessageIcon icon,
                  const QString& strInformative);
 
     QPointer<QWidget> m_pOwner;

@@ -9,7 +9,34 @@ fetches anything, not even a data: URL.
 import argparse
 import base64
 import hashlib
+import json
 import sys
+import xml.etree.ElementTree as ET
+
+# The contexts of the translation files that the page shows: its own texts and the core's.
+PAGE_CONTEXTS = ("Page", "Messages")
+
+
+def translations(ts_files):
+    """{language: {context: {English: translation}}} of the finished translations."""
+    table = {}
+    for path in ts_files:
+        root = ET.parse(path).getroot()
+        language = root.get("language", "").split("_")[0]
+        if not language:
+            sys.exit(f"make_page.py: {path} names no language")
+        contexts = table.setdefault(language, {})
+        for context in root.iter("context"):
+            name = context.findtext("name")
+            if name not in PAGE_CONTEXTS:
+                continue
+            for message in context.iter("message"):
+                translation = message.find("translation")
+                if translation is None or translation.get("type") in ("unfinished", "obsolete", "vanished"):
+                    continue
+                if translation.text:
+                    contexts.setdefault(name, {})[message.findtext("source")] = translation.text
+    return table
 
 
 def policy(script):
@@ -29,8 +56,10 @@ def policy(script):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    for name in ("template", "style", "script", "module", "wasm", "output"):
+    for name in ("template", "style", "texts", "script", "module", "wasm", "output"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--translations", nargs="*", default=[],
+                        help="the window's .ts files, whose page and core texts the page shows")
     args = parser.parse_args()
 
     def read(path):
@@ -42,6 +71,9 @@ def main():
     script = "\n".join([
         read(args.module).strip(),
         f'var KORVANE_CORE_BYTES = "{wasm}";',
+        "var KORVANE_TRANSLATIONS = " +
+        json.dumps(translations(args.translations), sort_keys=True, ensure_ascii=True) + ";",
+        read(args.texts).strip(),
         read(args.script).strip(),
     ])
     if "</script" in script.lower():

@@ -18,6 +18,85 @@
   // of one element somewhere above it.
   const MAX_SCROLL_HEIGHT = 8000000;
 
+  // ---- the reader's language ----
+
+  // KORVANE_TRANSLATIONS holds, for each language besides English, the translations of the
+  // page's texts (context "Page") and of the core's ("Messages") by their English text: the
+  // window's own, taken from its translation files when the page is put together.
+  const translation = (() => {
+    for (const tag of navigator.languages || [navigator.language]) {
+      const language = String(tag).toLowerCase().split('-')[0];
+      if (language === 'en')
+        break;
+      if (Object.prototype.hasOwnProperty.call(KORVANE_TRANSLATIONS, language))
+        return { language: language, table: KORVANE_TRANSLATIONS[language] };
+    }
+    return { language: 'en', table: {} };
+  })();
+
+  function translate(context, english) {
+    const texts = translation.table[context];
+    return (texts && texts[english]) || english;
+  }
+
+  // A text of PAGE_TEXTS with %1, %2 ... filled in.
+  function tr(key, ...args) {
+    return translate('Page', PAGE_TEXTS[key]).replace(/%([1-9])/g,
+      (mark, n) => (n <= args.length ? String(args[n - 1]) : mark));
+  }
+
+  // A text of the core in the reader's language. One that carries numbers, or the given
+  // parts (a file's name), is translated by its form, each part and each number in the
+  // order they come as %1, %2 ...; one without a translation stays as the core wrote it.
+  function coreText(english, parts = []) {
+    if (english === null)
+      return null;
+    const shown = translate('Messages', english);
+    if (shown !== english)
+      return shown;
+    if (english.includes(' \u00b7 '))
+      return english.split(' \u00b7 ').map((piece) => coreText(piece)).join(' \u00b7 ');
+    // Each part and each number, in the order they come; a reason's full stop is the
+    // text's own.
+    const known = parts.filter((part) => part).map((part) => String(part).replace(/\.$/, ''));
+    const fills = [];
+    let form = '';
+    for (let i = 0; i < english.length;) {
+      const part = known.find((p) => english.startsWith(p, i));
+      if (part !== undefined) {
+        fills.push(part);
+        form += '%' + fills.length;
+        i += part.length;
+        continue;
+      }
+      const number = i > 0 && /[\p{L}\p{N}]/u.test(english[i - 1]) ? null
+        : /^(0x[0-9a-f]+|[0-9]+)/.exec(english.slice(i));
+      if (number) {
+        fills.push(number[0]);
+        form += '%' + fills.length;
+        i += number[0].length;
+        continue;
+      }
+      form += english[i++];
+    }
+    if (fills.length > 9 || form === english)
+      return english;
+    const translated = translate('Messages', form);
+    return translated === form ? english
+      : translated.replace(/%([1-9])/g, (mark, n) => (n <= fills.length ? fills[n - 1] : mark));
+  }
+
+  function showPageTexts() {
+    document.documentElement.lang = translation.language;
+    for (const element of document.querySelectorAll('[data-text]'))
+      element.textContent = tr(element.dataset.text);
+    for (const element of document.querySelectorAll('[data-text-placeholder]'))
+      element.placeholder = tr(element.dataset.textPlaceholder);
+    for (const element of document.querySelectorAll('[data-text-aria-label]'))
+      element.setAttribute('aria-label', tr(element.dataset.textAriaLabel));
+  }
+  showPageTexts();
+
   const $ = (id) => document.getElementById(id);
   const ui = {
     file: $('file'),
@@ -93,7 +172,7 @@
     const count = core._korvane_message_count();
     for (let i = 0; i < count; i++) {
       list.push({
-        caption: text(core._korvane_message_caption(i)),
+        caption: coreText(text(core._korvane_message_caption(i))),
         text: text(core._korvane_message_text(i)),
         notice: core._korvane_message_is_notice(i) !== 0,
       });
@@ -126,11 +205,12 @@
     }
   }
 
-  // A notice carries its own caption; a failure names the file it is about.
-  function titled(messages, subject) {
+  // A notice carries its own caption; a failure names the file it is about, and the
+  // browser's reason where there is one.
+  function titled(messages, subject, reason = null) {
     return messages.map((m) => ({
       title: m.notice ? m.caption : subject,
-      text: m.text,
+      text: coreText(m.text, [subject, reason]),
       notice: m.notice,
     }));
   }
@@ -302,7 +382,7 @@
   }
 
   function showChecksumNote() {
-    const note = design ? text(core._korvane_checksum_note()) : null;
+    const note = design ? coreText(text(core._korvane_checksum_note())) : null;
     ui.checksumNote.textContent = note ?? '';
     ui.checksumNote.hidden = note === null;
   }
@@ -348,8 +428,8 @@
       const item = document.createElement('div');
       const label = document.createElement('dt');
       const value = document.createElement('dd');
-      label.textContent = text(core._korvane_figure_label(i));
-      value.textContent = text(core._korvane_figure_value(i));
+      label.textContent = coreText(text(core._korvane_figure_label(i)));
+      value.textContent = coreText(text(core._korvane_figure_value(i)));
       value.dataset.figure = text(core._korvane_figure_key(i));
       item.append(label, value);
       items.push(item);
@@ -429,7 +509,7 @@
       else
         withString(reason, (reasonPtr) => core._korvane_report_unreadable(namePtr, reasonPtr));
     });
-    actionMessages = titled(coreMessages(), name);
+    actionMessages = titled(coreMessages(), name, reason);
   }
 
   function readDesign(file, bytes) {
@@ -491,24 +571,24 @@
   function collectionColumns() {
     const slots = {};
     for (let i = 0; i < core._korvane_figure_slots(); i++)
-      slots[text(core._korvane_figure_slot_key(i))] = { index: i, label: text(core._korvane_figure_slot_label(i)) };
+      slots[text(core._korvane_figure_slot_key(i))] = { index: i, label: coreText(text(core._korvane_figure_slot_label(i))) };
     const figure = (key) => ({ key: key, label: slots[key].label, kind: 'number',
       value: (row) => core._korvane_collection_figure(row.index, slots[key].index) });
     return [
-      { key: 'name', label: 'Name', kind: 'text', value: (row) => row.texts[ROW_NAME] },
-      { key: 'ride_type', label: 'Ride type', kind: 'text', value: (row) => row.texts[ROW_RIDE_TYPE] },
-      { key: 'vehicle_type', label: 'Vehicle type', kind: 'text', value: (row) => row.texts[ROW_VEHICLE_TYPE] },
-      { key: 'operating_mode', label: 'Operating mode', kind: 'text', value: (row) => row.texts[ROW_OP_MODE] },
-      { key: 'segments', label: 'Segments', kind: 'number',
+      { key: 'name', label: tr('columnName'), kind: 'text', value: (row) => row.texts[ROW_NAME] },
+      { key: 'ride_type', label: tr('columnRideType'), kind: 'text', value: (row) => row.texts[ROW_RIDE_TYPE] },
+      { key: 'vehicle_type', label: tr('columnVehicleType'), kind: 'text', value: (row) => row.texts[ROW_VEHICLE_TYPE] },
+      { key: 'operating_mode', label: tr('columnOpMode'), kind: 'text', value: (row) => row.texts[ROW_OP_MODE] },
+      { key: 'segments', label: tr('columnSegments'), kind: 'number',
         value: (row) => (row.texts[ROW_ERROR] ? NaN : core._korvane_collection_segments(row.index)) },
       figure('lowest'), figure('highest'), figure('below_start'), figure('drops'),
       figure('largest_drop'), figure('chain_lift_segments'),
-      { key: 'too_high_low', label: 'Too high / too low', kind: 'pair',
+      { key: 'too_high_low', label: tr('columnTooHighLow'), kind: 'pair',
         value: (row) => [core._korvane_collection_figure(row.index, slots.too_high_segments.index),
           core._korvane_collection_figure(row.index, slots.too_low_segments.index)] },
-      { key: 'checksum', label: 'Checksum', kind: 'checksum',
+      { key: 'checksum', label: tr('columnChecksum'), kind: 'checksum',
         value: (row) => core._korvane_collection_checksum(row.index) },
-      { key: 'profile', label: 'Profile', kind: 'profile',
+      { key: 'profile', label: tr('columnProfile'), kind: 'profile',
         value: (row) => core._korvane_collection_figure(row.index, slots.highest.index) },
     ];
   }
@@ -553,7 +633,7 @@
     svg.setAttribute('height', String(height));
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
     svg.setAttribute('role', 'img');
-    svg.setAttribute('aria-label', 'Profile of ' + row.texts[ROW_NAME]);
+    svg.setAttribute('aria-label', tr('profileOf', row.texts[ROW_NAME]));
     if (count === 0)
       return svg;
     const pairs = new Float64Array(core.HEAPU8.buffer, core._korvane_collection_columns(row.index), count * 2).slice();
@@ -628,7 +708,7 @@
         } else if (column.kind === 'checksum') {
           const td = cell(value === 0 ? '\u26A0' : '', value === 0 ? 'mismatch' : '');
           if (value === 0) {
-            td.title = text(core._korvane_checksum_mismatch_text());
+            td.title = coreText(text(core._korvane_checksum_mismatch_text()));
             td.setAttribute('aria-label', td.title);
           }
         } else {
@@ -757,7 +837,7 @@
           ui.collection.tBodies[0].append(fragment);
           fragment = document.createDocumentFragment();
           ui.collectionStatus.textContent =
-            `Reading ${first + i + 1} of ${files.length} designs`;
+            tr('reading', first + i + 1, files.length);
           await nextTask();
           if (generation !== collection.generation)
             return;
@@ -770,7 +850,7 @@
     collection.loading = false;
     arrangeCollection();
     ui.collection.tBodies[0].hidden = false;
-    ui.collectionStatus.textContent = `${files.length} designs`;
+    ui.collectionStatus.textContent = tr('designCount', files.length);
     ui.exportCsv.disabled = false;
     document.documentElement.dataset.collectionMs = (performance.now() - started).toFixed(1);
     collections++;
@@ -922,7 +1002,7 @@
         const error = text(core._korvane_check_elevation(textPtr, valuePtr));
         if (error === null)
           return core.HEAP32[valuePtr >> 2];
-        actionMessages = [{ title: 'Starting elevation', text: error, notice: false }];
+        actionMessages = [{ title: tr('elevationLabel'), text: coreText(error), notice: false }];
         elevationRefused = true;
         showMessages();
         return null;
@@ -1135,7 +1215,7 @@
     if (ui.file.files.length > 0)
       openChosen(Array.from(ui.file.files));
   }, (error) => {
-    actionMessages = [{ title: 'Vyx Track Korvane', text: 'This browser could not start the page: ' + error, notice: false }];
+    actionMessages = [{ title: 'Vyx Track Korvane', text: tr('cannotStart', error), notice: false }];
     showMessages();
   });
 })();

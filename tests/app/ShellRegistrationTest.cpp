@@ -14,10 +14,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMimeDatabase>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 namespace {
@@ -88,10 +90,6 @@ const QString kPackage = "/mime/packages/VyxTrackKorvane.Document.xml";
 const QString kEntry = "/applications/korvane.desktop";
 const QByteArray kOurLine = "application/x-vyxtrack-td4=korvane.desktop;";
 
-// How long a cache builder may take to start and finish: the real ones rewrite whole caches,
-// which on a loaded machine of two cores can take many seconds.
-constexpr int kToolTimeout = 60000;
-
 // Where the cache builders record that they ran, one line each.
 QString ToolLog() {
     return Scratch() + "/tools.log";
@@ -101,8 +99,22 @@ int ToolRuns(const char* tool) {
     return int(ReadFile(ToolLog()).count(QByteArray(tool) + "\n"));
 }
 
-int ToolsStarted() {
-    return int(ReadFile(ToolLog()).count("started\n"));
+// The cache builders run detached; this process adopts them (it is their subreaper), so
+// that what the last test started can be waited for before its folders go. True when every
+// one has ended, false when one still runs at the bound.
+bool BuildersEnded(int nBoundMs) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const pid_t pid = ::waitpid(-1, nullptr, WNOHANG);
+        if (pid < 0 && errno == ECHILD)
+            return true;
+        if (pid != 0)
+            continue;
+        if (waited.elapsed() > nBoundMs)
+            return false;
+        QTest::qSleep(10);
+    }
 }
 
 // This program, as an installed package would have registered it for the whole system.
@@ -144,6 +156,7 @@ private:
 void ShellRegistrationTest::initTestCase() {
     // The cache builders run through wrappers that say when they have finished, so that a
     // test can wait for them.
+    QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
     m_path = qgetenv("PATH");
     const QString bin = Scratch() + "/bin";
     for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
@@ -151,17 +164,15 @@ void ShellRegistrationTest::initTestCase() {
         if (real.isEmpty())
             QSKIP(qPrintable(QString(tool) + " is not installed"));
         const QByteArray log = "'" + ToolLog().toLocal8Bit() + "'";
-        WriteScript(bin + "/" + tool, "echo started >> " + log + "\n'" + real.toLocal8Bit() +
-                                          "' \"$@\"\necho " + tool + " >> " + log + "\n");
+        WriteScript(bin + "/" + tool,
+                    "'" + real.toLocal8Bit() + "' \"$@\"\necho " + tool + " >> " + log + "\n");
     }
     m_path = QFile::encodeName(bin) + ":" + m_path;
 }
 
 void ShellRegistrationTest::init() {
     // The last test's cache builders finish before its folders go.
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database") +
-                                  ToolRuns("update-desktop-database"),
-                              ToolsStarted(), kToolTimeout);
+    QVERIFY2(BuildersEnded(60000), "a cache builder of the last test still runs after a minute");
     qputenv("PATH", m_path);
     qputenv("XDG_DATA_DIRS", QFile::encodeName(Scratch() + "/system"));
     qunsetenv("XDG_CURRENT_DESKTOP");
@@ -204,8 +215,8 @@ void ShellRegistrationTest::filesCarryTheDocumentString() {
         }
     }
     QVERIFY(ReadFile(MimeAppsList()).contains("[Default Applications]\n" + kOurLine + "\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, kToolTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, kToolTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, 60000);
     QVERIFY(ReadText(DataHome() + "/applications/mimeinfo.cache").contains(kOurLine));
 
     // A second start finds everything in place and leaves the files and the caches alone.
@@ -219,7 +230,7 @@ void ShellRegistrationTest::filesCarryTheDocumentString() {
 
 void ShellRegistrationTest::theDesktopFindsTheTypeInAnyCase() {
     QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, kToolTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, 60000);
     // The database is read the first time it is asked, which is here.
     QMimeDatabase db;
     for (const char* name : {"Loop.td4", "LOOP.TD4", "loop.Td4"}) {
@@ -444,8 +455,8 @@ void ShellRegistrationTest::unregisterTakesItAllAway() {
     WriteText(MimeAppsList(), "[Default Applications]\ntext/plain=editor.desktop;\n");
     const QStringList before = Tree(DataHome());
     QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, kToolTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, kToolTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, 60000);
     QVERIFY(QFile::exists(DataHome() + "/mime/mime.cache"));
     QVERIFY(QFile::exists(DataHome() + "/applications/mimeinfo.cache"));
 
@@ -479,13 +490,13 @@ void ShellRegistrationTest::unregisterKeepsTheUsersOtherTypes() {
     WriteText(entry, "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
                      "MimeType=application/x-other;\n");
     QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, kToolTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, kToolTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, 60000);
     QVERIFY(ReadText(DataHome() + "/mime/globs2").contains("*.td4"));
 
     QVERIFY(UnregisterShellFileTypes());
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 2, kToolTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 2, kToolTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-mime-database"), 2, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 2, 60000);
     const QString globs = ReadText(DataHome() + "/mime/globs2");
     QVERIFY2(globs.contains("*.oth") && !globs.contains("*.td4"), qPrintable(globs));
     const QString cache = ReadText(DataHome() + "/applications/mimeinfo.cache");
@@ -495,6 +506,10 @@ void ShellRegistrationTest::unregisterKeepsTheUsersOtherTypes() {
 }
 
 void ShellRegistrationTest::cacheUpdatesDoNotHoldStartUp() {
+    // What the program starts detached must not stay this program's to reap, so for once the
+    // builders are not adopted.
+    QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 0) == 0);
+    const auto adoptAgain = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 1); });
     // A cache builder that never ends by itself, and says who it is.
     const QString pidFile = Scratch() + "/in/slow.pid";
     const QString slow = Scratch() + "/in/bin/update-mime-database";
@@ -504,7 +519,7 @@ void ShellRegistrationTest::cacheUpdatesDoNotHoldStartUp() {
     const auto startedPid = [&] {
         QElapsedTimer waited;
         waited.start();
-        while (!ReadFile(pidFile).endsWith('\n') && waited.elapsed() < kToolTimeout)
+        while (!ReadFile(pidFile).endsWith('\n') && waited.elapsed() < 60000)
             QTest::qWait(20);
         const pid_t pid = ReadFile(pidFile).trimmed().toInt();
         QFile::remove(pidFile);
@@ -514,8 +529,7 @@ void ShellRegistrationTest::cacheUpdatesDoNotHoldStartUp() {
     QElapsedTimer timer;
     timer.start();
     QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
-    // The builder sleeps for ten minutes: a start-up that waited for it would take that long.
-    QVERIFY2(timer.elapsed() < kToolTimeout, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     const pid_t registration = startedPid();
     QVERIFY(registration > 0);
 
@@ -525,9 +539,11 @@ void ShellRegistrationTest::cacheUpdatesDoNotHoldStartUp() {
     QCOMPARE(errno, ECHILD);
     const pid_t limited = startedPid();
     QVERIFY(limited > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(::kill(limited, 0) != 0, kToolTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(limited, 0) != 0, 60000);
     QVERIFY(::kill(registration, 0) == 0);
     ::kill(registration, SIGKILL);
+    // Not adopted, the other builder is waited for by its record.
+    QTRY_COMPARE_WITH_TIMEOUT(ToolRuns("update-desktop-database"), 1, 60000);
 }
 
 void ShellRegistrationTest::aFailureNeverStopsStartUp() {

@@ -3,11 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 // Variables that name the person's session rather than a folder, left out of a private one.
 constexpr const char* kSessionVariables[] = {"XDG_CURRENT_DESKTOP"};
+// The desktop program speaks the person's language; the tests read its English texts, so a
+// run speaks English whatever the machine's language is. A test of a translation names
+// its language itself.
+constexpr std::pair<const char*, const char*> kLanguage = {"LANGUAGE", "en"};
 
 void SetVariable(const char* pszName, const char* pszValue) {
 #ifdef _WIN32
@@ -50,6 +55,7 @@ void UsePrivateHome(const std::string& root) {
         SetVariable(name.c_str(), path.c_str());
     for (const char* pszName : kSessionVariables)
         UnsetVariable(pszName);
+    SetVariable(kLanguage.first, kLanguage.second);
 }
 
 PrivateHome::PrivateHome() {
@@ -67,6 +73,7 @@ std::vector<std::string> PrivateEnvironmentList(const std::string& root) {
     std::vector<std::string> env;
     for (const auto& [name, path] : folders)
         env.push_back(name + "=" + path);
+    env.push_back(std::string(kLanguage.first) + "=" + kLanguage.second);
     for (char** p = environ; *p != nullptr; ++p) {
         const std::string_view entry = *p;
         const std::string_view name = entry.substr(0, entry.find('='));
@@ -75,6 +82,7 @@ std::vector<std::string> PrivateEnvironmentList(const std::string& root) {
             bReplaced = bReplaced || name == folder.first;
         for (const char* pszName : kSessionVariables)
             bReplaced = bReplaced || name == pszName;
+        bReplaced = bReplaced || name == kLanguage.first;
         if (!bReplaced)
             env.emplace_back(entry);
     }

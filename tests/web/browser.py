@@ -53,8 +53,10 @@ def private_environment(scratch):
 class Browser:
     """One headless Chromium with the page open."""
 
-    def __init__(self, page, width=1100, height=900, scratch_parent=None, url=None):
-        """page: the built page; url: where to open it, when not straight from disk."""
+    def __init__(self, page, width=1100, height=900, scratch_parent=None, url=None,
+                 language="en-US"):
+        """page: the built page; url: where to open it, when not straight from disk;
+        language: the reader's, as the browser tells the page."""
         self.page_path = os.path.abspath(page)
         if not os.path.isfile(self.page_path):
             raise RuntimeError(f"{self.page_path} is missing: build it with 'make web'")
@@ -63,6 +65,7 @@ class Browser:
         self.downloads = os.path.join(self.scratch, "downloads")
         os.makedirs(self.downloads)
         env = private_environment(self.scratch)
+        env["LANGUAGE"] = language.replace("-", "_")
         # The browser's lock socket lives in its temporary folder, and a socket's path may
         # be at most 107 bytes: a deep scratch folder gets a short one beside it.
         self.short_tmp = None
@@ -76,8 +79,10 @@ class Browser:
                     "--disable-background-networking", "--disable-component-update",
                     "--disable-sync", "--disable-default-apps", "--no-default-browser-check",
                     "--disable-dev-shm-usage", f"--window-size={width},{height}",
-                    "--user-data-dir=" + os.path.join(self.scratch, "profile")):
+                    "--user-data-dir=" + os.path.join(self.scratch, "profile"),
+                    "--lang=" + language):
             options.add_argument(arg)
+        options.add_experimental_option("prefs", {"intl.accept_languages": language})
         # The sandbox needs an unprivileged user; only root runs without it.
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")

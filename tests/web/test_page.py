@@ -779,6 +779,69 @@ class PageTest(unittest.TestCase):
         self.assertEqual(b.requests(), [])
 
 
+class GermanPageTest(unittest.TestCase):
+    """The page in a browser that asks for German: its own texts and the core's messages in
+    German from the window's translations, the listing, its vocabulary and the exports in
+    English as the lister writes them."""
+
+    def test_a_german_browser_gets_the_page_in_german(self):
+        with Browser(ARGS.page, language="de-DE") as b:
+            self.assertEqual(b.script("return document.documentElement.lang"), "de")
+            untranslated = b.script("""const english = window.PAGE_TEXTS, left = [];
+                const check = (element, key, shown) => {
+                  if (!shown || shown === english[key]) left.push(key + '=' + shown); };
+                document.querySelectorAll('[data-text]').forEach(
+                  (e) => check(e, e.dataset.text, e.textContent));
+                document.querySelectorAll('[data-text-placeholder]').forEach(
+                  (e) => check(e, e.dataset.textPlaceholder, e.placeholder));
+                document.querySelectorAll('[data-text-aria-label]').forEach(
+                  (e) => check(e, e.dataset.textAriaLabel, e.getAttribute('aria-label')));
+                return left;""")
+            self.assertEqual(untranslated, [])
+            self.assertEqual(b.text("ride-type"), "<Keine Datei geladen>")
+            self.assertEqual(b.text("set-elevation"), "Festlegen")
+
+            sample = os.path.join(ARGS.samples, "small-coaster.td4")
+            b.open(sample)
+            expected = export_of(sample, 1)
+            self.assertEqual(b.text("ride-type"), header_values(expected)["Ride Type"])
+            self.assertRegex(b.text("segments-label"), r"^Track segments \(\d+ total\):$")
+            self.assertEqual(b.visible_lines(), listing_lines(expected)[:len(b.visible_lines())])
+            labels = b.script("""return Object.fromEntries(Array.from(document.querySelectorAll(
+                '#figures [data-figure]')).map(e => [e.dataset.figure,
+                e.previousElementSibling.textContent]));""")
+            self.assertEqual(labels["lowest"], "Tiefste")
+            self.assertEqual(labels["chain_lift_segments"], "Kettenliftsegmente")
+            self.assertEqual(b.download("export"), ("small-coaster.txt", expected))
+
+            b.set_elevation("0")
+            self.assertEqual(b.messages(), [{
+                "notice": False, "title": "Anfangshöhe",
+                "text": "Bitte geben Sie eine ganze Zahl zwischen 1 und 61 ein."}])
+            b.set_elevation("zwölf")
+            self.assertEqual([m["text"] for m in b.messages()],
+                             ["Bitte geben Sie eine ganze Zahl ein."])
+            b.set_elevation("1")
+
+            b.open(os.path.join(ARGS.designs, "hostile-WrongTrailerStillLists.td4"))
+            self.assertEqual([(m["notice"], m["title"]) for m in b.messages()],
+                             [(True, "Debug-Meldung (kein schwerer Fehler)")])
+            self.assertRegex(b.messages()[0]["text"], r"^Die Berechnung der Prüfsumme ist "
+                             r"fehlgeschlagen\.\nErwartet = 0x[0-9a-f]{8}\nTatsächlich = 0x[0-9a-f]{8}$")
+            b.open(sample)
+            b.script("""window.keptArrayBuffer = Blob.prototype.arrayBuffer;
+                Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException(
+                    'The requested file could not be read.', 'NotReadableError'));""")
+            try:
+                b.open(os.path.join(ARGS.samples, "station-rotated.td4"))
+            finally:
+                b.script("Blob.prototype.arrayBuffer = window.keptArrayBuffer")
+            self.assertEqual(b.messages(), [{
+                "notice": False, "title": "station-rotated.td4",
+                "text": "station-rotated.td4 kann nicht gelesen werden.\n"
+                        "The requested file could not be read."}])
+
+
 class ServedPageTest(unittest.TestCase):
     """The same file served by a static web server on this machine's loopback address."""
 

@@ -1,0 +1,280 @@
+// The window in German and in French: the language chosen from the environment, menus and
+// dialogs that show the translations, menus whose mnemonics stay apart, and labels and
+// buttons wide enough for their texts.
+#include "AppTestSupport.h"
+
+#include "app/AboutDlg.h"
+#include "app/CommandTable.h"
+#include "app/Resource.h"
+#include "ui/CollectionDock.h"
+#include "ui/CollectionPanel.h"
+#include "ui/ElevationDlg.h"
+#include "ui/ExportDlg.h"
+#include "ui/ProfileDock.h"
+#include "ui/StringTable.h"
+#include "ui/Translation.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTranslator>
+
+namespace {
+
+// The letter after a single '&', lower case; none when the text has no mnemonic.
+QChar Mnemonic(const QString& strText) {
+    for (qsizetype i = 0; i + 1 < strText.size(); ++i) {
+        if (strText[i] != QLatin1Char('&'))
+            continue;
+        if (strText[i + 1] != QLatin1Char('&'))
+            return strText[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+QString WithoutMnemonic(QString strText) {
+    strText.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    strText.remove(QLatin1Char('&'));
+    strText.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return strText;
+}
+
+// Every label, check box and button that shows in pWindow and is narrower than its text,
+// by name and text.
+QStringList CutTexts(QWidget* pWindow) {
+    QStringList cut;
+    for (QLabel* pLabel : pWindow->findChildren<QLabel*>()) {
+        if (!pLabel->isVisibleTo(pWindow) || pLabel->wordWrap() || pLabel->text().isEmpty() ||
+            pLabel->textFormat() == Qt::RichText || pLabel->text().contains(QLatin1Char('\n')))
+            continue;
+        const QString strText = pLabel->buddy() ? WithoutMnemonic(pLabel->text()) : pLabel->text();
+        if (pLabel->contentsRect().width() < pLabel->fontMetrics().horizontalAdvance(strText))
+            cut.append(pLabel->objectName() + QLatin1Char('=') + strText);
+    }
+    // A table's headings, each in its column.
+    for (QTableView* pTable : pWindow->findChildren<QTableView*>()) {
+        const QHeaderView* pHeader = pTable->horizontalHeader();
+        for (int nColumn = 0; nColumn < pHeader->count(); ++nColumn) {
+            const QString strHeading =
+                pTable->model()->headerData(nColumn, Qt::Horizontal).toString();
+            if (pHeader->sectionSize(nColumn) <
+                pHeader->fontMetrics().horizontalAdvance(strHeading))
+                cut.append(pTable->objectName() + QLatin1Char('=') + strHeading);
+        }
+    }
+    for (QAbstractButton* pButton : pWindow->findChildren<QAbstractButton*>()) {
+        if (!pButton->isVisibleTo(pWindow) || pButton->text().isEmpty())
+            continue;
+        if (pButton->width() < pButton->sizeHint().width())
+            cut.append(pButton->objectName() + QLatin1Char('=') + pButton->text());
+    }
+    return cut;
+}
+
+// pWindow shown and laid out, as a person would see it.
+QStringList CutTextsShown(QWidget* pWindow) {
+    pWindow->show();
+    if (!QTest::qWaitForWindowExposed(pWindow))
+        return {QStringLiteral("the window never showed")};
+    QApplication::processEvents();
+    const QStringList cut = CutTexts(pWindow);
+    pWindow->hide();
+    return cut;
+}
+
+#define VerifyFits(pWindow)                                                                        \
+    do {                                                                                           \
+        const QStringList cut = CutTextsShown(pWindow);                                            \
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));                       \
+    } while (false)
+
+} // namespace
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void languageFromTheEnvironment_data();
+    void languageFromTheEnvironment();
+    void windowShowsTheTranslations_data();
+    void windowShowsTheTranslations();
+    void mnemonicsStayApartInEveryMenu_data();
+    void mnemonicsStayApartInEveryMenu();
+    void dialogsFitTheirTexts_data();
+    void dialogsFitTheirTexts();
+    void coreTextsByTheirForm();
+};
+
+void TranslationTest::languageFromTheEnvironment_data() {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lcMessages");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << QByteArray()
+                                 << "en";
+    QTest::newRow("LANG") << QByteArray() << QByteArray() << QByteArray()
+                          << QByteArray("de_DE.UTF-8") << "de";
+    QTest::newRow("LC_MESSAGES over LANG")
+        << QByteArray() << QByteArray() << QByteArray("fr_CA.UTF-8") << QByteArray("de_DE") << "fr";
+    QTest::newRow("LC_ALL over both") << QByteArray() << QByteArray("de_AT@euro")
+                                      << QByteArray("fr_FR") << QByteArray("fr_FR") << "de";
+    QTest::newRow("LANGUAGE first")
+        << QByteArray("fr") << QByteArray("de_DE.UTF-8") << QByteArray() << QByteArray() << "fr";
+    QTest::newRow("LANGUAGE's list past an unknown language")
+        << QByteArray("it:pt_BR:de") << QByteArray() << QByteArray() << QByteArray() << "de";
+    QTest::newRow("English in the list ends it")
+        << QByteArray("en_GB:de") << QByteArray() << QByteArray() << QByteArray("fr_FR") << "en";
+    QTest::newRow("unknown everywhere")
+        << QByteArray("it") << QByteArray() << QByteArray() << QByteArray("ja_JP.UTF-8") << "en";
+    QTest::newRow("the C locale") << QByteArray() << QByteArray("C") << QByteArray()
+                                  << QByteArray("de_DE") << "en";
+    QTest::newRow("C.UTF-8") << QByteArray() << QByteArray() << QByteArray()
+                             << QByteArray("C.UTF-8") << "en";
+    QTest::newRow("empty entries")
+        << QByteArray("::") << QByteArray() << QByteArray() << QByteArray("fr_BE.UTF-8") << "fr";
+}
+
+void TranslationTest::languageFromTheEnvironment() {
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lcMessages);
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, expected);
+    QCOMPARE(ChooseLanguage(language, lcAll, lcMessages, lang), expected);
+}
+
+void TranslationTest::windowShowsTheTranslations_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("menus");
+    QTest::newRow("de") << "de" << QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Hilfe"};
+    QTest::newRow("fr") << "fr" << QStringList{"&Fichier", "É&dition", "&Affichage", "A&ide"};
+}
+
+void TranslationTest::windowShowsTheTranslations() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, menus);
+    InstallTranslators(language);
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/i18n/korvane_%1.qm").arg(language)));
+
+    AppFixture app;
+    QVERIFY(app.bStarted);
+    QStringList shownMenus;
+    for (QAction* pMenu : app.Frame()->menuBar()->actions())
+        shownMenus.append(pMenu->text());
+    QCOMPARE(shownMenus, menus);
+    // Every command of a menu, its prompt and its tip, as the translation has them.
+    for (const COMMAND_ENTRY& entry : CommandTable()) {
+        if (entry.menu == CommandMenu::noMenu ||
+            (entry.nID >= ID_FILE_MRU_FILE1 && entry.nID < ID_FILE_MRU_FILE1 + 4))
+            continue;
+        QAction* pAction = app.Action(entry.nID);
+        const QString strText = translator.translate("CommandTable", entry.pszText);
+        QVERIFY2(!strText.isEmpty(), entry.pszText);
+        QCOMPARE(pAction->text(), strText);
+        QCOMPARE(pAction->statusTip(), translator.translate("CommandTable", entry.pszPrompt));
+    }
+    // The form, the docks, the status bar and the dialogs.
+    const QString strNoFile = translator.translate("StringTable", "<No file loaded>");
+    QVERIFY(!strNoFile.isEmpty());
+    QCOMPARE(app.View()->findChild<QLabel*>("IDC_RIDETYPE")->text(), strNoFile);
+    QCOMPARE(app.Frame()->GetProfileDock()->windowTitle(), LoadString(IDS_PROFILE_TITLE));
+    QCOMPARE(app.Frame()->GetCollectionDock()->windowTitle(), LoadString(IDS_COLLECTION_TITLE));
+    for (const int nID : {IDS_PROFILE_TITLE, IDS_ELEVATION_CAPTION, IDS_EXPORT_CAPTION,
+                          IDS_ABOUT_CAPTION, IDS_NO_FILE_LOADED, AFX_IDS_IDLEMESSAGE})
+        QVERIFY2(LoadString(nID) != QString::fromUtf8(StringText(nID)), StringText(nID).data());
+    RecordingMessageBox messages;
+    CElevationDlg elevation(messages);
+    QCOMPARE(elevation.windowTitle(), LoadString(IDS_ELEVATION_CAPTION));
+    CExportDlg exportDlg(QStringLiteral("coaster"));
+    QCOMPARE(exportDlg.windowTitle(), LoadString(IDS_EXPORT_CAPTION));
+    QCOMPARE(exportDlg.m_btnLaunch->text(), LoadString(IDS_EXPORT_LAUNCH));
+    // Qt's own buttons speak the language too, from Qt's translations.
+    QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"));
+}
+
+void TranslationTest::mnemonicsStayApartInEveryMenu_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* pszLanguage : {"en", "de", "fr"})
+        QTest::newRow(pszLanguage) << QString::fromLatin1(pszLanguage);
+}
+
+void TranslationTest::mnemonicsStayApartInEveryMenu() {
+    QFETCH(QString, language);
+    InstallTranslators(language);
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    AppFixture app;
+    QVERIFY(app.bStarted);
+    QList<QList<QAction*>> menus = {app.Frame()->menuBar()->actions()};
+    for (QAction* pMenu : app.Frame()->menuBar()->actions())
+        menus.append(pMenu->menu()->actions());
+    menus.append(app.View()->findChild<QMenu*>("IDR_TRACKLIST_MENU")->actions());
+    for (const QList<QAction*>& actions : menus) {
+        QMap<QChar, QString> taken;
+        for (const QAction* pAction : actions) {
+            const QChar cMnemonic = Mnemonic(pAction->text());
+            if (pAction->isSeparator() || cMnemonic.isNull())
+                continue;
+            QVERIFY2(!taken.contains(cMnemonic),
+                     qPrintable(pAction->text() + " and " + taken.value(cMnemonic)));
+            taken.insert(cMnemonic, pAction->text());
+        }
+    }
+}
+
+void TranslationTest::dialogsFitTheirTexts_data() {
+    mnemonicsStayApartInEveryMenu_data();
+}
+
+void TranslationTest::dialogsFitTheirTexts() {
+    QFETCH(QString, language);
+    InstallTranslators(language);
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    AppFixture app;
+    QVERIFY(app.bStarted);
+    app.pApp->OpenDocumentFile(app.Write("coaster.td4", Straight(12)));
+    VerifyFits(app.Frame());
+    RecordingMessageBox messages;
+    CElevationDlg elevation(messages);
+    VerifyFits(&elevation);
+    CExportDlg exportDlg(QStringLiteral("coaster"));
+    VerifyFits(&exportDlg);
+    CAboutDlg about;
+    VerifyFits(&about);
+    CCollectionPanel collection;
+    VerifyFits(&collection);
+}
+
+void TranslationTest::coreTextsByTheirForm() {
+    InstallTranslators(QStringLiteral("de"));
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    QCOMPARE(CoreText("Unexpected file format."), QStringLiteral("Unerwartetes Dateiformat."));
+    QCOMPARE(CoreText("Please enter an integer between 1 and 61."),
+             QStringLiteral("Bitte geben Sie eine ganze Zahl zwischen 1 und 61 ein."));
+    QCOMPARE(CoreText("Lowest 3 \u00b7 Highest 40 \u00b7 2 segments too high"),
+             QStringLiteral("Tiefste 3 \u00b7 Höchste 40 \u00b7 2 Segmente zu hoch"));
+    QCOMPARE(CoreText("Station (12)"), QStringLiteral("Station (12)"));
+    QCOMPARE(CoreText("Chain lift (7)"), QStringLiteral("Kettenlift (7)"));
+    QCOMPARE(CoreText("Checksum calculation failed.\nExpected = 0x0001a67c\nActual = 0x00000007"),
+             QStringLiteral("Die Berechnung der Prüfsumme ist fehlgeschlagen.\n"
+                            "Erwartet = 0x0001a67c\nTatsächlich = 0x00000007"));
+    // A name and a reason by their places; the numbers in them stay part of them.
+    QCOMPARE(CoreText("Cannot open /tmp/2 of 3.td4.\nNo such file or directory.",
+                      {"/tmp/2 of 3.td4", "No such file or directory"}),
+             QStringLiteral("/tmp/2 of 3.td4 kann nicht geöffnet werden.\n"
+                            "No such file or directory."));
+    // Without them, a text of names is shown as it is.
+    QCOMPARE(CoreText("Cannot open /tmp/2.td4.\nNo such file or directory."),
+             QStringLiteral("Cannot open /tmp/2.td4.\nNo such file or directory."));
+    QCOMPARE(CoreText("Lowest 3", {"Lowest 3"}), QStringLiteral("Lowest 3"));
+}
+
+KORVANE_QT_TEST_MAIN(TranslationTest)
+#include "TranslationTest.moc"

@@ -1,0 +1,32 @@
+// The language the desktop program speaks. Its texts are written in English; German and
+// French come from the translations built into the program, Qt's own buttons and dialogs
+// from the translations installed with Qt.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <string_view>
+
+// The languages that have translations, besides English.
+QStringList TranslatedLanguages();
+
+// The language for the system's choices: LANGUAGE (a list separated by ':', best first),
+// then the locale of messages (LC_ALL, else LC_MESSAGES, else LANG). The first entry that is
+// English, the C locale or a translated language decides; "en" when none does.
+QString ChooseLanguage(const QByteArray& language, const QByteArray& lcAll,
+                       const QByteArray& lcMessages, const QByteArray& lang);
+// The same for this process's environment.
+QString SystemLanguage();
+
+// Makes the application speak strLanguage ("en", "de", "fr"): replaces the translators of
+// an earlier call. Needs the application object.
+void InstallTranslators(const QString& strLanguage);
+
+// A text of the core (platform/Messages.h) in the window's language. One that carries
+// numbers, or the given parts (a file's name, the system's reason), is translated by its
+// form, each part and each number in the order they come as %1, %2 ...; one without a
+// translation is shown as it is.
+QString CoreText(std::string_view text, std::initializer_list<std::string_view> parts = {});
