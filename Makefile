@@ -13,8 +13,9 @@ FUZZ_CXX   ?= clang++-14
 FUZZ_SECONDS ?= 60
 DEB_BUILD  ?= build-deb
 WEB_BUILD  ?= build-web
+WINDOWS_BUILD ?= build-windows
 
-.PHONY: all deps configure build test sanitize fuzz run bench web deb check-deb test-package clean
+.PHONY: all deps configure build test sanitize fuzz run bench web windows windows-gui deb check-deb test-package clean
 
 all: build
 
@@ -28,22 +29,24 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Four phases; the first that fails ends the run with a non-zero status.
+# Five phases; the first that fails ends the run with a non-zero status.
 test: deps
-	@echo "==> test [1/4]: build in $(BUILD) and the page in $(WEB_BUILD), run every test"
+	@echo "==> test [1/5]: build in $(BUILD) and the page in $(WEB_BUILD), run every test"
 	@$(MAKE) --no-print-directory web
 	@$(MAKE) --no-print-directory build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
-	@echo "==> test [2/4]: core, korvane-list and hostile-input tests under ASan and UBSan ($(ASAN_BUILD))"
+	@echo "==> test [2/5]: core, korvane-list and hostile-input tests under ASan and UBSan ($(ASAN_BUILD))"
 	@$(MAKE) --no-print-directory sanitize
-	@echo "==> test [3/4]: fuzz the open sequence and the listing for $(FUZZ_SECONDS) s ($(FUZZ_BUILD))"
+	@echo "==> test [3/5]: fuzz the open sequence and the listing for $(FUZZ_SECONDS) s ($(FUZZ_BUILD))"
 	@$(MAKE) --no-print-directory fuzz
-	@echo "==> test [4/4]: pack the Debian package from $(BUILD) and check it"
+	@echo "==> test [4/5]: pack the Debian package from $(BUILD) and check it"
 	@$(MAKE) --no-print-directory test-package
-	@echo "==> test: all four phases passed"
+	@echo "==> test [5/5]: korvane-list.exe and the core's tests for Windows, run under Wine ($(WINDOWS_BUILD))"
+	@$(MAKE) --no-print-directory windows
+	@echo "==> test: all five phases passed"
 	@awk '/tests failed out of/ { n += $$NF; f += $$(NF-5) } /\(Skipped\)$$/ { k++ } \
 		END { printf "tests: %d passed, %d failed, %d skipped\n", n - f - k, f, k }' \
-		$(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log
+		$(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log $(WINDOWS_BUILD)/ctest.log
 
 # The tests without the desktop program, built with AddressSanitizer and UBSan.
 sanitize: deps
@@ -69,6 +72,22 @@ web: deps
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 		-DKORVANE_GUI=OFF -DKORVANE_TESTS=OFF >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# korvane-list.exe, cross-built with MinGW-w64 into $(WINDOWS_BUILD): the core's tests run
+# under Wine, its outputs compared with the Linux lister's of $(BUILD), and
+# $(WINDOWS_BUILD)/korvane-list-VERSION-windows-x86_64.zip packed.
+windows: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvane-list korvane-make-samples
+	@sh tools/windows.sh $(WINDOWS_BUILD) $(BUILD) $(JOBS)
+
+# korvane.exe for Windows, by hand and never by make test: Qt for Windows cross-built from
+# Debian's qt6-base source (once; about 8 minutes on 6 cores), then the program, into
+# $(WINDOWS_GUI_BUILD)/korvane/ with the DLLs it needs. WINDOWS_GUI_DISPLAY=:N also runs it
+# once under Wine on that X display and saves docs/windows-desktop.png.
+WINDOWS_GUI_BUILD ?= build-windows-gui
+WINDOWS_GUI_DISPLAY ?=
+windows-gui: configure
+	@sh tools/windows-gui.sh $(WINDOWS_GUI_BUILD) $(JOBS) $(WINDOWS_GUI_DISPLAY) $(if $(WINDOWS_GUI_DISPLAY),$(BUILD))
 
 # The main job on the first sample: the desktop program, or without a display its listing.
 run: build

@@ -118,3 +118,9 @@ void CReopenMessages::ShowAboutFile(std::string_view caption, std::string_view t
     if (!IsRepeated(caption, text))
         m_target.ShowAboutFile(caption, text, icon, strPath, nOsError);
 }
+
+void CReopenMessages::ShowNamingFile(std::string_view caption, std::string_view text,
+                                     MessageIcon icon, std::string_view strName) {
+    if (!IsRepeated(caption, text))
+        m_target.ShowNamingFile(caption, text, icon, strName);
+}

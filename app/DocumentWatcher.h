@@ -74,6 +74,11 @@ public:
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
     void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
                        std::string_view strPath, int nOsError) override;
+    void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                        std::string_view strName) override;
+    std::string FileNameInText(std::string_view strPath) const override {
+        return m_target.FileNameInText(strPath);
+    }
     void SetReopening(bool bReopening) { m_bReopening = bReopening; }
     // The file opened, or another one did: its next failure is news again.
     void Forget() { m_shown.clear(); }

@@ -466,11 +466,18 @@ void EndCleanlyOnSignals(CKorvaneApp& app) {
 
 int KorvaneMain(int argc, char* argv[]) {
     IgnoreRelativeBaseFolders();
-    const CCommandLineInfo cmdInfo = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    // The command line says which application object to make (none with a window for --help,
+    // --version or a bad command line, which need no display), and translators need one.
+    const std::vector<std::string> args(argv, argv + argc);
+    CCommandLineInfo cmdInfo = ParseCommandLine(args);
     SetApplicationNames();
     if (cmdInfo.RunsWithoutWindow()) {
         QCoreApplication app(argc, argv);
         InstallTranslators(SystemLanguage());
+        // The parser words what is wrong as it reads: read a bad command line once more, in
+        // the language the program now speaks.
+        if (cmdInfo.m_nShellCommand == CCommandLineInfo::BadCommandLine)
+            cmdInfo = ParseCommandLine(args);
         return RunWithoutWindow(cmdInfo);
     }
     std::optional<QApplication> app;

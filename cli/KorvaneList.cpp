@@ -45,6 +45,9 @@ constexpr int kExitUsage = 2;
 
 // Why OUT or standard output is refused: it is the very file being listed.
 constexpr std::string_view kInputIsOutput = "input file is output file";
+// Why standard output is refused where the system cannot tell which file it is.
+constexpr std::string_view kOutputUnknown =
+    "standard output is a file that cannot be told from this one";
 
 constexpr std::string_view kUsage =
     "Usage: korvane-list [-e N] [--format FORMAT] [-o OUT | --output-dir DIR] FILE...\n";
@@ -245,9 +248,15 @@ FILE_IDENTITY IdentityOfFile(const std::string& strFile) {
     return strFile == kStandardInputName ? IdentityOfDescriptor(0) : IdentityOfPath(strFile);
 }
 
-// Whether standard output is the file strFile leads to (or, once read, was read from).
-bool IsStandardOutput(const FILE_IDENTITY& idOut, const FILE_IDENTITY& idFile) {
-    return idOut.bRegular && IsSameFile(idOut, idFile);
+// Whether standard output is the file strFile leads to (or, once read, was read from), and
+// the text that refuses it. A file that nothing tells apart from the design may be it.
+std::optional<std::string_view> StandardOutputRefusal(const FILE_IDENTITY& idOut,
+                                                      const FILE_IDENTITY& idFile) {
+    if (IsUnknownFile(idOut))
+        return kOutputUnknown;
+    if (idOut.bRegular && IsSameFile(idOut, idFile))
+        return kInputIsOutput;
+    return std::nullopt;
 }
 
 // The content of one design in the chosen format, as the export sequence writes it into a
@@ -338,8 +347,8 @@ int ListToStandardOutput(const Options& options) {
     const FILE_IDENTITY idOut = IdentityOfDescriptor(1);
     bool bFailed = false;
     for (const std::string& strFile : options.files) {
-        if (IsStandardOutput(idOut, IdentityOfFile(strFile))) {
-            PrintMessage(strFile, kInputIsOutput);
+        if (const auto refusal = StandardOutputRefusal(idOut, IdentityOfFile(strFile))) {
+            PrintMessage(strFile, *refusal);
             bFailed = true;
         }
     }
@@ -372,8 +381,8 @@ int ListToStandardOutput(const Options& options) {
             continue;
         }
         // Renamed onto standard output since the look above.
-        if (IsStandardOutput(idOut, doc.GetFileIdentity())) {
-            PrintMessage(strFile, kInputIsOutput);
+        if (const auto refusal = StandardOutputRefusal(idOut, doc.GetFileIdentity())) {
+            PrintMessage(strFile, *refusal);
             bFailed = true;
             continue;
         }
@@ -426,8 +435,9 @@ int ReportExport(const ExportResult& result, const std::string& strOutput,
 // LF line ends. Standard output may not be FILE.
 int WriteToStandardOutput(const Options& options, CKorvaneDoc& doc, const std::string& strFile,
                           CConsoleMessageBox& messages) {
-    if (IsStandardOutput(IdentityOfDescriptor(1), doc.GetFileIdentity())) {
-        PrintMessage(strFile, kInputIsOutput);
+    if (const auto refusal =
+            StandardOutputRefusal(IdentityOfDescriptor(1), doc.GetFileIdentity())) {
+        PrintMessage(strFile, *refusal);
         return kExitFailed;
     }
     CStdioFile out(1, "standard output", FileTypeOf(options.format));
@@ -572,7 +582,29 @@ int PrintText(std::string_view text) {
 
 } // namespace
 
+#ifdef __MINGW32__
+// Windows shells leave wildcards to the program: "*.td4" is expanded by the C runtime as a
+// POSIX shell expands it (a name that matches nothing stays as it was given).
+extern "C" {
+int _dowildcard = -1;
+}
+#endif
+
+// Windows gives the command line in UTF-16; each argument is taken as UTF-8, as names are
+// held everywhere else, so that any name reaches the file it names.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** wargv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(Utf8OfUtf16(reinterpret_cast<const char16_t*>(wargv[i])));
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    char** argv = pointers.data();
+#else
 int main(int argc, char** argv) {
+#endif
     try {
 #ifdef _WIN32
         _setmode(0, _O_BINARY);

@@ -32,29 +32,31 @@ ExportResult Failed(CMessageBox* pMessages, const CSaveFile& file, CSaveFile::St
     }
     if (!pMessages)
         return result;
+    // Each message names the file as it stands in the text, so that a front end that
+    // translates finds the message's form.
     switch (result.outcome) {
-    case ExportOutcome::closeFailed:
-        pMessages->Show(kAppTitle, DiskFullText(pMessages->FileNameInText(strPath)),
-                        MessageIcon::stop);
+    case ExportOutcome::closeFailed: {
+        const std::string strName = pMessages->FileNameInText(strPath);
+        pMessages->ShowNamingFile(kAppTitle, DiskFullText(strName), MessageIcon::stop, strName);
         break;
-    case ExportOutcome::designName:
-        pMessages->Show(kAppTitle, DesignNameText(pMessages->FileNameInText(strPath)),
-                        MessageIcon::exclamation);
+    }
+    case ExportOutcome::designName: {
+        const std::string strName = pMessages->FileNameInText(strPath);
+        pMessages->ShowNamingFile(kAppTitle, DesignNameText(strName), MessageIcon::exclamation,
+                                  strName);
         break;
+    }
     case ExportOutcome::notAFile:
-        pMessages->Show(kAppTitle,
-                        std::string(kErrorCreatingOutputFile) + ": " +
-                            std::string(kNotRegularFileText),
-                        MessageIcon::information);
+        pMessages->Show(kAppTitle, kCreatingNotRegularFileText, MessageIcon::information);
         break;
     default:
-        pMessages->Show(
-            kAppTitle,
-            result.strKeptFileMovedTo.empty()
-                ? std::string(kErrorCreatingOutputFile)
-                : std::string(kErrorCreatingOutputFile) + ": " +
-                      KeptFileMovedText(pMessages->FileNameInText(result.strKeptFileMovedTo)),
-            MessageIcon::information);
+        if (result.strKeptFileMovedTo.empty()) {
+            pMessages->Show(kAppTitle, kErrorCreatingOutputFile, MessageIcon::information);
+            break;
+        }
+        const std::string strName = pMessages->FileNameInText(result.strKeptFileMovedTo);
+        pMessages->ShowNamingFile(kAppTitle, CreatingKeptFileMovedText(strName),
+                                  MessageIcon::information, strName);
         break;
     }
     return result;
@@ -111,7 +113,7 @@ std::string ExportFailureText(const ExportResult& result, std::string_view strRe
         return strDesignNameRefusal.empty() ? std::string(kWillNotWriteOverDesign)
                                             : strCreating + std::string(strDesignNameRefusal);
     case ExportOutcome::notAFile:
-        return strCreating + std::string(kNotRegularFileText);
+        return std::string(kCreatingNotRegularFileText);
     case ExportOutcome::cannotCreate:
         return strCreating + SystemErrorText(result.nOsError);
     case ExportOutcome::writeFailed:

@@ -27,12 +27,17 @@ bool CFile::OpenForReading(const std::string& strPath) {
     Close();
     m_nOsError = 0;
 #ifdef _WIN32
+    if (NativePath(strPath).empty()) {
+        m_nOsError = strPath.empty() ? ENOENT : EILSEQ; // no text, so no Windows name
+        return false;
+    }
     // Others may read the design while it is open, but not write it.
     int fd = -1;
     errno_t err =
         _wsopen_s(&fd, NativePath(strPath).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, _S_IREAD);
     if (err != 0) {
-        m_nOsError = err;
+        // Windows refuses a folder as it refuses a file it may not read; say which it is.
+        m_nOsError = err == EACCES && IdentityOfPath(strPath).bFolder ? EISDIR : err;
         return false;
     }
     struct _stat64 st;

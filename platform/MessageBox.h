@@ -21,6 +21,13 @@ public:
                                std::string_view /*strPath*/, int /*nOsError*/) {
         Show(caption, text, icon);
     }
+    // A message whose text names a file: strName is the name as it stands in the text
+    // (FileNameInText). A front end that translates finds the text's form by it. By default
+    // the text alone.
+    virtual void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                                std::string_view /*strName*/) {
+        Show(caption, text, icon);
+    }
     // A file's name as this front end shows it inside a message: as it is, unless the
     // front end must keep control characters in a name from acting on its output.
     virtual std::string FileNameInText(std::string_view strPath) const {

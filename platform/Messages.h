@@ -56,6 +56,14 @@ inline std::string DesignNameText(std::string_view strFile) {
 inline std::string KeptFileMovedText(std::string_view strNow) {
     return "what was moved there meanwhile is now " + std::string(strNow);
 }
+// The window's message where that happened: "Error creating output file: what was moved
+// there meanwhile is now OUT".
+inline std::string CreatingKeptFileMovedText(std::string_view strNow) {
+    return std::string(kErrorCreatingOutputFile) + ": " + KeptFileMovedText(strNow);
+}
+// The message where the output is a pipe, a socket or a device.
+inline constexpr std::string_view kCreatingNotRegularFileText =
+    QT_TRANSLATE_NOOP("Messages", "Error creating output file: Not a regular file");
 
 // "Cannot open FILE.\nREASON." and "Cannot read FILE.\nREASON.", the reason being the
 // system's.
@@ -173,4 +181,8 @@ inline constexpr std::string_view kNumberedTexts[] = {
     QT_TRANSLATE_NOOP("Messages", "Cannot open %1.\n%2."),
     QT_TRANSLATE_NOOP("Messages", "Cannot read %1.\n%2."),
     QT_TRANSLATE_NOOP("Messages", "what was moved there meanwhile is now %1"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Error creating output file: what was moved there meanwhile is now %1"),
+    QT_TRANSLATE_NOOP("Messages", "%1: will not write over a track design"),
+    QT_TRANSLATE_NOOP("Messages", "Disk full while accessing %1."),
 };

@@ -1,11 +1,69 @@
 #include "platform/Path.h"
 
+#include "platform/Utf8.h"
+
 std::filesystem::path NativePath(const std::string& strPath) {
 #ifdef _WIN32
-    return std::filesystem::path(std::u8string(strPath.begin(), strPath.end()));
+    std::u16string name;
+    if (!Utf16OfUtf8(strPath, name))
+        return {};
+    return std::filesystem::path(std::wstring(name.begin(), name.end()));
 #else
     return std::filesystem::path(strPath);
 #endif
+}
+
+std::string Utf8OfUtf16(std::u16string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        std::uint32_t cp = name[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+            name[i + 1] <= 0xDFFF)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (name[++i] - 0xDC00);
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool Utf16OfUtf8(std::string_view name, std::u16string& out) {
+    out.clear();
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        std::uint32_t cp = 0;
+        std::size_t n = DecodeUtf8(name, i, cp);
+        if (n == 0) {
+            // A surrogate alone, as Utf8OfUtf16 writes one: ED A0 80 to ED BF BF.
+            const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(name[k]); };
+            if (i + 3 > name.size() || byte(i) != 0xED || byte(i + 1) < 0xA0 ||
+                byte(i + 1) > 0xBF || (byte(i + 2) & 0xC0) != 0x80)
+                return false;
+            cp = 0xD000u | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+            n = 3;
+        }
+        if (cp >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+        i += n;
+    }
+    return true;
 }
 
 std::string JoinPath(const std::string& strFolder, const std::string& strName) {

@@ -6,8 +6,17 @@
 #include <string>
 #include <string_view>
 
-// The system's form of a path for opening files.
+// The system's form of a path for opening files. On Windows, a name that is no text (which
+// no name from the command line is) gives an empty path, which opens nothing: that file's
+// failure, never an exception.
 std::filesystem::path NativePath(const std::string& strPath);
+
+// Windows names are UTF-16 and may hold a surrogate without its partner; such a name is
+// held as UTF-8 with that surrogate written as any other code point (three bytes), so that
+// every name converts there and back unchanged.
+std::string Utf8OfUtf16(std::u16string_view name);
+// The UTF-16 name of such bytes; false where they are not UTF-8 (a surrogate alone allowed).
+bool Utf16OfUtf8(std::string_view name, std::u16string& out);
 
 // The name inside the folder, with one separator between them unless the folder already
 // ends in one.

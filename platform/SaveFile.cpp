@@ -13,8 +13,12 @@
 #include <utility>
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -384,6 +388,32 @@ int ErrnoOfLastError() {
     }
 }
 
+// The absolute form of a path with backslashes only, as ReplaceFileW and MoveFileExW take
+// them; empty where there is none.
+std::string AbsolutePath(const std::string& strPath) {
+    const std::wstring name = NativePath(strPath).wstring();
+    if (name.empty())
+        return {};
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return {};
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    std::u16string out(full.begin(), full.end());
+    for (char16_t& c : out) {
+        if (c == u'/')
+            c = u'\\';
+    }
+    return Utf8OfUtf16(out);
+}
+
 #endif
 
 } // namespace
@@ -741,13 +771,19 @@ CSaveFile::Status CSaveFile::PutInPlaceByRename() {
 
 #else // _WIN32
 
+// OUT is looked at through any links, as the system opens it: the file a link leads to is
+// the one replaced, under its own final path, so that the link stays a link.
 CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
     const FILE_IDENTITY idOut = IdentityOfPath(strPath);
     if (IsKept(idOut))
         return Fail(refused, 0);
     if (HasRefusedExtension(strPath))
         return Fail(designName, 0);
-    if (idOut.bKnown && !idOut.bRegular) {
+    if (idOut.bFolder)
+        return Fail(cannotCreate, EISDIR);
+    const bool bExists = idOut.bKnown || !idOut.strFinalPath.empty();
+    if (bExists && !idOut.bRegular) {
+        // A device such as NUL or a console: written as it is.
         int fd = -1;
         const errno_t err = _wsopen_s(&fd, NativePath(strPath).c_str(), _O_WRONLY | _O_BINARY,
                                       _SH_DENYNO, _S_IWRITE);
@@ -758,15 +794,21 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
         m_file.emplace(fd, strPath, m_nType);
         return ok;
     }
-    m_bReplace = idOut.bKnown;
-    m_strTarget = strPath;
+    std::string strTarget =
+        bExists && !idOut.strFinalPath.empty() ? idOut.strFinalPath : AbsolutePath(strPath);
+    if (strTarget.empty())
+        return Fail(cannotCreate, NativePath(strPath).empty() ? EILSEQ : ENOENT);
+    if (HasRefusedExtension(strTarget))
+        return Fail(designName, 0);
+    m_bReplace = bExists;
+    m_strTarget = std::move(strTarget);
     return CreateNew(strPath);
 }
 
 CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
     const std::string strFolder = SplitPath(m_strTarget).first;
     for (int nAttempt = 0; nAttempt < 100; ++nAttempt) {
-        const std::string strNew = JoinPath(strFolder, NewFileName());
+        const std::string strNew = strFolder + "\\" + NewFileName();
         int fd = -1;
         const errno_t err =
             _wsopen_s(&fd, NativePath(strNew).c_str(), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL,

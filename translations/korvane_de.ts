@@ -494,6 +494,22 @@ Tatsächlich = %2</translation>
         <source>what was moved there meanwhile is now %1</source>
         <translation>was inzwischen dorthin verschoben wurde, ist jetzt %1</translation>
     </message>
+    <message>
+        <source>Error creating output file: Not a regular file</source>
+        <translation>Fehler beim Anlegen der Ausgabedatei: Keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>Error creating output file: what was moved there meanwhile is now %1</source>
+        <translation>Fehler beim Anlegen der Ausgabedatei: was inzwischen dorthin verschoben wurde, ist jetzt %1</translation>
+    </message>
+    <message>
+        <source>%1: will not write over a track design</source>
+        <translation>%1: ein Streckenentwurf wird nie überschrieben</translation>
+    </message>
+    <message>
+        <source>Disk full while accessing %1.</source>
+        <translation>Der Datenträger war beim Zugriff auf %1 voll.</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>
@@ -784,9 +800,12 @@ Tatsächlich = %2</translation>
         <source>Filter by name or ride type</source>
         <translation>Nach Name oder Bahntyp filtern</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%v of %m designs</source>
-        <translation>%v von %m Streckenentwürfen</translation>
+        <translation>
+            <numerusform>%v von %m Streckenentwurf</numerusform>
+            <numerusform>%v von %m Streckenentwürfen</numerusform>
+        </translation>
     </message>
     <message>
         <source>Open a folder to see its designs side by side.</source>
@@ -796,17 +815,26 @@ Tatsächlich = %2</translation>
         <source>1 design</source>
         <translation>1 Streckenentwurf</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 designs</source>
-        <translation>%1 Streckenentwürfe</translation>
+        <translation>
+            <numerusform>%1 Streckenentwurf</numerusform>
+            <numerusform>%1 Streckenentwürfe</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of %2 designs</source>
-        <translation>%1 von %2 Streckenentwürfen</translation>
+        <translation>
+            <numerusform>%1 Streckenentwurf von %2</numerusform>
+            <numerusform>%1 Streckenentwürfe von %2</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Stopped: %1 of %2 designs read.</source>
-        <translation>Angehalten: %1 von %2 Streckenentwürfen gelesen.</translation>
+        <translation>
+            <numerusform>Angehalten: %1 Streckenentwurf von %2 gelesen.</numerusform>
+            <numerusform>Angehalten: %1 Streckenentwürfe von %2 gelesen.</numerusform>
+        </translation>
     </message>
     <message>
         <source>The folder %1 is gone.</source>
@@ -1080,9 +1108,12 @@ Try &apos;%1 --help&apos; for more information.
         <source>Segments %1 to %2</source>
         <translation>Segmente %1 bis %2</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 segments</source>
-        <translation>%1 Segmente</translation>
+        <translation>
+            <numerusform>%1 Segment</numerusform>
+            <numerusform>%1 Segmente</numerusform>
+        </translation>
     </message>
     <message>
         <source>elevation %1</source>

@@ -494,6 +494,22 @@ Obtenue = %2</translation>
         <source>what was moved there meanwhile is now %1</source>
         <translation>ce qui y a été déplacé entre-temps est maintenant %1</translation>
     </message>
+    <message>
+        <source>Error creating output file: Not a regular file</source>
+        <translation>Erreur lors de la création du fichier de sortie&#xa0;: pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Error creating output file: what was moved there meanwhile is now %1</source>
+        <translation>Erreur lors de la création du fichier de sortie&#xa0;: ce qui y a été déplacé entre-temps est maintenant %1</translation>
+    </message>
+    <message>
+        <source>%1: will not write over a track design</source>
+        <translation>%1&#xa0;: un tracé n’est jamais écrasé</translation>
+    </message>
+    <message>
+        <source>Disk full while accessing %1.</source>
+        <translation>Disque plein lors de l’accès à %1.</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>
@@ -784,9 +800,12 @@ Obtenue = %2</translation>
         <source>Filter by name or ride type</source>
         <translation>Filtrer par nom ou type d’attraction</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%v of %m designs</source>
-        <translation>%v tracés sur %m</translation>
+        <translation>
+            <numerusform>%v sur %m tracé</numerusform>
+            <numerusform>%v sur %m tracés</numerusform>
+        </translation>
     </message>
     <message>
         <source>Open a folder to see its designs side by side.</source>
@@ -796,17 +815,26 @@ Obtenue = %2</translation>
         <source>1 design</source>
         <translation>1 tracé</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 designs</source>
-        <translation>%1 tracés</translation>
+        <translation>
+            <numerusform>%1 tracé</numerusform>
+            <numerusform>%1 tracés</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of %2 designs</source>
-        <translation>%1 tracés sur %2</translation>
+        <translation>
+            <numerusform>%1 tracé sur %2</numerusform>
+            <numerusform>%1 tracés sur %2</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Stopped: %1 of %2 designs read.</source>
-        <translation>Arrêté&#xa0;: %1 tracés lus sur %2.</translation>
+        <translation>
+            <numerusform>Arrêté&#xa0;: %1 tracé lu sur %2.</numerusform>
+            <numerusform>Arrêté&#xa0;: %1 tracés lus sur %2.</numerusform>
+        </translation>
     </message>
     <message>
         <source>The folder %1 is gone.</source>
@@ -1080,9 +1108,12 @@ Saisissez «&#xa0;%1 --help&#xa0;» pour plus d’informations.
         <source>Segments %1 to %2</source>
         <translation>Segments %1 à %2</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 segments</source>
-        <translation>%1 segments</translation>
+        <translation>
+            <numerusform>%1 segment</numerusform>
+            <numerusform>%1 segments</numerusform>
+        </translation>
     </message>
     <message>
         <source>elevation %1</source>

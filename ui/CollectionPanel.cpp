@@ -89,7 +89,7 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     m_ctlFilter->setAccessibleName(LoadString(IDS_COLLECTION_FILTER));
     m_ctlFilter->setClearButtonEnabled(true);
     m_ctlProgress->setObjectName(QStringLiteral("IDC_COLLECTION_PROGRESS"));
-    m_ctlProgress->setFormat(LoadString(IDS_COLLECTION_PROGRESS));
+    m_ctlProgress->setFormat(LoadString(IDS_COLLECTION_PROGRESS, 0));
     m_ctlProgress->setTextVisible(true);
     m_ctlCancel->setObjectName(QStringLiteral("IDC_COLLECTION_CANCEL"));
     m_ctlStatus->setObjectName(QStringLiteral("IDC_COLLECTION_STATUS"));
@@ -235,6 +235,7 @@ void CCollectionPanel::StartLoad(bool bKeepUnchanged) {
 }
 
 void CCollectionPanel::OnListed(int nToRead) {
+    m_ctlProgress->setFormat(LoadString(IDS_COLLECTION_PROGRESS, nToRead));
     m_ctlProgress->setRange(0, nToRead);
     m_ctlProgress->setValue(0);
 }
@@ -361,17 +362,18 @@ void CCollectionPanel::UpdateStatus() {
             LoadString(m_bEverFound ? IDS_COLLECTION_FOLDER_GONE : IDS_COLLECTION_NOT_FOLDER)
                 .arg(FromPath(m_strFolder));
     } else if (m_bCancelled) {
+        const int nRead = m_loader.GetRead();
         strStatus =
-            LoadString(IDS_COLLECTION_CANCELLED).arg(m_loader.GetRead()).arg(m_loader.GetToRead());
+            LoadString(IDS_COLLECTION_CANCELLED, nRead).arg(nRead).arg(m_loader.GetToRead());
     } else if (!m_loader.IsLoading()) {
         const int nRows = m_model.rowCount();
         const int nShown = m_filter.rowCount();
         if (nShown != nRows)
-            strStatus = LoadString(IDS_COLLECTION_FILTERED).arg(nShown).arg(nRows);
+            strStatus = LoadString(IDS_COLLECTION_FILTERED, nShown).arg(nShown).arg(nRows);
         else if (nRows == 1)
             strStatus = LoadString(IDS_COLLECTION_COUNT_ONE);
         else
-            strStatus = LoadString(IDS_COLLECTION_COUNT).arg(nRows);
+            strStatus = LoadString(IDS_COLLECTION_COUNT, nRows).arg(nRows);
     }
     m_ctlStatus->setText(strStatus);
 }

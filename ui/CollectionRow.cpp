@@ -160,15 +160,29 @@ std::size_t CChartRecording::MemoryUse() const {
 }
 
 void StampRow(COLLECTION_ROW& row) {
+    constexpr std::int64_t kNanoseconds = 1000000000;
+#ifdef _WIN32
+    // Windows gives whole seconds here.
+    struct _stat64 st {};
+    const bool bStat = _wstat64(NativePath(row.strPath).c_str(), &st) == 0;
+#else
     struct stat st {};
-    if (::stat(row.strPath.c_str(), &st) != 0) {
+    const bool bStat = ::stat(row.strPath.c_str(), &st) == 0;
+#endif
+    if (!bStat) {
         row.nSize = -1;
         row.nModified = row.nChanged = 0;
         return;
     }
     row.nSize = static_cast<std::int64_t>(st.st_size);
-    row.nModified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    row.nChanged = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+#ifdef _WIN32
+    row.nModified = static_cast<std::int64_t>(st.st_mtime) * kNanoseconds;
+    row.nChanged = static_cast<std::int64_t>(st.st_ctime) * kNanoseconds;
+#else
+    row.nModified =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNanoseconds + st.st_mtim.tv_nsec;
+    row.nChanged = static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNanoseconds + st.st_ctim.tv_nsec;
+#endif
 }
 
 namespace {

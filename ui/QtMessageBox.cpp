@@ -74,12 +74,17 @@ void CQtMessageBox::ShowAboutFile(std::string_view caption, std::string_view tex
     ShowBox(caption, CoreText(text, {FileNameInText(strPath), strReason}), icon, strInformative);
 }
 
+void CQtMessageBox::ShowNamingFile(std::string_view caption, std::string_view text,
+                                   MessageIcon icon, std::string_view strName) {
+    ShowBox(caption, CoreText(text, {strName}), icon, QString());
+}
+
 void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,
-                      std::string_view text, MessageIcon icon) {
-    if (dynamic_cast<CQtMessageBox*>(&messages) != nullptr) {
-        CQtMessageBox owned(pOwner);
-        owned.Show(caption, text, icon);
-    } else {
-        messages.Show(caption, text, icon);
-    }
+                      std::string_view text, MessageIcon icon, std::string_view strName) {
+    CQtMessageBox owned(pOwner);
+    CMessageBox& shown = dynamic_cast<CQtMessageBox*>(&messages) != nullptr ? owned : messages;
+    if (strName.empty())
+        shown.Show(caption, text, icon);
+    else
+        shown.ShowNamingFile(caption, text, icon, strName);
 }

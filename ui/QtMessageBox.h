@@ -15,6 +15,9 @@ public:
     // The same, with the file's name and the system's reason as the box's informative text.
     void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
                        std::string_view strPath, int nOsError) override;
+    // The text in the window's language, translated by its form around the file's name.
+    void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                        std::string_view strName) override;
 
     // The width a box needs for the whole of its caption in the title bar, with the window
     // buttons beside it.
@@ -28,9 +31,10 @@ private:
 };
 
 // Shows a message through messages; when that is the desktop's message box, the box is
-// owned by pOwner (a dialog's messages belong to the dialog).
+// owned by pOwner (a dialog's messages belong to the dialog). A text that names a file gives
+// the name as strName (see CMessageBox::ShowNamingFile).
 void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,
-                      std::string_view text, MessageIcon icon);
+                      std::string_view text, MessageIcon icon, std::string_view strName = {});
 
 // The messages of one command of the core, each shown as ShowOwnedMessage shows it.
 class COwnedMessageBox : public CMessageBox {
@@ -39,6 +43,13 @@ public:
         : m_messages(messages), m_pOwner(pOwner) {}
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
         ShowOwnedMessage(m_messages, m_pOwner, caption, text, icon);
+    }
+    void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                        std::string_view strName) override {
+        ShowOwnedMessage(m_messages, m_pOwner, caption, text, icon, strName);
+    }
+    std::string FileNameInText(std::string_view strPath) const override {
+        return m_messages.FileNameInText(strPath);
     }
 
 private:

@@ -57,12 +57,12 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_COLLECTION_TITLE, QT_TRANSLATE_NOOP("StringTable", "Collection")},
     {IDS_COLLECTION_SUBFOLDERS, QT_TRANSLATE_NOOP("StringTable", "Include &subfolders")},
     {IDS_COLLECTION_FILTER, QT_TRANSLATE_NOOP("StringTable", "Filter by name or ride type")},
-    {IDS_COLLECTION_PROGRESS, QT_TRANSLATE_NOOP("StringTable", "%v of %m designs")},
+    {IDS_COLLECTION_PROGRESS, QT_TRANSLATE_N_NOOP("StringTable", "%v of %m designs")},
     {IDS_COLLECTION_NONE, QT_TRANSLATE_NOOP("StringTable", "Open a folder to see its designs side by side.")},
     {IDS_COLLECTION_COUNT_ONE, QT_TRANSLATE_NOOP("StringTable", "1 design")},
-    {IDS_COLLECTION_COUNT, QT_TRANSLATE_NOOP("StringTable", "%1 designs")},
-    {IDS_COLLECTION_FILTERED, QT_TRANSLATE_NOOP("StringTable", "%1 of %2 designs")},
-    {IDS_COLLECTION_CANCELLED, QT_TRANSLATE_NOOP("StringTable", "Stopped: %1 of %2 designs read.")},
+    {IDS_COLLECTION_COUNT, QT_TRANSLATE_N_NOOP("StringTable", "%1 designs")},
+    {IDS_COLLECTION_FILTERED, QT_TRANSLATE_N_NOOP("StringTable", "%1 of %2 designs")},
+    {IDS_COLLECTION_CANCELLED, QT_TRANSLATE_N_NOOP("StringTable", "Stopped: %1 of %2 designs read.")},
     {IDS_COLLECTION_FOLDER_GONE, QT_TRANSLATE_NOOP("StringTable", "The folder %1 is gone.")},
     {IDS_COLLECTION_NOT_FOLDER, QT_TRANSLATE_NOOP("StringTable", "%1 is not a folder that can be read.")},
     {IDS_COLLECTION_COL_NAME, QT_TRANSLATE_NOOP("StringTable", "Name")},
@@ -144,7 +144,7 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_START_EXAMPLE, QT_TRANSLATE_NOOP("StringTable", "Open an example design (%1)")},
     {IDS_SPOKEN_SEGMENT, QT_TRANSLATE_NOOP("StringTable", "Segment %1")},
     {IDS_SPOKEN_SEGMENTS, QT_TRANSLATE_NOOP("StringTable", "Segments %1 to %2")},
-    {IDS_SPOKEN_RUN, QT_TRANSLATE_NOOP("StringTable", "%1 segments")},
+    {IDS_SPOKEN_RUN, QT_TRANSLATE_N_NOOP("StringTable", "%1 segments")},
     {IDS_SPOKEN_ELEVATION, QT_TRANSLATE_NOOP("StringTable", "elevation %1")},
     {IDS_SPOKEN_ELEVATIONS, QT_TRANSLATE_NOOP("StringTable", "elevation %1 to %2")},
     {IDS_SPOKEN_TOO_HIGH, QT_TRANSLATE_NOOP("StringTable", "too high")},
@@ -186,10 +186,10 @@ std::string_view StringText(int nID) {
     return {};
 }
 
-QString LoadString(int nID) {
+QString LoadString(int nID, int nCount) {
     for (const STRING_ENTRY& entry : kStrings) {
         if (entry.nID == nID)
-            return QCoreApplication::translate("StringTable", entry.pszText);
+            return QCoreApplication::translate("StringTable", entry.pszText, nullptr, nCount);
     }
     return {};
 }

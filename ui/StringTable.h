@@ -61,12 +61,12 @@ enum : int {
     IDS_COLLECTION_TITLE,
     IDS_COLLECTION_SUBFOLDERS,
     IDS_COLLECTION_FILTER,
-    IDS_COLLECTION_PROGRESS, // QProgressBar's %v and %m
+    IDS_COLLECTION_PROGRESS, // QProgressBar's %v and %m; counted by %m
     IDS_COLLECTION_NONE,
     IDS_COLLECTION_COUNT_ONE,
-    IDS_COLLECTION_COUNT,       // %1: designs
-    IDS_COLLECTION_FILTERED,    // %1: designs shown, %2: designs
-    IDS_COLLECTION_CANCELLED,   // %1: designs read, %2: designs to read
+    IDS_COLLECTION_COUNT,       // %1: designs; counted by %1
+    IDS_COLLECTION_FILTERED,    // %1: designs shown, %2: designs; counted by %1
+    IDS_COLLECTION_CANCELLED,   // %1: designs read, %2: designs to read; counted by %1
     IDS_COLLECTION_FOLDER_GONE, // %1: the folder
     IDS_COLLECTION_NOT_FOLDER,  // %1: the folder
     IDS_COLLECTION_COL_NAME,
@@ -131,7 +131,7 @@ enum : int {
     IDS_START_EXAMPLE,     // %1: the example's file name
     IDS_SPOKEN_SEGMENT,    // %1
     IDS_SPOKEN_SEGMENTS,   // %1 to %2
-    IDS_SPOKEN_RUN,        // %1: how many
+    IDS_SPOKEN_RUN,        // %1: how many; counted by %1
     IDS_SPOKEN_ELEVATION,  // %1
     IDS_SPOKEN_ELEVATIONS, // %1 to %2
     IDS_SPOKEN_TOO_HIGH,
@@ -160,8 +160,10 @@ enum : int {
 // It allocates nothing, so it serves where memory has run out.
 std::string_view StringText(int nID);
 
-// The same text as a QString.
-QString LoadString(int nID);
+// The same text as a QString. A text that counts something (marked QT_TRANSLATE_N_NOOP)
+// takes the count as nCount, which chooses its form by each language's own rule; its English
+// is written as it always reads, whatever the count.
+QString LoadString(int nID, int nCount = -1);
 
 // The text of nID with %1 to %9 replaced by the arguments in their order, as bytes: a path
 // that is not valid text is written as it was given. A placeholder without an argument

@@ -108,7 +108,7 @@ QString CTrackListModel::SpokenText(const QString& strLine) {
     else
         words << LoadString(IDS_SPOKEN_SEGMENT).arg(number(range[0]));
     if (fields.size() >= 3)
-        words << LoadString(IDS_SPOKEN_RUN).arg(number(fields[1]));
+        words << LoadString(IDS_SPOKEN_RUN, fields[1].trimmed().toInt()).arg(number(fields[1]));
 
     QString strName = fields.constLast();
     QString strElevation;

@@ -59,6 +59,8 @@ private slots:
     void parse();
     void asAProcess_data();
     void asAProcess();
+    void aBadCommandLineInTheLanguage_data();
+    void aBadCommandLineInTheLanguage();
     void withoutADisplay_data();
     void withoutADisplay();
     void helpAllAddsTheToolkitOptions();
@@ -187,6 +189,34 @@ void CommandLineTest::asAProcess() {
     if (!err.isEmpty())
         QVERIFY2(result.strErr.contains(err), qPrintable(result.strErr));
     QCOMPARE(result.strErr.contains("window: "), window);
+}
+
+void CommandLineTest::aBadCommandLineInTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("err");
+    // The parser's own words come from Qt's translations, the rest from the program's.
+    QTest::newRow("de, an unknown switch")
+        << "de" << QStringList({"-bogus"})
+        << "korvane: Unbekannte Option 'bogus'.\n"
+           "\u00bbkorvane --help\u00ab gibt weitere Informationen.\n";
+    QTest::newRow("fr, printing without a file")
+        << "fr" << QStringList({"-p"})
+        << "korvane\u00a0: L\u2019impression a besoin du fichier \u00e0 imprimer.\n"
+           "Saisissez \u00ab\u00a0korvane --help\u00a0\u00bb pour plus d\u2019informations.\n";
+}
+
+// Read before the language is known, and said in it all the same.
+void CommandLineTest::aBadCommandLineInTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, args);
+    QFETCH(QString, err);
+    QTemporaryDir root;
+    const RUN_RESULT result = Run(kKorvane, args, root.path(), {"LC_ALL", "LC_MESSAGES", "LANG"},
+                                  {"LANGUAGE=" + language});
+    QCOMPARE(result.nExitCode, 1);
+    QCOMPARE(result.strOut, QString());
+    QCOMPARE(result.strErr, err);
 }
 
 void CommandLineTest::withoutADisplay_data() {

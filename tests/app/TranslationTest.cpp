@@ -11,6 +11,7 @@
 #include "ui/ElevationDlg.h"
 #include "ui/ExportDlg.h"
 #include "ui/ProfileDock.h"
+#include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
 #include "ui/Translation.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTranslator>
@@ -108,6 +110,11 @@ private slots:
     void dialogsFitTheirTexts_data();
     void dialogsFitTheirTexts();
     void coreTextsByTheirForm();
+    void fileMessagesByTheirForm_data();
+    void fileMessagesByTheirForm();
+    void countsByEachLanguagesRule_data();
+    void countsByEachLanguagesRule();
+    void anEmptyFolderCountsByTheLanguagesRule();
 };
 
 void TranslationTest::languageFromTheEnvironment_data() {
@@ -256,6 +263,8 @@ void TranslationTest::coreTextsByTheirForm() {
     InstallTranslators(QStringLiteral("de"));
     const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
     QCOMPARE(CoreText("Unexpected file format."), QStringLiteral("Unerwartetes Dateiformat."));
+    QCOMPARE(CoreText(kCreatingNotRegularFileText),
+             QStringLiteral("Fehler beim Anlegen der Ausgabedatei: Keine gewöhnliche Datei"));
     QCOMPARE(CoreText("Please enter an integer between 1 and 61."),
              QStringLiteral("Bitte geben Sie eine ganze Zahl zwischen 1 und 61 ein."));
     QCOMPARE(CoreText("Lowest 3 \u00b7 Highest 40 \u00b7 2 segments too high"),
@@ -274,6 +283,105 @@ void TranslationTest::coreTextsByTheirForm() {
     QCOMPARE(CoreText("Cannot open /tmp/2.td4.\nNo such file or directory."),
              QStringLiteral("Cannot open /tmp/2.td4.\nNo such file or directory."));
     QCOMPARE(CoreText("Lowest 3", {"Lowest 3"}), QStringLiteral("Lowest 3"));
+}
+
+void TranslationTest::fileMessagesByTheirForm_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // %1: the name
+    // A name with numbers and a colon in it, which stay part of it.
+    const std::string strName = "/tmp/3 Loops: Plan 2.txt";
+    const struct {
+        std::string strText;
+        const char* pszGerman;
+        const char* pszFrench;
+    } rows[] = {
+        {DiskFullText(strName), "Der Datenträger war beim Zugriff auf %1 voll.",
+         "Disque plein lors de l’accès à %1."},
+        {DesignNameText(strName), "%1: ein Streckenentwurf wird nie überschrieben",
+         "%1\u00a0: un tracé n’est jamais écrasé"},
+        {CreatingKeptFileMovedText(strName),
+         "Fehler beim Anlegen der Ausgabedatei: was inzwischen dorthin verschoben wurde, ist "
+         "jetzt %1",
+         "Erreur lors de la création du fichier de sortie\u00a0: ce qui y a été déplacé "
+         "entre-temps est maintenant %1"},
+    };
+    for (const auto& row : rows) {
+        const QString strText = QString::fromStdString(row.strText);
+        QTest::newRow(qPrintable("de: " + strText)) << "de" << strText << row.pszGerman;
+        QTest::newRow(qPrintable("fr: " + strText)) << "fr" << strText << row.pszFrench;
+    }
+}
+
+// The export's messages that name a file, in the box the window shows.
+void TranslationTest::fileMessagesByTheirForm() {
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    InstallTranslators(language);
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    const QString strName = QStringLiteral("/tmp/3 Loops: Plan 2.txt");
+    QString strShown;
+    WhenShown<QMessageBox>([&strShown](QMessageBox* pBox) {
+        strShown = pBox->text();
+        pBox->accept();
+    });
+    CQtMessageBox box;
+    box.ShowNamingFile("Vyx Track Korvane", text.toStdString(), MessageIcon::exclamation,
+                       strName.toStdString());
+    QCOMPARE(strShown, expected.arg(strName));
+}
+
+void TranslationTest::countsByEachLanguagesRule_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("nID");
+    QTest::addColumn<int>("nCount");
+    QTest::addColumn<QString>("expected"); // before its %1, %2 are filled
+    // French counts 0 as one, German as many; English reads as it always has.
+    QTest::newRow("fr 0") << "fr" << int(IDS_COLLECTION_COUNT) << 0 << "%1 tracé";
+    QTest::newRow("fr 2") << "fr" << int(IDS_COLLECTION_COUNT) << 2 << "%1 tracés";
+    QTest::newRow("de 0") << "de" << int(IDS_COLLECTION_COUNT) << 0 << "%1 Streckenentwürfe";
+    QTest::newRow("de 1") << "de" << int(IDS_COLLECTION_COUNT) << 1 << "%1 Streckenentwurf";
+    QTest::newRow("en 0") << "en" << int(IDS_COLLECTION_COUNT) << 0 << "%1 designs";
+    QTest::newRow("fr filtered 1")
+        << "fr" << int(IDS_COLLECTION_FILTERED) << 1 << "%1 tracé sur %2";
+    QTest::newRow("de filtered 3")
+        << "de" << int(IDS_COLLECTION_FILTERED) << 3 << "%1 Streckenentwürfe von %2";
+    QTest::newRow("en filtered 1")
+        << "en" << int(IDS_COLLECTION_FILTERED) << 1 << "%1 of %2 designs";
+    QTest::newRow("fr stopped 0") << "fr" << int(IDS_COLLECTION_CANCELLED) << 0
+                                  << "Arrêté\u00a0: %1 tracé lu sur %2.";
+    QTest::newRow("de stopped 1") << "de" << int(IDS_COLLECTION_CANCELLED) << 1
+                                  << "Angehalten: %1 Streckenentwurf von %2 gelesen.";
+    QTest::newRow("fr progress of 1")
+        << "fr" << int(IDS_COLLECTION_PROGRESS) << 1 << "%v sur %m tracé";
+    QTest::newRow("de progress of 1")
+        << "de" << int(IDS_COLLECTION_PROGRESS) << 1 << "%v von %m Streckenentwurf";
+    QTest::newRow("en progress of 1")
+        << "en" << int(IDS_COLLECTION_PROGRESS) << 1 << "%v of %m designs";
+    QTest::newRow("de run of 2") << "de" << int(IDS_SPOKEN_RUN) << 2 << "%1 Segmente";
+    QTest::newRow("en run of 2") << "en" << int(IDS_SPOKEN_RUN) << 2 << "%1 segments";
+}
+
+void TranslationTest::countsByEachLanguagesRule() {
+    QFETCH(QString, language);
+    QFETCH(int, nID);
+    QFETCH(int, nCount);
+    QFETCH(QString, expected);
+    InstallTranslators(language);
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    QCOMPARE(LoadString(nID, nCount), expected);
+}
+
+// The collection of a folder without designs, as it says so.
+void TranslationTest::anEmptyFolderCountsByTheLanguagesRule() {
+    InstallTranslators(QStringLiteral("fr"));
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    TempDir dir;
+    CCollectionPanel panel;
+    panel.ShowFolder(dir.path().string(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.IsLoading(), 20000);
+    QCOMPARE(panel.findChild<QLabel*>("IDC_COLLECTION_STATUS")->text(), QStringLiteral("0 tracé"));
 }
 
 KORVANE_QT_TEST_MAIN(TranslationTest)

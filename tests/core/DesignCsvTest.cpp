@@ -43,15 +43,17 @@ TEST(DesignCsvTest, RowsOfDesignsAndOfFailures) {
     TempDir dir;
     DiscardingMessageBox messages;
     CKorvaneDoc doc(messages);
+    std::string row;
+#ifndef _WIN32 // Windows takes no '"' in a name
     const std::string path =
         dir.Write("Line, \"one\".td4", td4::EncodeDesign(examples::kUnnamedHeaderBytes));
     ASSERT_EQ(OnOpenDocument(doc, path), OpenResult::opened);
 
-    std::string row;
     AppendDesignCsvRow(row, doc, 1, "d/Line, \"one\".td4");
     EXPECT_EQ(row, "\"d/Line, \"\"one\"\".td4\",\"Line, \"\"one\"\".td4\",true,"
                    "Miniature Railroad,Unknown (4ah),Unknown (22h),1,4,"
                    "3,1,1,0,0,0,0,0,0,true,0,0,1,0,0,0,,\r\n");
+#endif
 
     // Without segment lines the figures stay empty; the segments are still counted.
     ASSERT_EQ(OnOpenDocument(
@@ -82,13 +84,19 @@ TEST(DesignCsvTest, RowsOfEveryOutcome) {
         std::string error; // "": the design's own row
         std::string code;
     };
+    // The reason a name with control characters in it cannot be opened: Windows takes no
+    // such name at all.
+#ifdef _WIN32
+    const std::string kNoControlsInNames = "Invalid argument.";
+#else
+    const std::string kNoControlsInNames = "No such file or directory.";
+#endif
     const Case cases[] = {
         {"good.td4", "", ""},
         {"empty.td4", "empty file", "empty"},
         {"cut.td4", "Unexpected file format.", "unexpected-format"},
-        {"new\nline.td4", "Cannot open DIR/new\\nline.td4. No such file or directory.",
-         "cannot-open"},
-        {"tab\tand\x7f.td4", "Cannot open DIR/tab\\tand\\x7f.td4. No such file or directory.",
+        {"new\nline.td4", "Cannot open DIR/new\\nline.td4. " + kNoControlsInNames, "cannot-open"},
+        {"tab\tand\x7f.td4", "Cannot open DIR/tab\\tand\\x7f.td4. " + kNoControlsInNames,
          "cannot-open"},
     };
     for (const Case& c : cases) {
@@ -104,8 +112,8 @@ TEST(DesignCsvTest, RowsOfEveryOutcome) {
             AppendDesignCsvRow(expected, doc, 5, path);
         } else {
             std::string error = c.error;
-            if (const std::size_t at = error.find("DIR"); at != std::string::npos)
-                error.replace(at, 3, dir.path().string());
+            if (const std::size_t at = error.find("DIR/"); at != std::string::npos)
+                error.replace(at, 4, dir.File(""));
             AppendDesignCsvErrorRow(expected, path, error, c.code);
         }
         EXPECT_EQ(row, expected);

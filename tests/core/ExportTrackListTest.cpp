@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,11 +32,13 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 // A design whose listing is far longer than a small disk and than the write buffer.
 td4::Design LongDesign() {
     td4::Design d = examples::kUnnamedHeaderBytes;
@@ -49,6 +52,7 @@ unsigned Mode(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFFu;
 }
+#endif
 
 class ExportTest : public ::testing::Test {
 protected:
@@ -84,15 +88,16 @@ TEST_F(ExportTest, WritesTheListingAndReplacesAWholeFile) {
 // The design under every name that leads to it, and a name that led to it when it was read.
 TEST_F(ExportTest, RefusesTheDesignUnderAnyName) {
     fs::create_hard_link(strDesign, dir.File("hard.txt"));
-    fs::create_symlink(strDesign, dir.File("soft.txt"));
-    fs::create_symlink("soft.txt", dir.File("softer.txt"));
-    const std::string names[] = {
+    std::vector<std::string> names = {
         strDesign,
         (dir.path() / "designs" / "." / "Line.td4").string(),
         dir.File("hard.txt"),
-        dir.File("soft.txt"),
-        dir.File("softer.txt"),
     };
+    if (MakeSymlink(strDesign, dir.File("soft.txt")) &&
+        MakeSymlink("soft.txt", dir.File("softer.txt"))) {
+        names.push_back(dir.File("soft.txt"));
+        names.push_back(dir.File("softer.txt"));
+    }
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         messages.shown.clear();
@@ -110,6 +115,8 @@ TEST_F(ExportTest, RefusesTheDesignUnderAnyName) {
     EXPECT_EQ(FileNames(dir.path() / "designs"), std::set<std::string>{});
 }
 
+// Races against renames, which only Linux's exchange of two names closes entirely.
+#ifndef _WIN32
 // A link is swapped in and out of OUT's name while the export runs again and again: a link
 // to the design, then a file of its own. Whatever the moment, the design keeps its bytes.
 TEST_F(ExportTest, RaceAgainstALinkSwappedIn) {
@@ -191,11 +198,18 @@ TEST_F(ExportTest, RenamesWhileTheListingIsPutInPlace) {
                 fs::rename(third, out);
         };
         g_pfnSaveFileStep = [](SaveFileStep s) { play(s); };
-        const ExportResult r = ExportTrackList(doc, 1, out, nullptr);
+        messages.shown.clear();
+        const ExportResult r = ExportTrackList(doc, 1, out, &messages);
         g_pfnSaveFileStep = nullptr;
 
         EXPECT_EQ(r.outcome, ExportOutcome::refused);
         EXPECT_EQ(r.strKeptFileMovedTo, dir.File("race/out.txt.kept"));
+        // The message names where that file is now, as the name stands in its text.
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text,
+                  "Error creating output file: what was moved there meanwhile is now " +
+                      r.strKeptFileMovedTo);
+        EXPECT_EQ(messages.shown[0].strFile, r.strKeptFileMovedTo);
         EXPECT_EQ(ReadBytes(dir.File("race/" + c.designAt)), before);
         EXPECT_EQ(ReadText(dir.File("race/" + c.thirdAt)), "3");
         for (const std::string& name : FileNames(dir.path() / "race"))
@@ -203,13 +217,15 @@ TEST_F(ExportTest, RenamesWhileTheListingIsPutInPlace) {
         fs::remove_all(dir.path() / "race");
     }
 }
+#endif
 
 // A link OUT stays a link: the file it leads to gets the listing, written beside it.
 TEST_F(ExportTest, ALinkStaysALink) {
     fs::create_directory(dir.path() / "elsewhere");
     const std::string target = dir.Write("elsewhere/target.txt", {'o', 'l', 'd'});
     const std::string out = dir.File("out.txt");
-    fs::create_symlink(target, out);
+    if (!MakeSymlink(target, out))
+        GTEST_SKIP() << "no symbolic links made here; the Windows lister's check makes them";
     ASSERT_EQ(Export(out).outcome, ExportOutcome::exported);
     EXPECT_TRUE(fs::is_symlink(out));
     EXPECT_EQ(ReadText(target), examples::kUnnamedHeaderBytesExport);
@@ -232,7 +248,11 @@ TEST_F(ExportTest, CannotCreate) {
     } cases[] = {
         {dir.File("folder"), EISDIR},
         {dir.File("no-such-folder/out.txt"), ENOENT},
+#ifdef _WIN32
+        {dir.File("designs/Line.td4/out.txt"), ENOENT}, // a file on the way is no folder there
+#else
         {dir.File("designs/Line.td4/out.txt"), ENOTDIR},
+#endif
         {"", ENOENT},
     };
     for (const Case& c : cases) {
@@ -247,6 +267,53 @@ TEST_F(ExportTest, CannotCreate) {
     EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "folder"}));
     EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
 }
+
+// Any name of a track design, in any case, is refused, and so is a link that leads to one or
+// that would make one: the export never writes over a design, nor makes a file named so.
+TEST_F(ExportTest, RefusesEveryDesignName) {
+    const std::string victim = dir.Write("victim.td4", {'V'});
+    std::vector<std::string> names = {"victim.td4", "NEW.TD4", "x.Td4", ".td4"};
+    std::set<std::string> files = {"designs", "victim.td4"};
+    if (MakeSymlink("victim.td4", dir.File("link.txt")) &&
+        MakeSymlink("new.td4", dir.File("dangling.txt"))) {
+        names.insert(names.end(), {"link.txt", "dangling.txt"});
+        files.insert({"link.txt", "dangling.txt"});
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        messages.shown.clear();
+        const ExportResult r = Export(dir.File(name));
+        EXPECT_EQ(r.outcome, ExportOutcome::designName);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, dir.File(name) + ": will not write over a track design");
+        EXPECT_EQ(messages.shown[0].strFile, dir.File(name));
+        EXPECT_EQ(ReadText(victim), "V");
+    }
+    EXPECT_EQ(FileNames(dir.path()), files);
+    // A name that only has ".td4" inside it is not a design's.
+    EXPECT_EQ(Export(dir.File("x.td4.txt")).outcome, ExportOutcome::exported);
+}
+
+// A name that is not UTF-8 (Latin-1 here): a name of bytes on Linux, which is simply not
+// there; no Windows name at all, which fails that file alone and throws nothing.
+TEST_F(ExportTest, ANameThatIsNoTextFailsThatFileAlone) {
+    CKorvaneDoc other(docMessages);
+    const OPEN_OUTCOME outcome = OpenDocumentFile(other, dir.File("") + "caf\xe9.td4");
+    EXPECT_EQ(outcome.status, OpenStatus::cannotOpen);
+#ifdef _WIN32
+    EXPECT_EQ(outcome.nOsError, EILSEQ);
+    const ExportResult r = Export(dir.File("") + "caf\xe9.txt");
+    EXPECT_EQ(r.outcome, ExportOutcome::cannotCreate);
+    EXPECT_EQ(r.nOsError, EILSEQ);
+    EXPECT_EQ(FileNames(dir.path()), std::set<std::string>{"designs"});
+#else
+    EXPECT_EQ(outcome.nOsError, ENOENT);
+#endif
+}
+
+// FIFOs, sockets, descriptors by name, devices, modes, attributes, signals and owners:
+// the POSIX side of the same promises.
+#ifndef _WIN32
 
 // A FIFO, with a reader or without, and a socket are refused at once: the export never
 // waits for a reader, and what stands there is left alone.
@@ -309,28 +376,6 @@ TEST_F(ExportTest, ADescriptorNameIsThatDescriptor) {
     EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "given.txt", "own.txt"}));
 }
 
-// Any name of a track design, in any case, is refused, and so is a link that leads to one or
-// that would make one: the export never writes over a design, nor makes a file named so.
-TEST_F(ExportTest, RefusesEveryDesignName) {
-    const std::string victim = dir.Write("victim.td4", {'V'});
-    fs::create_symlink("victim.td4", dir.File("link.txt"));
-    fs::create_symlink("new.td4", dir.File("dangling.txt"));
-    for (const std::string name :
-         {"victim.td4", "NEW.TD4", "x.Td4", "link.txt", "dangling.txt", ".td4"}) {
-        SCOPED_TRACE(name);
-        messages.shown.clear();
-        const ExportResult r = Export(dir.File(name));
-        EXPECT_EQ(r.outcome, ExportOutcome::designName);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, dir.File(name) + ": will not write over a track design");
-        EXPECT_EQ(ReadText(victim), "V");
-    }
-    EXPECT_EQ(FileNames(dir.path()),
-              (std::set<std::string>{"designs", "victim.td4", "link.txt", "dangling.txt"}));
-    // A name that only has ".td4" inside it is not a design's.
-    EXPECT_EQ(Export(dir.File("x.td4.txt")).outcome, ExportOutcome::exported);
-}
-
 // A full device written directly: the failure while the listing is written is the
 // listing's own message; one at closing is the export's.
 TEST_F(ExportTest, AFullDeviceWrittenDirectly) {
@@ -341,6 +386,7 @@ TEST_F(ExportTest, AFullDeviceWrittenDirectly) {
     EXPECT_EQ(r.nOsError, ENOSPC);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Disk full while accessing " + full + ".");
+    EXPECT_EQ(messages.shown[0].strFile, full);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::stop);
 
     messages.shown.clear();
@@ -600,5 +646,7 @@ TEST_F(ExportTest, FolderThatTakesNoNewFilesAroundALinkedFile) {
         GTEST_SKIP() << r.strWhy;
     EXPECT_TRUE(r.Passed()) << r.strWhy;
 }
+
+#endif // _WIN32
 
 } // namespace

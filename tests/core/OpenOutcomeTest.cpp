@@ -79,8 +79,9 @@ TEST(OpenOutcomeTest, EachKindOfFile) {
             EXPECT_EQ(outcome.dwComputedChecksum, dwGood);
         }
         std::string text = c.text;
-        if (const std::size_t at = text.find("DIR"); at != std::string::npos)
-            text.replace(at, 3, dir.path().string());
+        // The folder with this system's separator after it.
+        if (const std::size_t at = text.find("DIR/"); at != std::string::npos)
+            text.replace(at, 4, dir.File(""));
         EXPECT_EQ(OutcomeText(outcome, dir.File(c.name)), text);
         EXPECT_EQ(OutcomeCode(outcome.status), c.code);
         // A failure is shown with that text; the window opens an empty file without a word,

@@ -112,7 +112,7 @@ TEST(ProfileChartTest, PictureWithoutTextsWritesNothingAndStaysInside) {
         ASSERT_EQ(OnOpenDocument(doc, dir.Write("design.td4", td4::EncodeDesign(c.design))),
                   OpenResult::opened);
         const CElevationProfile profile(doc, 1);
-        for (const auto [cx, cy, dWidth] :
+        for (const auto& [cx, cy, dWidth] :
              {std::tuple{32.0, 24.0, 2.5}, std::tuple{128.0, 96.0, 3.0},
               std::tuple{256.0, 192.0, 5.0}}) {
             SCOPED_TRACE(std::string(c.pszWhat) + " at " + std::to_string(cx));
@@ -143,7 +143,9 @@ namespace {
 // Measures every character as 7 units wide and records the texts drawn.
 class RecordingCanvas : public CProfileCanvas {
 public:
-    double TextWidth(std::string_view strText) override { return 7.0 * strText.size(); }
+    double TextWidth(std::string_view strText) override {
+        return 7.0 * static_cast<double>(strText.size());
+    }
     double FontAscent() override { return 10; }
     double FontHeight() override { return 14; }
     void FillRect(const CHART_RECT&, ChartInk) override {}
@@ -217,8 +219,9 @@ TEST_F(ProfileChartLayoutTest, FittedScaleSpansTheDesignWithRoomAboveAndBelow) {
         EXPECT_GT(rc.Bottom() - yLowest, 1.0);
         EXPECT_GT(yHighest - rc.y, 1.0);
         // The room is a little: the design takes most of the height.
-        if (summary.nHighest > summary.nLowest)
+        if (summary.nHighest > summary.nLowest) {
             EXPECT_GT(yLowest - yHighest, 0.7 * rc.cy);
+        }
         // The whole band's scale shows 1 and 61 wherever the design is.
         EXPECT_LE(whole.Y(kHighestElevation), whole.PlotRect().Bottom());
         EXPECT_GE(whole.Y(kHighestElevation), whole.PlotRect().y);
@@ -244,8 +247,9 @@ TEST_F(ProfileChartLayoutTest, AxisTitlesOnlyWhenAskedFor) {
     EXPECT_LT(pElevation->at.y, chart.PlotRect().y);
     EXPECT_GT(pSegment->at.y, chart.PlotRect().Bottom());
     for (const RecordingCanvas::TEXT& text : titled.texts) {
-        if (text.strText != "Segment" && text.at.y > chart.PlotRect().Bottom())
+        if (text.strText != "Segment" && text.at.y > chart.PlotRect().Bottom()) {
             EXPECT_LT(text.at.y, pSegment->at.y) << text.strText;
+        }
     }
     EXPECT_LE(pSegment->at.y, 300);
 }

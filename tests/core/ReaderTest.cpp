@@ -163,6 +163,13 @@ TEST_F(ReaderTest, AFileThatGrowsAfterTheOpenIsReadAsItsLengthSaid) {
         ASSERT_TRUE(file.OpenForReading(path));
         {
             std::FILE* pAppend = std::fopen(path.c_str(), "ab");
+#ifdef _WIN32
+            // Others may read the open design but not write it: it cannot grow.
+            EXPECT_EQ(pAppend, nullptr);
+            if (pAppend != nullptr)
+                std::fclose(pAppend);
+            continue;
+#endif
             ASSERT_NE(pAppend, nullptr);
             ASSERT_EQ(std::fwrite(c.appended.data(), 1, c.appended.size(), pAppend),
                       c.appended.size());

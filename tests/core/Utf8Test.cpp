@@ -3,6 +3,8 @@
 // writer that must give valid text (JSON, CSV, SVG) decides by it which bytes become U+FFFD.
 #include "platform/Utf8.h"
 
+#include "platform/Path.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -80,4 +82,34 @@ TEST(Utf8Test, ASequenceIsNeverReadPastTheEndOfTheText) {
     std::uint32_t cp = 0;
     EXPECT_EQ(DecodeUtf8(buffer, 1, cp), 3u);
     EXPECT_EQ(cp, 0x20ACu);
+}
+
+// Windows names in and out: every UTF-16 name, a surrogate without its partner included,
+// comes back unchanged from its bytes; bytes that are no text give no name.
+TEST(Utf8Test, WindowsNamesConvertThereAndBack) {
+    struct Case {
+        const char* what;
+        std::u16string name;
+        std::string bytes;
+    } cases[] = {
+        {"ASCII", u"d.td4", "d.td4"},
+        {"accent", u"caf\u00e9.td4", "caf\xc3\xa9.td4"},
+        {"CJK", u"\u65e5\u672c.td4", "\xe6\x97\xa5\xe6\x9c\xac.td4"},
+        {"pair", u"\U0001F3A2", "\xf0\x9f\x8e\xa2"},
+        {"high surrogate alone", std::u16string(1, char16_t(0xD83C)) + u"x", "\xed\xa0\xbcx"},
+        {"low surrogate alone", std::u16string(1, char16_t(0xDFA2)), "\xed\xbe\xa2"},
+        {"low before high", std::u16string{char16_t(0xDFA2), char16_t(0xD83C)},
+         "\xed\xbe\xa2\xed\xa0\xbc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Utf8OfUtf16(c.name), c.bytes);
+        std::u16string back;
+        ASSERT_TRUE(Utf16OfUtf8(c.bytes, back));
+        EXPECT_EQ(back, c.name);
+    }
+    for (const std::string bytes : {"caf\xe9", "\xc3", "\xed\xa0", "\xf8\x88\x80\x80\x80"}) {
+        std::u16string back;
+        EXPECT_FALSE(Utf16OfUtf8(bytes, back)) << bytes;
+    }
 }

@@ -5,12 +5,16 @@
 //     cmake --build build --target samples
 // or, by hand, build/tests/korvane-make-samples samples
 // The cli tests check that the files in samples/ are the bytes this program writes.
+#include "support/RandomDesigns.h"
 #include "support/Td4Encoder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -108,11 +112,36 @@ struct Sample {
     Design design;
 };
 
+// Writes bytes to a new file; false, with a message, when it could not.
+bool WriteDesign(const std::filesystem::path& path, const td4::Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        std::fprintf(stderr, "korvane-make-samples: cannot write %s\n", path.string().c_str());
+    return static_cast<bool>(out);
+}
+
 } // namespace
 
+// "FOLDER": the samples; "--random N FOLDER": random-1.td4 to random-N.td4, the same N
+// designs every time, for comparing two programs' outputs.
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "--random") {
+        std::mt19937 rng(20270102);
+        const int nDesigns = std::atoi(argv[2]);
+        for (int i = 1; i <= nDesigns; ++i) {
+            const std::string strName = "random-" + std::to_string(i) + ".td4";
+            if (!WriteDesign(std::filesystem::path(argv[3]) / strName,
+                             td4::EncodeDesign(td4::RandomDesign(rng))))
+                return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: korvane-make-samples FOLDER\n");
+        std::fprintf(stderr, "usage: korvane-make-samples FOLDER\n"
+                             "       korvane-make-samples --random N FOLDER\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -122,16 +151,8 @@ int main(int argc, char** argv) {
         {"station-rotated.td4", StationRotated()},
     };
     for (const Sample& sample : samples) {
-        const td4::Bytes bytes = td4::EncodeDesign(sample.design);
-        const std::filesystem::path path = folder / sample.pszName;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "korvane-make-samples: cannot write %s\n", path.string().c_str());
+        if (!WriteDesign(folder / sample.pszName, td4::EncodeDesign(sample.design)))
             return 1;
-        }
     }
     return 0;
 }

@@ -49,6 +49,18 @@ std::set<std::string> FileNames(const std::filesystem::path& folder) {
     return names;
 }
 
+bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code ec;
+    std::filesystem::create_symlink(target, link, ec);
+#ifdef _WIN32
+    return !ec;
+#else
+    if (ec)
+        throw std::filesystem::filesystem_error("cannot make a link", target, link, ec);
+    return true;
+#endif
+}
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -26,6 +26,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// A symbolic link at link to target; false where the system makes none (Wine: links made
+// on the Linux side are followed, but a Windows program cannot make one).
+bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link);
+
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 std::string ReadText(const std::string& path);
 // The names in a folder, for tests that a file was or was not left there.
@@ -51,7 +55,7 @@ public:
         std::string caption;
         std::string text;
         MessageIcon icon;
-        std::string strFile; // for a message about a file
+        std::string strFile; // for a message about a file, or naming one
         int nOsError = 0;
     };
     void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
@@ -61,6 +65,10 @@ public:
                        std::string_view strPath, int nOsError) override {
         shown.push_back(
             {std::string(caption), std::string(text), icon, std::string(strPath), nOsError});
+    }
+    void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
+                        std::string_view strName) override {
+        shown.push_back({std::string(caption), std::string(text), icon, std::string(strName), 0});
     }
     std::vector<Message> shown;
 };

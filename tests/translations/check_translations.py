@@ -4,7 +4,7 @@
     check_translations.py --lupdate LUPDATE --ts a.ts b.ts --sources FILE...
 
 Each file must hold exactly the texts that lupdate finds in the sources, every one of them
-translated and finished; a translation keeps its text's placeholders (%1 to %9, %n, and
+translated and finished (a text that counts, in each of its forms); a translation keeps its text's placeholders (%1 to %9, %n, and
 QProgressBar's %v and %m), its mnemonic (one '&' where the text has one, none where it has
 none), and the spaces and line ends it begins and ends with.
 """
@@ -48,12 +48,15 @@ class TranslationFilesTest(unittest.TestCase):
                 with self.subTest(file=os.path.basename(path), context=context, text=source):
                     self.assertIsNotNone(translation)
                     self.assertNotIn(translation.get("type"), ("unfinished", "vanished", "obsolete"))
-                    text = translation.text or ""
-                    self.assertTrue(text.strip())
-                    self.assertEqual(sorted(PLACEHOLDER.findall(text)),
-                                     sorted(PLACEHOLDER.findall(source)))
-                    self.assertEqual(mnemonics(text), mnemonics(source))
-                    self.assertEqual(edges(text), edges(source))
+                    # A text that counts has one form for each of the language's plural rules.
+                    forms = translation.findall("numerusform")
+                    texts = [form.text or "" for form in forms] if forms else [translation.text or ""]
+                    for text in texts:
+                        self.assertTrue(text.strip())
+                        self.assertEqual(sorted(PLACEHOLDER.findall(text)),
+                                         sorted(PLACEHOLDER.findall(source)))
+                        self.assertEqual(mnemonics(text), mnemonics(source))
+                        self.assertEqual(edges(text), edges(source))
 
     def test_the_files_hold_what_the_sources_have(self):
         scratch = tempfile.mkdtemp(prefix="korvane-lupdate-")

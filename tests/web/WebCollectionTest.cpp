@@ -48,8 +48,9 @@ TEST(WebCollection, EachKindOfFileKeepsItsRowAndTheTableIsInNameOrder) {
         EXPECT_EQ(error.empty(), c.error == nullptr);
         EXPECT_EQ(row.figures.has_value(), c.bFigures);
         EXPECT_EQ(row.columns.empty(), !c.bFigures);
-        if (c.bFigures)
+        if (c.bFigures) {
             EXPECT_LE(row.columns.size(), std::size_t{CWebCollection::kProfileColumns});
+        }
     }
     EXPECT_EQ(collection.Rows()[1].bChecksumMatches, false);
     EXPECT_EQ(collection.Rows()[0].bChecksumMatches, true);
