@@ -18,7 +18,7 @@ inline constexpr std::string_view kNeverADesign = "a track design file is never 
 // Writes "PROGRAM: subject: text" (or, without a subject, "PROGRAM: text") as one
 // line on stderr. The subject is a file's name, escaped; a line feed inside the text
 // becomes a single space, so that every message stays on one line, and any other control
-// character in it is escaped.
+// character in it is escaped. Bytes that are not UTF-8 text show as U+FFFD.
 void PrintMessage(std::string_view subject, std::string_view text);
 void PrintMessage(std::string_view text);
 

@@ -84,7 +84,7 @@ void AnswerOpenFolder(FolderAnswer& answer) {
             return;
         }
         pDlg->setDirectory(answer.strChoose);
-        pDlg->selectFile(answer.strChoose);
+        TypeFileName(pDlg, answer.strChoose);
         static_cast<QDialog*>(pDlg)->accept();
     });
 }
@@ -338,7 +338,7 @@ void CollectionTest::exportTableWritesTheListersBytes() {
         bShown = true;
         strTitle = pDlg->windowTitle();
         QCOMPARE(pDlg->selectedFiles().value(0), Q((folder / "designs.csv").string()));
-        pDlg->selectFile(Q(out));
+        TypeFileName(pDlg, Q(out));
         static_cast<QDialog*>(pDlg)->accept();
     });
     pExport->trigger();

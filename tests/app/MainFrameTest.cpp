@@ -798,7 +798,7 @@ void MainFrameTest::fileDialogsStartBesideTheDesign() {
             if (strChoose.empty()) {
                 pDlg->reject();
             } else {
-                pDlg->selectFile(QString::fromStdString(strChoose));
+                TypeFileName(pDlg, QString::fromStdString(strChoose));
                 QMetaObject::invokeMethod(pDlg, "accept");
             }
         });

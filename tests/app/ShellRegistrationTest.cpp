@@ -529,7 +529,8 @@ void ShellRegistrationTest::cacheUpdatesDoNotHoldStartUp() {
     QElapsedTimer timer;
     timer.start();
     QVERIFY(RegisterShellFileTypes(QCoreApplication::applicationFilePath()));
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    // The builder sleeps for ten minutes: a start-up that waited for it would take that long.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
     const pid_t registration = startedPid();
     QVERIFY(registration > 0);
 

@@ -1,7 +1,8 @@
-// A name of any bytes through every writer that must give valid text: JSON lines, CSV rows and
-// the SVG picture's title. Each output is read back by a strict parser (Python's json, csv
-// and XML readers, and xmllint) and must give the name's own characters: U+FFFD for each byte that
-// is no part of a UTF-8 character, and in XML for each control character XML cannot carry.
+// A name of any bytes through every writer that must give valid text: JSON lines, CSV rows, the
+// SVG picture's title and korvane-list's messages on stderr. Each output is read back by a strict
+// parser (Python's json, csv and XML readers, and xmllint) and must give the name's own characters:
+// U+FFFD for each byte that is no part of a UTF-8 character, and in XML for each control character
+// XML cannot carry.
 #include "cli/ListerRun.h"
 #include "support/Td4Encoder.h"
 
@@ -52,6 +53,25 @@ std::string ExpectedCodePoints(const std::string& name, bool bXml) {
     return cps.empty() ? "-" : out.str();
 }
 
+// A name as a message writes it: each control character as \n, \t, \r or \xHH, and a backslash
+// as two, so that it stays on its line and sends a terminal nothing.
+std::string InMessage(const std::string& name) {
+    std::string s;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n' || c == '\t' || c == '\r' || c == '\\') {
+            s += '\\';
+            s += c == '\n' ? 'n' : c == '\t' ? 't' : c == '\r' ? 'r' : '\\';
+        } else if (u < 0x20 || u == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            s += {'\\', 'x', kHex[u >> 4], kHex[u & 0xF]};
+        } else {
+            s += c;
+        }
+    }
+    return s;
+}
+
 // A name as a FILE argument: "-" alone stands for standard input.
 std::string Argument(const std::string& name) {
     return name == "-" ? "./-" : name;
@@ -82,9 +102,9 @@ protected:
 
 } // namespace
 
-TEST_F(TextEverywhereTest, JsonAndCsvGiveBackEveryName) {
+TEST_F(TextEverywhereTest, JsonCsvAndMessagesGiveBackEveryName) {
     // The designs, then as many names that lead nowhere, whose error objects and rows carry
-    // them too.
+    // them too, and whose messages on stderr name them twice, one line each.
     Args files;
     for (const std::string& name : names)
         files.push_back(Argument(name));
@@ -108,6 +128,17 @@ TEST_F(TextEverywhereTest, JsonAndCsvGiveBackEveryName) {
                           ExpectedCodePoints(fs::path(files[i]).filename().string(), false))
                     << "file " << i << ": " << files[i];
             }
+        }
+        const std::vector<std::string> messages = ReadBack(
+            "lines", {dir.Write(std::string("err.") + pszFormat, {r.err.begin(), r.err.end()})});
+        ASSERT_EQ(messages.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string missing = InMessage("missing-" + names[i]);
+            EXPECT_EQ(messages[i],
+                      ExpectedCodePoints("korvane-list: " + missing + ": Cannot open " + missing +
+                                             ". No such file or directory.",
+                                         false))
+                << "message " << i << ": " << names[i];
         }
     }
 }

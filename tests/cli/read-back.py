@@ -4,6 +4,7 @@
 read-back.py json FILE        the "file" of every JSON line
 read-back.py csv FILE         the "file" and "name" of every row after the header
 read-back.py svg FILE...      the title of every SVG document
+read-back.py lines FILE       every line of a text (the messages korvane-list wrote on stderr)
 
 Each text is printed as one line of hexadecimal code points separated by spaces ("-" for an
 empty text), so that the caller compares characters, never bytes a terminal might change.
@@ -42,6 +43,12 @@ def main():
             if title is None:
                 title = root.find("title")
             out.append(code_points(title.text or ""))
+    elif mode == "lines":
+        with open(paths[0], "rb") as f:
+            text = f.read().decode("utf-8", errors="strict")
+        if text and not text.endswith("\n"):
+            raise SystemExit("the last line has no line feed: %r" % text[-80:])
+        out.extend(code_points(line) for line in text.split("\n")[:-1])
     else:
         raise SystemExit("unknown mode " + mode)
     sys.stdout.write("".join(line + "\n" for line in out))

@@ -285,6 +285,11 @@ TEST_F(ElevationProfileTest, FiguresOfDropsClimbsAndTheStart) {
          {{11, 0}, {0, 0}, {11, 0}, {0, 0}},
          30,
          {4, 22, 30, 0, 8, 0, 8, 2, 4, false, 0, 0, 0, 0, 0, 0}},
+        {"the largest of four drops, two of them equal, neither the first nor the last: "
+         "20 16 20 16 15 19 15 14 15 14",
+         {{11, 0}, {5, 0}, {11, 0}, {10, 0}, {5, 0}, {11, 0}, {10, 0}, {4, 0}, {10, 0}},
+         20,
+         {9, 14, 20, 0, 6, 9, 15, 4, 5, false, 0, 0, 0, 0, 0, 0}},
         {"below the start and back to it: 5 4 3 4 5",
          {{10, 0}, {10, 0}, {4, 0}, {4, 0}},
          5,

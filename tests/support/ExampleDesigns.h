@@ -102,6 +102,11 @@ inline const STRIP_EXAMPLE kStripExamples[] = {
                    {0x01, 0x08}}},
      {0, 1, 9},
      {3, 4, 7}},
+    // Each strip ends where the other kind's begins: neither may run on into the other.
+    {"a chain lift between two stations",
+     {.rideType = 0, .segments = {{0x02, 0x08}, {0x04, 0x80}, {0x04, 0x80}, {0x03, 0}, {0x00, 0}}},
+     {0, 3},
+     {1, 2}},
     {"stations only",
      {.rideType = 0, .segments = {{0x00, 0}, {0x02, 0x88}, {0x03, 0}, {0x00, 0x40}, {0x01, 0x08}}},
      {1, 2, 4},

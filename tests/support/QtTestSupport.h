@@ -5,7 +5,9 @@
 #include "support/PrivateHome.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QObject>
 #include <QProcessEnvironment>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 // The environment of a program that a test starts: the offscreen platform, and home and
@@ -42,15 +45,26 @@ inline QProcessEnvironment PrivateEnvironment(const QString& root) {
         return QTest::qExec(&test, argc, argv);                                                    \
     }
 
-// Calls answer with the first visible modal window of type T as soon as one shows; the
-// answer must close it. A window the answer leaves open (after a failed check, say) is
-// closed, so that no modal loop waits for ever.
+// How long a window that shows may take to become the active one.
+constexpr int kActivationTimeout = 20000;
+
+// Calls answer with the first visible modal window of type T as soon as one shows and is
+// active; the answer must close it. The platform makes a window active a while after it
+// shows, longer on a loaded machine, and until then no widget of it has the keyboard focus;
+// one that is not active within kActivationTimeout is answered all the same, and a check of
+// its focus fails. A window the answer leaves open (after a failed check, say) is closed, so
+// that no modal loop waits for ever.
 template <class T> void WhenShown(std::function<void(T*)> answer) {
     auto* pTimer = new QTimer;
     pTimer->setInterval(5);
-    QObject::connect(pTimer, &QTimer::timeout, [pTimer, answer] {
+    auto pShown = std::make_shared<QElapsedTimer>();
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, answer, pShown] {
         T* pWindow = qobject_cast<T*>(QApplication::activeModalWidget());
         if (pWindow == nullptr || !pWindow->isVisible())
+            return;
+        if (!pShown->isValid())
+            pShown->start();
+        if (!pWindow->isActiveWindow() && pShown->elapsed() < kActivationTimeout)
             return;
         pTimer->stop();
         pTimer->deleteLater();
@@ -61,15 +75,35 @@ template <class T> void WhenShown(std::function<void(T*)> answer) {
     pTimer->start();
 }
 
+// Types a path into a file dialog's name box, as a person would. selectFile() leaves the box
+// as it is while the box has the focus, which it has once the dialog is active.
+inline void TypeFileName(QFileDialog* pDlg, const QString& strPath) {
+    auto* pName = pDlg->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(pName != nullptr);
+    pName->setText(strPath);
+}
+
 // The names a file dialog lists in its current folder, sorted, once it has read nCount of
 // them; fewer when it never lists that many.
 inline QStringList ListedFiles(QFileDialog* pDlg, int nCount) {
     auto* pFiles = pDlg->findChild<QListView*>("listView");
     if (pFiles == nullptr)
         return {};
-    // Fewer is an answer too: the caller compares the names.
-    (void)QTest::qWaitFor([&] { return pFiles->model()->rowCount(pFiles->rootIndex()) >= nCount; },
-                          15000);
+    // Qt's model makes a folder's files visible when it next sorts them; on a loaded machine
+    // that sort can run before the files are read, and the folder then looks empty until
+    // something sorts it again. Choosing the filter that is chosen already does, as a person
+    // would; a model that has its rows is left alone. Fewer is an answer too: the caller
+    // compares the names.
+    QElapsedTimer waited;
+    waited.start();
+    qint64 nLastChosen = 0;
+    while (pFiles->model()->rowCount(pFiles->rootIndex()) < nCount && waited.elapsed() < 30000) {
+        QTest::qWait(20);
+        if (waited.elapsed() - nLastChosen >= 1000) {
+            nLastChosen = waited.elapsed();
+            pDlg->selectNameFilter(pDlg->selectedNameFilter());
+        }
+    }
     QStringList names;
     for (int i = 0; i < pFiles->model()->rowCount(pFiles->rootIndex()); ++i)
         names << pFiles->model()->index(i, 0, pFiles->rootIndex()).data().toString();

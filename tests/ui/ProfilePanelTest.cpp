@@ -570,6 +570,8 @@ void ProfilePanelTest::stripsStandUnderTheirOwnKindOfSegment() {
         QCOMPARE(profile.GetSegmentCount(), static_cast<int>(c.design.segments.size()));
         const QImage picture = pPanel->RenderImage().convertToFormat(QImage::Format_RGB32);
         const qreal dRatio = picture.devicePixelRatio();
+        int yLowestStation = -1; // the lowest top of a station strip's column
+        int yHighestChain = -1;  // the highest top of a chain-lift strip's column
         for (int i = 0; i < profile.GetSegmentCount(); ++i) {
             const QByteArray what = QByteArray(c.pszWhat) + ", segment " + QByteArray::number(i);
             // The panel's columns over segment i's line, and its share of them.
@@ -604,9 +606,14 @@ void ProfilePanelTest::stripsStandUnderTheirOwnKindOfSegment() {
                 std::find(c.chainLifts.begin(), c.chainLifts.end(), i) != c.chainLifts.end();
             QVERIFY2((yStation >= 0) == bStation, what.constData());
             QVERIFY2((yChainLift >= 0) == bChainLift, what.constData());
-            if (bStation && bChainLift)
-                QVERIFY2(yStation < yChainLift, what.constData());
+            if (yStation >= 0)
+                yLowestStation = std::max(yLowestStation, yStation);
+            if (yChainLift >= 0 && (yHighestChain < 0 || yChainLift < yHighestChain))
+                yHighestChain = yChainLift;
         }
+        // The stations' row above the chain lifts' row, whichever segments carry them.
+        if (yLowestStation >= 0 && yHighestChain >= 0)
+            QVERIFY2(yLowestStation < yHighestChain, c.pszWhat);
     }
 }
 
