@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/PathText.h"
+#include "bridge/PathText.h"
 #include "ui/StringTable.h"
 
 #include <QCommandLineParser>

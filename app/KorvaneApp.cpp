@@ -3,7 +3,7 @@
 #include "KorvaneVersion.h"
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
-#include "app/PathText.h"
+#include "bridge/PathText.h"
 #include "app/Resource.h"
 #include "app/ShellRegistration.h"
 #include "app/SingleInstance.h"

@@ -4,7 +4,7 @@
 #include "HostileInputs.h"
 
 #include "app/AppTestSupport.h"
-#include "app/PathText.h"
+#include "bridge/PathText.h"
 #include "app/Resource.h"
 #include "support/HangGuard.h"
 

@@ -1,4 +1,4 @@
-#include "app/PathText.h"
+#include "bridge/PathText.h"
 
 #include <QDir>
 #include <QFileInfo>
