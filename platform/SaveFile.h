@@ -17,11 +17,25 @@
 // device is refused without waiting for a reader. A name that ends in ".td4", in any case,
 // is never written, nor is a file such a name leads to.
 //
-// The new file's name holds the writer's process number. It is removed should the program
-// end by SIGINT, SIGTERM or SIGHUP while it writes, and a run's first write into a folder
-// removes those left there by a writer that is gone.
-//
 // Whether OUT is a kept file is decided on the opened file itself, never on its name alone.
+//
+// What holds on which system:
+// - Everywhere: a kept file or a design's name is refused before anything is created; the
+//   new file is on the disk (fsync, or _commit on Windows, and its failure is a failure)
+//   before it takes OUT's place; a failure removes it and leaves OUT as it was.
+// - POSIX (SaveFilePosix.cpp): OUT is judged by the descriptor it opens on, and the target
+//   must still be that file when the new one is made; on Linux the two names are exchanged
+//   in one step and what came out of the target is looked at afterwards, so that a kept
+//   file another program moved there in the meantime goes back unharmed (elsewhere a plain
+//   rename follows a last look). Owner, permissions, access control list and user.*
+//   attributes pass to the replacing file. The descriptors the program was started with
+//   are written where they stand. The new file's name holds the writer's process number
+//   (NewFile.h): a run's first write into a folder removes those a gone writer left there, and
+//   SIGINT, SIGTERM or SIGHUP removes those being written.
+// - Windows (SaveFileWindows.cpp): OUT is judged by its path and its final path (links
+//   followed); ReplaceFileW keeps the replaced file's attributes and security, and the
+//   target is looked at just before it, which leaves a short moment in which a rename by
+//   another program goes unseen. There is no clean-up of left files and no signal.
 #pragma once
 
 #include "platform/FileIdentity.h"

@@ -1,0 +1,160 @@
+// The save on Windows: OUT looked at by its path and its final path, the new file beside
+// the target, put in place by ReplaceFileW (which keeps the replaced file's attributes and
+// security) or MoveFileExW.
+#include "platform/SaveFile.h"
+
+#include "platform/NewFile.h"
+#include "platform/Path.h"
+#include "platform/SaveFileSystem.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+using namespace savefile;
+
+int savefile::CloseFd(int fd) {
+    return _close(fd);
+}
+
+int savefile::SyncFd(int fd) {
+    return _commit(fd);
+}
+
+int savefile::RemoveFile(const std::string& strPath) {
+    return _wunlink(NativePath(strPath).c_str());
+}
+
+namespace {
+
+int ErrnoOfLastError() {
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    default:
+        return EIO;
+    }
+}
+
+// The absolute form of a path with backslashes only, as ReplaceFileW and MoveFileExW take
+// them; empty where there is none.
+std::string AbsolutePath(const std::string& strPath) {
+    const std::wstring name = NativePath(strPath).wstring();
+    if (name.empty())
+        return {};
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return {};
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    std::u16string out(full.begin(), full.end());
+    for (char16_t& c : out) {
+        if (c == u'/')
+            c = u'\\';
+    }
+    return Utf8OfUtf16(out);
+}
+
+} // namespace
+
+// OUT is looked at through any links, as the system opens it: the file a link leads to is
+// the one replaced, under its own final path, so that the link stays a link.
+CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
+    const FILE_IDENTITY idOut = IdentityOfPath(strPath);
+    if (IsKept(idOut))
+        return Fail(refused, 0);
+    if (HasRefusedExtension(strPath))
+        return Fail(designName, 0);
+    if (idOut.bFolder)
+        return Fail(cannotCreate, EISDIR);
+    const bool bExists = idOut.bKnown || !idOut.strFinalPath.empty();
+    if (bExists && !idOut.bRegular) {
+        // A device such as NUL or a console: written as it is.
+        int fd = -1;
+        const errno_t err = _wsopen_s(&fd, NativePath(strPath).c_str(), _O_WRONLY | _O_BINARY,
+                                      _SH_DENYNO, _S_IWRITE);
+        if (err != 0)
+            return Fail(cannotCreate, err);
+        m_fdOut = fd;
+        m_bDirect = true;
+        m_file.emplace(fd, strPath, m_nType);
+        return ok;
+    }
+    std::string strTarget =
+        bExists && !idOut.strFinalPath.empty() ? idOut.strFinalPath : AbsolutePath(strPath);
+    if (strTarget.empty())
+        return Fail(cannotCreate, NativePath(strPath).empty() ? EILSEQ : ENOENT);
+    if (HasRefusedExtension(strTarget))
+        return Fail(designName, 0);
+    m_bReplace = bExists;
+    m_strTarget = std::move(strTarget);
+    return CreateNew(strPath);
+}
+
+CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
+    const std::string strFolder = SplitPath(m_strTarget).first;
+    for (int nAttempt = 0; nAttempt < 100; ++nAttempt) {
+        const std::string strNew = strFolder + "\\" + NewFileName();
+        int fd = -1;
+        const errno_t err =
+            _wsopen_s(&fd, NativePath(strNew).c_str(), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL,
+                      _SH_DENYRW, _S_IREAD | _S_IWRITE);
+        if (err == EEXIST)
+            continue;
+        if (err != 0)
+            return Fail(cannotCreate, err);
+        m_fdNew = fd;
+        m_strNew = strNew;
+        m_file.emplace(fd, strPath, m_nType);
+        return ok;
+    }
+    return Fail(cannotCreate, EEXIST);
+}
+
+// ReplaceFile keeps the replaced file's attributes and security; the target is looked at
+// just before, which leaves a short moment in which a rename goes unseen.
+CSaveFile::Status CSaveFile::PutInPlace() {
+    if (IsKept(IdentityOfPath(m_strTarget)))
+        return Fail(refused, 0);
+    const std::wstring strNew = NativePath(m_strNew).wstring();
+    const std::wstring strTarget = NativePath(m_strTarget).wstring();
+    const BOOL bPlaced =
+        m_bReplace ? ReplaceFileW(strTarget.c_str(), strNew.c_str(), nullptr,
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                   : MoveFileExW(strNew.c_str(), strTarget.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!bPlaced)
+        return Fail(cannotCreate, ErrnoOfLastError());
+    m_strNew.clear();
+    return ok;
+}
+
+CSaveFile::Status CSaveFile::PutInPlaceByRename() {
+    return PutInPlace();
+}
