@@ -1,0 +1,211 @@
+// The page over the core: opens a design chosen or dropped, shows its listing (only the
+// rows in view are drawn, so a million lines scroll as smoothly as ten), follows the
+// starting elevation and offers the exports as downloads. Everything stays in the page.
+//
+// The page's script is one function put together from these files in turn: this one (the
+// reader's language, the page's elements and state, the calls into the core, messages),
+// PageDesign.js (the one design and its listing, the starting elevation),
+// PageCollection.js (several designs at once), PageDownloads.js (the exports) and
+// PageStart.js (choosing and dropping files, the core's start). What one of them declares
+// at its top level, the others use. The values the page shares with the core (its results,
+// labels, features, a row's texts, the band of elevations) come from the core's headers
+// when the page is put together: WebOpenResult, WebLabel, WebFeature, WebRowText,
+// kLowestElevation and kHighestElevation.
+
+// ---- the reader's language ----
+
+// KORVANE_TRANSLATIONS holds, for each language besides English, the translations of the
+// page's texts (context "Page") and of the core's ("Messages") by their English text: the
+// window's own, taken from its translation files when the page is put together.
+const translation = (() => {
+  for (const tag of navigator.languages || [navigator.language]) {
+    const language = String(tag).toLowerCase().split('-')[0];
+    if (language === 'en')
+      break;
+    if (Object.prototype.hasOwnProperty.call(KORVANE_TRANSLATIONS, language))
+      return { language: language, table: KORVANE_TRANSLATIONS[language] };
+  }
+  return { language: 'en', table: {} };
+})();
+
+function translate(context, english) {
+  const texts = translation.table[context];
+  return (texts && texts[english]) || english;
+}
+
+// A text of PAGE_TEXTS with %1, %2 ... filled in.
+function tr(key, ...args) {
+  return translate('Page', PAGE_TEXTS[key]).replace(/%([1-9])/g,
+    (mark, n) => (n <= args.length ? String(args[n - 1]) : mark));
+}
+
+// A text of the core in the reader's language. One that carries numbers, or the given
+// parts (a file's name), is translated by its form, each part and each number in the
+// order they come as %1, %2 ...; one without a translation stays as the core wrote it.
+function coreText(english, parts = []) {
+  if (english === null)
+    return null;
+  const shown = translate('Messages', english);
+  if (shown !== english)
+    return shown;
+  if (english.includes(' \u00b7 '))
+    return english.split(' \u00b7 ').map((piece) => coreText(piece)).join(' \u00b7 ');
+  // Each part and each number, in the order they come; a reason's full stop is the
+  // text's own.
+  const known = parts.filter((part) => part).map((part) => String(part).replace(/\.$/, ''));
+  const fills = [];
+  let form = '';
+  for (let i = 0; i < english.length;) {
+    const part = known.find((p) => english.startsWith(p, i));
+    if (part !== undefined) {
+      fills.push(part);
+      form += '%' + fills.length;
+      i += part.length;
+      continue;
+    }
+    const number = i > 0 && /[\p{L}\p{N}]/u.test(english[i - 1]) ? null
+      : /^(0x[0-9a-f]+|[0-9]+)/.exec(english.slice(i));
+    if (number) {
+      fills.push(number[0]);
+      form += '%' + fills.length;
+      i += number[0].length;
+      continue;
+    }
+    form += english[i++];
+  }
+  if (fills.length > 9 || form === english)
+    return english;
+  const translated = translate('Messages', form);
+  return translated === form ? english
+    : translated.replace(/%([1-9])/g, (mark, n) => (n <= fills.length ? fills[n - 1] : mark));
+}
+
+function showPageTexts() {
+  document.documentElement.lang = translation.language;
+  for (const element of document.querySelectorAll('[data-text]'))
+    element.textContent = tr(element.dataset.text);
+  for (const element of document.querySelectorAll('[data-text-placeholder]'))
+    element.placeholder = tr(element.dataset.textPlaceholder);
+  for (const element of document.querySelectorAll('[data-text-aria-label]'))
+    element.setAttribute('aria-label', tr(element.dataset.textAriaLabel));
+}
+showPageTexts();
+
+const $ = (id) => document.getElementById(id);
+const ui = {
+  file: $('file'),
+  folder: $('folder'),
+  collectionSection: $('collection-section'),
+  collection: $('collection'),
+  collectionScroll: document.querySelector('.collection-scroll'),
+  collectionFilter: $('collection-filter'),
+  collectionStatus: $('collection-status'),
+  exportCsv: $('export-csv'),
+  elevationForm: $('elevation-form'),
+  elevation: $('elevation'),
+  exportText: $('export'),
+  exportJson: $('export-json'),
+  exportSvg: $('export-svg'),
+  message: $('message'),
+  fileName: $('file-name'),
+  rideType: $('ride-type'),
+  vehicleType: $('vehicle-type'),
+  opMode: $('op-mode'),
+  segmentsLabel: $('segments-label'),
+  checksumNote: $('checksum-note'),
+  profile: $('profile'),
+  figuresSection: $('figures-section'),
+  figures: $('figures'),
+  profilePicture: $('profile-picture'),
+  list: $('track-list'),
+  listSpace: $('track-list-space'),
+  listRows: $('track-list-rows'),
+  dropOverlay: $('drop-overlay'),
+  version: $('version'),
+};
+const startTexts = {
+  rideType: ui.rideType.textContent,
+  vehicleType: ui.vehicleType.textContent,
+  opMode: ui.opMode.textContent,
+  segments: ui.segmentsLabel.textContent,
+};
+
+let core = null;
+let features = 0;
+let startElevation = kLowestElevation;
+// The open design: its name, its segment count and whether it can be exported.
+let design = null;
+let designMessages = [];
+let actionMessages = [];
+// Whether the open design has a picture, and the width and colours it was drawn for.
+let hasProfile = false;
+let profileDrawnFor = '';
+let profileGeneration = 0;
+const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
+// Files read so far, for scripts that wait for the page.
+let opens = 0;
+
+// ---- calling the core ----
+
+function text(ptr) {
+  return ptr ? core.UTF8ToString(ptr) : null;
+}
+
+function withString(value, fn) {
+  const size = core.lengthBytesUTF8(value) + 1;
+  const ptr = core._malloc(size);
+  try {
+    core.stringToUTF8(value, ptr, size);
+    return fn(ptr);
+  } finally {
+    core._free(ptr);
+  }
+}
+
+function coreMessages() {
+  const list = [];
+  const count = core._korvane_message_count();
+  for (let i = 0; i < count; i++) {
+    list.push({
+      caption: coreText(text(core._korvane_message_caption(i))),
+      text: text(core._korvane_message_text(i)),
+      notice: core._korvane_message_is_notice(i) !== 0,
+    });
+  }
+  return list;
+}
+
+// The bytes of the core's last output: exact, line ends and all.
+function outputBytes(ptr) {
+  if (!ptr)
+    return null;
+  return core.HEAPU8.slice(ptr, ptr + core._korvane_output_size());
+}
+
+// ---- messages ----
+
+function showMessages() {
+  ui.message.replaceChildren();
+  for (const m of designMessages.concat(actionMessages)) {
+    const box = document.createElement('div');
+    box.className = m.notice ? 'message notice' : 'message';
+    box.setAttribute('role', m.notice ? 'status' : 'alert');
+    if (m.title) {
+      const title = document.createElement('strong');
+      title.textContent = m.title;
+      box.append(title);
+    }
+    box.append(m.text);
+    ui.message.append(box);
+  }
+}
+
+// A notice carries its own caption; a failure names the file it is about, and the
+// browser's reason where there is one.
+function titled(messages, subject, reason = null) {
+  return messages.map((m) => ({
+    title: m.notice ? m.caption : subject,
+    text: coreText(m.text, [subject, reason]),
+    notice: m.notice,
+  }));
+}

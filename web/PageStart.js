@@ -1,0 +1,109 @@
+// Files chosen or dropped, and the page's start: the core from the bytes it carries.
+
+// One design opens as a file; several make a collection.
+function openChosen(files) {
+  if (!core || files.length === 0)
+    return;
+  if (files.length === 1) {
+    hideCollection();
+    openFile(files[0]);
+  } else {
+    openCollection(files);
+  }
+}
+
+ui.file.addEventListener('change', () => {
+  openChosen(Array.from(ui.file.files));
+});
+ui.folder.addEventListener('change', () => {
+  openChosen(Array.from(ui.folder.files).filter((f) => isDesignName(f.name)));
+});
+
+// The designs of a dropped folder and the folders within it.
+async function designsOfEntry(entry) {
+  if (entry.isFile) {
+    if (!isDesignName(entry.name))
+      return [];
+    return [await new Promise((resolve, reject) => entry.file(resolve, reject))];
+  }
+  const reader = entry.createReader();
+  const found = [];
+  for (;;) {
+    const entries = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+    if (entries.length === 0)
+      break;
+    for (const inner of entries)
+      found.push(...await designsOfEntry(inner));
+  }
+  return found;
+}
+
+// ---- dropping a file on the page ----
+
+let dragDepth = 0;
+const carriesFiles = (event) =>
+  event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files');
+document.addEventListener('dragenter', (event) => {
+  if (!carriesFiles(event))
+    return;
+  event.preventDefault();
+  dragDepth++;
+  ui.dropOverlay.hidden = false;
+});
+document.addEventListener('dragleave', () => {
+  dragDepth = Math.max(0, dragDepth - 1);
+  if (dragDepth === 0)
+    ui.dropOverlay.hidden = true;
+});
+document.addEventListener('dragover', (event) => {
+  if (carriesFiles(event)) {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  }
+});
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  dragDepth = 0;
+  ui.dropOverlay.hidden = true;
+  if (!event.dataTransfer)
+    return;
+  // A folder's entry can be had only while the drop is handled; its designs are read after.
+  const items = Array.from(event.dataTransfer.items || []);
+  const entries = items.map((item) => (item.webkitGetAsEntry ? item.webkitGetAsEntry() : null));
+  const files = Array.from(event.dataTransfer.files);
+  if (entries.some((entry) => entry && entry.isDirectory)) {
+    Promise.all(entries.map((entry, i) => (entry ? designsOfEntry(entry) : [files[i]])))
+      .then((lists) => openChosen(lists.flat()));
+  } else {
+    openChosen(files);
+  }
+});
+
+
+// ---- start ----
+
+function decodeBase64(encoded) {
+  const binary = atob(encoded);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++)
+    bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+createKorvaneCore({
+  wasmBinary: decodeBase64(KORVANE_CORE_BYTES),
+  print: () => {},
+  printErr: () => {},
+}).then((module) => {
+  core = module;
+  features = core._korvane_features();
+  ui.version.textContent = text(core._korvane_version());
+  document.documentElement.dataset.ready = 'true';
+  updateCommands();
+  drawList();
+  if (ui.file.files.length > 0)
+    openChosen(Array.from(ui.file.files));
+}, (error) => {
+  actionMessages = [{ title: 'Vyx Track Korvane', text: tr('cannotStart', error), notice: false }];
+  showMessages();
+});
