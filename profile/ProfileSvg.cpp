@@ -259,3 +259,57 @@ std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTit
     out += "</svg>\n";
     return out;
 }
+
+std::string SmallProfileSvg(const std::vector<PROFILE_COLUMN>& columns, int cx, int cy) {
+    const double dWidth = std::max(cx, 1);
+    const double dHeight = std::max(cy, 1);
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    const std::string strWidth = std::to_string(std::max(cx, 1));
+    const std::string strHeight = std::to_string(std::max(cy, 1));
+    out += " width=\"" + strWidth + "\" height=\"" + strHeight + "\" viewBox=\"0 0 " + strWidth +
+           " " + strHeight + "\">";
+    if (columns.empty())
+        return out + "</svg>";
+    double dLow = kLowestElevation;
+    double dHigh = kHighestElevation;
+    for (const PROFILE_COLUMN& column : columns) {
+        dLow = std::min(dLow, column.dMin);
+        dHigh = std::max(dHigh, column.dMax);
+    }
+    // Two units of margin above and below.
+    const auto y = [&](double dElevation) {
+        return dHeight - 2 - (dElevation - dLow) / std::max(1.0, dHigh - dLow) * (dHeight - 4);
+    };
+    out += "<rect class=\"band\" x=\"0\" y=\"";
+    AppendNumber(out, y(kHighestElevation));
+    out += "\" width=\"" + strWidth + "\" height=\"";
+    AppendNumber(out, y(kLowestElevation) - y(kHighestElevation));
+    out += "\"/>";
+    // One path for the bars within the band and one for those that leave it; a bar is at
+    // least a unit wide and reaches a unit past its span, so that a level column shows.
+    const double dStep = dWidth / static_cast<double>(columns.size());
+    const double dBar = std::max(1.0, dStep);
+    std::string bars[2];
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const PROFILE_COLUMN& column = columns[i];
+        const bool bOutside = column.dMax > kHighestElevation || column.dMin < kLowestElevation;
+        std::string& d = bars[bOutside ? 1 : 0];
+        d += 'M';
+        AppendNumber(d, static_cast<double>(i) * dStep);
+        d += ' ';
+        AppendNumber(d, y(column.dMax) - 1);
+        d += 'h';
+        AppendNumber(d, dBar);
+        d += 'V';
+        AppendNumber(d, y(column.dMin) + 1);
+        d += 'h';
+        AppendNumber(d, -dBar);
+        d += 'z';
+    }
+    const char* const pszClasses[2] = {"within", "outside"};
+    for (int i = 0; i < 2; ++i) {
+        if (!bars[i].empty())
+            out += std::string("<path class=\"") + pszClasses[i] + "\" d=\"" + bars[i] + "\"/>";
+    }
+    return out + "</svg>";
+}

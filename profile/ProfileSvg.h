@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The picture's size in SVG user units (pixels).
 constexpr int kProfileSvgWidth = 960;
@@ -27,6 +28,12 @@ struct PROFILE_SVG_FRAME {
 // title and its heading; bytes that are not UTF-8 text, or not allowed in XML, show as U+FFFD.
 std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTitle,
                        const PROFILE_SVG_FRAME& frame = {});
+
+// A collection row's small profile, cx by cy: each column's span of elevations one bar over
+// the band of the listing's elevations (1 to 61), the scale widened to take every column.
+// A front end colours its parts by class: the band "band", the bars within it "within",
+// those that leave it "outside". Without columns, the picture is empty.
+std::string SmallProfileSvg(const std::vector<PROFILE_COLUMN>& columns, int cx, int cy);
 
 // strText made fit for XML character data and attribute values: valid UTF-8, no control
 // characters, and &, <, >, " and ' escaped. A carriage return is written as a character

@@ -9,6 +9,7 @@
 #include "listing/StartElevation.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
+#include "profile/ProfileSvg.h"
 #include "web/WebCollection.h"
 #include "web/WebSession.h"
 
@@ -245,19 +246,12 @@ EMSCRIPTEN_KEEPALIVE double korvane_collection_figure(int i, int nFigure) {
         return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(FigureValues(*figures).at(static_cast<std::size_t>(nFigure)).nValue);
 }
-// The small profile: its column count, and pairs of the lowest and highest elevation of
-// each column at korvane_collection_columns.
-EMSCRIPTEN_KEEPALIVE int korvane_collection_column_count(int i) {
-    return static_cast<int>(Row(i).columns.size());
-}
-EMSCRIPTEN_KEEPALIVE const double* korvane_collection_columns(int i) {
-    static std::vector<double> pairs;
-    pairs.clear();
-    for (const PROFILE_COLUMN& column : Row(i).columns) {
-        pairs.push_back(column.dMin);
-        pairs.push_back(column.dMax);
-    }
-    return pairs.data();
+// A row's small profile as an SVG element nWidth by nHeight CSS pixels, valid until the
+// next call for one; see SmallProfileSvg for its parts.
+EMSCRIPTEN_KEEPALIVE const char* korvane_collection_profile(int i, int nWidth, int nHeight) {
+    static std::string strSvg;
+    strSvg = SmallProfileSvg(Row(i).columns, nWidth, nHeight);
+    return strSvg.c_str();
 }
 // The whole table as korvane-list --format=csv writes it; korvane_output_size gives its length.
 EMSCRIPTEN_KEEPALIVE const char* korvane_collection_csv() {

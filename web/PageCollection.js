@@ -87,55 +87,16 @@ function compareRows(a, b) {
   return collection.ascending ? order : -order;
 }
 
-// The small profile: each column's span of elevations over the band 1 to 61, red where
-// it leaves the band.
-const SVG_NS = 'http://www.w3.org/2000/svg';
+// The small profile, drawn by the core for its cell and named for a screen reader.
+const SMALL_PROFILE_WIDTH = 96;
+const SMALL_PROFILE_HEIGHT = 28;
 function smallProfile(row) {
-  const count = core._korvane_collection_column_count(row.index);
-  const svg = document.createElementNS(SVG_NS, 'svg');
-  const width = 96;
-  const height = 28;
-  svg.setAttribute('width', String(width));
-  svg.setAttribute('height', String(height));
-  svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  const markup = text(core._korvane_collection_profile(row.index, SMALL_PROFILE_WIDTH,
+    SMALL_PROFILE_HEIGHT));
+  const svg = document.importNode(
+    new DOMParser().parseFromString(markup, 'image/svg+xml').documentElement, true);
   svg.setAttribute('role', 'img');
   svg.setAttribute('aria-label', tr('profileOf', row.texts[WebRowText.name]));
-  if (count === 0)
-    return svg;
-  const pairs = new Float64Array(core.HEAPU8.buffer, core._korvane_collection_columns(row.index), count * 2).slice();
-  let low = kLowestElevation;
-  let high = kHighestElevation;
-  for (const v of pairs) {
-    low = Math.min(low, v);
-    high = Math.max(high, v);
-  }
-  const y = (e) => height - 2 - ((e - low) / Math.max(1, high - low)) * (height - 4);
-  const band = document.createElementNS(SVG_NS, 'rect');
-  band.setAttribute('x', '0');
-  band.setAttribute('width', String(width));
-  band.setAttribute('y', String(y(kHighestElevation)));
-  band.setAttribute('height', String(y(kLowestElevation) - y(kHighestElevation)));
-  band.setAttribute('class', 'band');
-  band.setAttribute('fill', 'var(--row-selected)');
-  svg.append(band);
-  // Two paths, the track within the band and the red outside it, each column one bar.
-  const step = width / count;
-  const bars = ['', ''];
-  for (let i = 0; i < count; i++) {
-    const min = pairs[2 * i];
-    const max = pairs[2 * i + 1];
-    const outside = max > kHighestElevation || min < kLowestElevation ? 1 : 0;
-    bars[outside] += `M${(i * step).toFixed(1)} ${(y(max) - 1).toFixed(1)}` +
-      `h${Math.max(1, step).toFixed(1)}V${(y(min) + 1).toFixed(1)}h${(-Math.max(1, step)).toFixed(1)}z`;
-  }
-  ['var(--fg)', '#d62828'].forEach((fill, i) => {
-    if (!bars[i])
-      return;
-    const path = document.createElementNS(SVG_NS, 'path');
-    path.setAttribute('d', bars[i]);
-    path.setAttribute('fill', fill);
-    svg.append(path);
-  });
   return svg;
 }
 

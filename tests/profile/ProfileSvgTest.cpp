@@ -293,4 +293,51 @@ TEST_F(ProfileSvgTest, StripsStandUnderTheirOwnKindOfSegment) {
     }
 }
 
+// A collection row's picture: a bar per column, within or outside the band by its span, the
+// scale stretched to the highest and lowest column; nothing but the frame without columns.
+TEST(SmallProfileSvgTest, BarsStandWithinOrOutsideTheBandByTheirSpan) {
+    const auto column = [](double dMin, double dMax) {
+        return PROFILE_COLUMN{dMin, dMax, 0, 0, 0};
+    };
+    struct Case {
+        const char* pszName;
+        std::vector<PROFILE_COLUMN> columns;
+        std::string strBand;    // the band's place and size
+        std::string strWithin;  // the path of the bars within it, "" for none
+        std::string strOutside; // and of those outside it
+    };
+    // 40 by 28: the band from 61 down to 1 fills the 24 units between the margins.
+    const Case cases[] = {
+        {"within",
+         {column(1, 1), column(31, 61)},
+         "y=\"2\" width=\"40\" height=\"24\"",
+         "M0 25h20V27h-20zM20 1h20V15h-20z",
+         ""},
+        // 0 to 120: a fifth of a unit for each step of elevation.
+        {"too low and too high",
+         {column(0, 20), column(40, 120)},
+         "y=\"13.8\" width=\"40\" height=\"12\"",
+         "",
+         "M0 21h20V27h-20zM20 1h20V19h-20z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::string svg = SmallProfileSvg(c.columns, 40, 28);
+        EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                                    "height=\"28\" viewBox=\"0 0 40 28\">"));
+        EXPECT_NE(svg.find("<rect class=\"band\" x=\"0\" " + c.strBand), std::string::npos) << svg;
+        for (const auto& [strClass, strPath] :
+             {std::pair{"within", c.strWithin}, std::pair{"outside", c.strOutside}}) {
+            const std::string strWanted = std::string("<path class=\"") + strClass + "\" d=\"";
+            if (strPath.empty())
+                EXPECT_EQ(svg.find(strWanted), std::string::npos) << svg;
+            else
+                EXPECT_NE(svg.find(strWanted + strPath + "\"/>"), std::string::npos) << svg;
+        }
+    }
+    EXPECT_EQ(SmallProfileSvg({}, 96, 28),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"28\" "
+              "viewBox=\"0 0 96 28\"></svg>");
+}
+
 } // namespace
