@@ -3,12 +3,12 @@
 #include "KorvaneVersion.h"
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
-#include "bridge/PathText.h"
 #include "app/Resource.h"
 #include "app/ShellRegistration.h"
 #include "app/SingleInstance.h"
 #include "app/UserFile.h"
 #include "app/View.h"
+#include "bridge/PathText.h"
 #include "document/OpenDocument.h"
 #include "ui/CollectionDock.h"
 #include "ui/DesktopLaunch.h"
@@ -54,9 +54,9 @@ int RunWithoutWindow(const CCommandLineInfo& cmdInfo) {
     switch (cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::ShowHelp:
     case CCommandLineInfo::ShowHelpAll:
-        std::fputs(CommandLineHelpText(cmdInfo.m_nShellCommand == CCommandLineInfo::ShowHelpAll)
-                       .toLocal8Bit()
-                       .constData(),
+        std::fputs(CoreTextFromQString(CommandLineHelpText(cmdInfo.m_nShellCommand ==
+                                                           CCommandLineInfo::ShowHelpAll))
+                       .c_str(),
                    stdout);
         return 0;
     case CCommandLineInfo::ShowVersion:
@@ -65,7 +65,7 @@ int RunWithoutWindow(const CCommandLineInfo& cmdInfo) {
         return 0;
     case CCommandLineInfo::BadCommandLine:
         PrintError(FormatStrings(IDS_CMDLINE_BAD,
-                                 {kProgramName, cmdInfo.m_strError.toLocal8Bit().constData()}));
+                                 {kProgramName, CoreTextFromQString(cmdInfo.m_strError)}));
         return 1;
     case CCommandLineInfo::FileDDE:
         // Started by the shell to answer open requests, which arrive here as new starts
@@ -105,7 +105,7 @@ void StartWindowSystem(std::optional<QApplication>& app, int& argc, char* argv[]
     g_pHeldMessages = nullptr;
     // The window system started after all: what it had to say is still worth saying.
     for (const QString& strText : held)
-        std::fprintf(stderr, "%s\n", strText.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", CoreTextFromQString(strText).c_str());
 }
 
 } // namespace
@@ -213,9 +213,9 @@ bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
         if (cmdInfo.m_strPrinterName.isEmpty())
             PrintError(FormatStrings(IDS_NOTHING_PRINTED, {kProgramName, cmdInfo.m_strFileName}));
         else
-            PrintError(FormatStrings(IDS_NOTHING_SENT,
-                                     {kProgramName, cmdInfo.m_strFileName,
-                                      cmdInfo.m_strPrinterName.toLocal8Bit().constData()}));
+            PrintError(
+                FormatStrings(IDS_NOTHING_SENT, {kProgramName, cmdInfo.m_strFileName,
+                                                 CoreTextFromQString(cmdInfo.m_strPrinterName)}));
         m_nExitCode = kExitNoPrinting;
         return false;
     default:
@@ -380,7 +380,7 @@ void CKorvaneApp::OnAppAbout() {
 void CKorvaneApp::OnHelpManual() {
     const QString strManual = m_strDocFolder + QStringLiteral("/korvane.html");
     const auto tell = [this](const QString& strText) {
-        m_messages.Show(kAppTitle, strText.toLocal8Bit().toStdString(), MessageIcon::information);
+        m_messages.Show(kAppTitle, CoreTextFromQString(strText), MessageIcon::information);
     };
     if (!QFileInfo(strManual).isFile()) {
         tell(LoadString(IDS_MANUAL_MISSING).arg(QDir::toNativeSeparators(strManual)));
@@ -497,9 +497,8 @@ int KorvaneMain(int argc, char* argv[]) {
         if (start == CSingleInstance::Start::handedOver)
             return 0;
         if (start == CSingleInstance::Start::alone && !instance.m_strMessage.isEmpty())
-            PrintError(
-                FormatStrings(IDS_TAKES_NO_HANDOVER,
-                              {kProgramName, instance.m_strMessage.toLocal8Bit().constData()}));
+            PrintError(FormatStrings(IDS_TAKES_NO_HANDOVER,
+                                     {kProgramName, CoreTextFromQString(instance.m_strMessage)}));
     }
 
     CKorvaneApp theApp;
@@ -520,9 +519,8 @@ int KorvaneMain(int argc, char* argv[]) {
             QObject::connect(&instance, &CSingleInstance::openRequested, &theApp,
                              &CKorvaneApp::OnShellOpen);
         else
-            PrintError(
-                FormatStrings(IDS_NO_LATER_STARTS,
-                              {kProgramName, instance.m_strMessage.toLocal8Bit().constData()}));
+            PrintError(FormatStrings(IDS_NO_LATER_STARTS,
+                                     {kProgramName, CoreTextFromQString(instance.m_strMessage)}));
     }
     return theApp.Run();
 }

@@ -1,11 +1,11 @@
 #include "app/SingleInstance.h"
 
+#include "bridge/PathText.h"
 #include "ui/StringTable.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -98,13 +98,13 @@ QString PrivateFolder(QString* pError) {
     const QString strParent = bRuntime ? strRuntime : QDir::tempPath();
     const QString strFolder = bRuntime ? strParent + QStringLiteral("/korvane")
                                        : strParent + QStringLiteral("/korvane-%1").arg(geteuid());
-    if (!IsSafeParent(QFile::encodeName(strParent))) {
+    if (!IsSafeParent(QByteArray::fromStdString(PathFromQString(strParent)))) {
         *pError = LoadString(IDS_FOLDER_OTHERS_CAN_CHANGE).arg(strParent);
         return QString();
     }
-    const QByteArray folder = QFile::encodeName(strFolder);
+    const QByteArray folder = QByteArray::fromStdString(PathFromQString(strFolder));
     if (mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
-        *pError = strFolder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        *pError = strFolder + QStringLiteral(": ") + QStringFromSystemError(errno);
         return QString();
     }
     if (!IsPrivateFolder(folder)) {
@@ -167,16 +167,15 @@ bool CSingleInstance::FindEndpoint() {
     if (m_strFolder.isEmpty())
         return false;
     const QString strBase = m_strFolder + QLatin1Char('/') + m_strSessionKey;
-    if (QFile::encodeName(strBase + QStringLiteral(".socket")).size() >=
-        qsizetype(sizeof(sockaddr_un::sun_path))) {
+    if (PathFromQString(strBase + QStringLiteral(".socket")).size() >=
+        sizeof(sockaddr_un::sun_path)) {
         m_strMessage = LoadString(IDS_SOCKET_NAME_TOO_LONG).arg(m_strFolder);
         return false;
     }
-    m_nLockFd = open(QFile::encodeName(strBase + QStringLiteral(".lock")).constData(),
+    m_nLockFd = open(PathFromQString(strBase + QStringLiteral(".lock")).c_str(),
                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_nLockFd < 0) {
-        m_strMessage =
-            strBase + QStringLiteral(".lock: ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_strMessage = strBase + QStringLiteral(".lock: ") + QStringFromSystemError(errno);
         return false;
     }
     m_strSocketName = strBase + QStringLiteral(".socket");

@@ -1,5 +1,7 @@
 #include "app/UserFile.h"
 
+#include "bridge/PathText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,8 +37,8 @@ UserFileRead ReadUserFile(const QString& strPath, QByteArray& bytes) {
 #ifdef Q_OS_UNIX
     // The file may have been swapped for a FIFO since it was looked at: opening without
     // blocking and checking what was opened keeps the read from hanging.
-    const int fd = ::open(QFile::encodeName(strPath).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(PathFromQString(strPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return UserFileRead::unreadable;
     struct stat st {};

@@ -1,27 +1,33 @@
-// Paths travel through the core as narrow strings in the system's own encoding (bytes
-// here, UTF-8 on Windows) and through Qt as QString. These turn one into the other.
+// Paths travel through the core as narrow strings in the system's own encoding (bytes on
+// Linux, UTF-8 on Windows, where a surrogate without its partner is written as any other
+// code point) and through Qt as QString; the core's other texts (its messages, the
+// listing's lines, a design's names) are UTF-8 that may carry a file name's bytes. These are
+// the only conversions between the two: nothing else in the program converts by hand.
 #pragma once
 
-#include <QFile>
 #include <QString>
 
 #include <string>
+#include <string_view>
 
-inline QString QStringFromPath(const std::string& strPath) {
-#ifdef Q_OS_WIN
-    return QString::fromStdString(strPath);
-#else
-    return QFile::decodeName(QByteArray::fromStdString(strPath));
-#endif
-}
+// A path as Qt takes it. Nothing is lost: on Linux a byte that is no part of a UTF-8
+// character is kept as the code unit U+DC80 + (byte - 0x80), which PathFromQString turns
+// back into that byte, so a name that is not valid text still names its file after a trip
+// through a QString (the settings, the recent-file list, a signal). Qt's own file functions
+// cannot reach such a name: use the path itself (the core's functions, ByteStat) for it.
+QString QStringFromPath(std::string_view strPath);
+std::string PathFromQString(const QString& strPath);
 
-inline std::string PathFromQString(const QString& strPath) {
-#ifdef Q_OS_WIN
-    return strPath.toStdString();
-#else
-    return QFile::encodeName(strPath).toStdString();
-#endif
-}
+// A path as a person reads it: each byte that is no part of a character shown as U+FFFD.
+QString ShownPath(std::string_view strPath);
+
+// The core's text as shown: UTF-8, each byte that is no part of a character shown as
+// U+FFFD. The other way, a text given to the core (a message box's text) as UTF-8.
+QString QStringFromCoreText(std::string_view text);
+std::string CoreTextFromQString(const QString& strText);
+
+// The system's text for an errno value (or for kNotRegularFile), in the system's encoding.
+QString QStringFromSystemError(int nOsError);
 
 // The full path of a file name, as the document and the recent-file list keep it.
 std::string FullPathName(const std::string& strPathName);

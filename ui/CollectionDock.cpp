@@ -1,5 +1,6 @@
 #include "ui/CollectionDock.h"
 
+#include "bridge/PathText.h"
 #include "listing/ExportTrackList.h"
 #include "platform/File.h"
 #include "profile/DesignCsv.h"
@@ -8,7 +9,6 @@
 #include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cstring>
 
 CCollectionDock::CCollectionDock(QMainWindow* pFrame, bool bUseSettings)
     : QDockWidget(LoadString(IDS_COLLECTION_TITLE), pFrame), m_pFrame(pFrame),
@@ -70,7 +69,7 @@ void CCollectionDock::OnExportTable() {
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilters({LoadString(IDS_EXPORT_TABLE_FILTER)});
     dlg.setDefaultSuffix(QStringLiteral("csv"));
-    const QFileInfo folder(QFile::decodeName(QByteArray::fromStdString(m_pPanel->GetFolder())));
+    const QFileInfo folder(QStringFromPath(m_pPanel->GetFolder()));
     dlg.setDirectory(folder.absoluteFilePath());
     dlg.selectFile(folder.fileName() + QStringLiteral(".csv"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -78,10 +77,10 @@ void CCollectionDock::OnExportTable() {
 
     const QString strPath = dlg.selectedFiles().constFirst();
     QString strError;
-    if (ExportTable(QFile::encodeName(strPath).toStdString(), strError))
+    if (ExportTable(PathFromQString(strPath), strError))
         return;
     const std::string strText =
-        LoadString(IDS_EXPORT_TABLE_FAILED).arg(strPath, strError).toLocal8Bit().toStdString();
+        CoreTextFromQString(LoadString(IDS_EXPORT_TABLE_FAILED).arg(strPath, strError));
     ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle, strText,
                      MessageIcon::exclamation);
 }
@@ -111,11 +110,10 @@ bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError)
         strError = LoadString(IDS_EXPORT_TABLE_DESIGN);
         return false;
     case ExportOutcome::notAFile:
-        strError = QString::fromLocal8Bit(SystemErrorText(kNotRegularFile).c_str());
+        strError = QStringFromSystemError(kNotRegularFile);
         return false;
     default:
-        strError =
-            QString::fromLocal8Bit(std::strerror(result.nOsError != 0 ? result.nOsError : EIO));
+        strError = QStringFromSystemError(result.nOsError != 0 ? result.nOsError : EIO);
         return false;
     }
 }

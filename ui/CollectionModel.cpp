@@ -1,5 +1,6 @@
 #include "ui/CollectionModel.h"
 
+#include "bridge/PathText.h"
 #include "ui/StringTable.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 namespace {
 
 QString FromLocal(const std::string& str) {
-    return QString::fromLocal8Bit(str.data(), static_cast<qsizetype>(str.size()));
+    return QStringFromCoreText(str);
 }
 
 // In the order of the columns.
@@ -162,7 +163,7 @@ QVariant CCollectionModel::data(const QModelIndex& index, int nRole) const {
         if (nColumn == colChecksum && !row.bChecksumMatches)
             return LoadString(IDS_COLLECTION_CHECKSUM_TIP);
         if (nColumn == colName)
-            return QFile::decodeName(QByteArray::fromStdString(row.strPath));
+            return ShownPath(row.strPath);
         return {};
     case Qt::AccessibleTextRole:
         if (nColumn == colChecksum)

@@ -1,5 +1,6 @@
 #include "ui/CollectionPanel.h"
 
+#include "bridge/PathText.h"
 #include "ui/ProfilePanel.h"
 #include "ui/StringTable.h"
 
@@ -25,7 +26,7 @@
 namespace {
 
 QString FromPath(const std::string& str) {
-    return QFile::decodeName(QByteArray::fromStdString(str));
+    return QStringFromPath(str);
 }
 
 // File watches added per turn of the event loop: each costs a system call.

@@ -1,5 +1,6 @@
 #include "ui/CollectionRow.h"
 
+#include "bridge/PathText.h"
 #include "document/OpenDocument.h"
 #include "listing/TrackListing.h"
 #include "platform/Path.h"
@@ -188,12 +189,11 @@ void StampRow(COLLECTION_ROW& row) {
 namespace {
 
 QString FromLocal(const std::string& str) {
-    return QString::fromLocal8Bit(str.data(), static_cast<qsizetype>(str.size()));
+    return QStringFromCoreText(str);
 }
 
 void MakeTexts(COLLECTION_ROW& row) {
-    row.texts.strName =
-        QString::fromLocal8Bit(row.strName.data(), static_cast<qsizetype>(row.strName.size()));
+    row.texts.strName = FromLocal(row.strName);
     row.texts.strRideType = FromLocal(row.bRead ? row.strRideType : row.strError);
     row.texts.strVehicleType = FromLocal(row.strVehicleType);
     row.texts.strOpMode = FromLocal(row.strOpMode);

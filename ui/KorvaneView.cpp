@@ -1,5 +1,6 @@
 #include "ui/KorvaneView.h"
 
+#include "bridge/PathText.h"
 #include "listing/ExportTrackList.h"
 #include "ui/DesktopLaunch.h"
 #include "ui/DialogMetrics.h"
@@ -13,7 +14,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,10 +31,6 @@ namespace {
 constexpr int kFormWidth = 246; // IDD_KORVANE_FORM, in dialog units
 constexpr int kFormHeight = 149;
 constexpr int kTabStop = 32; // a list box's default tab stops, in dialog units
-
-QString FromLocal(std::string_view text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* MakeLabel(QWidget* pParent, const char* pszName, const QString& strText, const QRect& rc) {
     auto* pLabel = new QLabel(strText, pParent);
@@ -347,12 +343,12 @@ void CKorvaneView::OnFileExport() {
 
     std::unique_ptr<CExportDlg> pDlg;
     try {
-        pDlg = std::make_unique<CExportDlg>(FromLocal(strProposed), this);
+        pDlg = std::make_unique<CExportDlg>(QStringFromPath(strProposed), this);
         // Beside the design, where a person looks for its list.
         if (!m_doc.GetPathName().empty()) {
-            const QFileInfo design(QFile::decodeName(m_doc.GetPathName().c_str()));
+            const QFileInfo design(QStringFromPath(m_doc.GetPathName()));
             pDlg->setDirectory(design.absolutePath());
-            pDlg->selectFile(FromLocal(strProposed));
+            pDlg->selectFile(QStringFromPath(strProposed));
         }
     } catch (const std::bad_alloc&) {
         ShowOwnedMessage(m_messages, this, kAppTitle, StringText(IDS_EXPORT_DIALOG_FAILED),
@@ -365,8 +361,8 @@ void CKorvaneView::OnFileExport() {
     const QString strChosen = pDlg->GetPathName();
     const bool bLaunch = pDlg->m_bLaunch;
     COwnedMessageBox messages(m_messages, this);
-    const ExportResult result = ExportTrackList(
-        m_doc, m_nStartElevation, QFile::encodeName(strChosen).toStdString(), &messages);
+    const ExportResult result =
+        ExportTrackList(m_doc, m_nStartElevation, PathFromQString(strChosen), &messages);
     // Only a complete listing is launched: after a failure the file holds what it held.
     if (result.outcome == ExportOutcome::exported && bLaunch && m_fnLaunch)
         m_fnLaunch(QUrl::fromLocalFile(strChosen));
@@ -381,22 +377,22 @@ void CKorvaneView::OnLaunchFile(const QUrl& url) {
         }
         const QString strText =
             LoadString(IDS_EXPORT_LAUNCH_FAILED).arg(QDir::toNativeSeparators(strFile), strReason);
-        ShowOwnedMessage(m_messages, this, kAppTitle, strText.toLocal8Bit().toStdString(),
+        ShowOwnedMessage(m_messages, this, kAppTitle, CoreTextFromQString(strText),
                          MessageIcon::information);
         emit launchEnded();
     });
 }
 
 void CKorvaneView::SetRideTypeText(std::string_view text) {
-    SetValueText(m_ctlRideType, FromLocal(text));
+    SetValueText(m_ctlRideType, QStringFromCoreText(text));
 }
 
 void CKorvaneView::SetVehicleTypeText(std::string_view text) {
-    SetValueText(m_ctlVehicleType, FromLocal(text));
+    SetValueText(m_ctlVehicleType, QStringFromCoreText(text));
 }
 
 void CKorvaneView::SetOpModeText(std::string_view text) {
-    SetValueText(m_ctlOpMode, FromLocal(text));
+    SetValueText(m_ctlOpMode, QStringFromCoreText(text));
 }
 
 // A screen reader reads a value with its caption, "Ride Type: Wooden Roller Coaster", as
@@ -410,7 +406,7 @@ void CKorvaneView::SetValueText(QLabel* pLabel, const QString& strValue) {
 }
 
 void CKorvaneView::SetSegmentsLabelText(std::string_view text) {
-    m_ctlSegmentsLabel->setText(FromLocal(text));
+    m_ctlSegmentsLabel->setText(QStringFromCoreText(text));
 }
 
 void CKorvaneView::ResetContent() {

@@ -1,5 +1,6 @@
 #include "ui/ProfileDock.h"
 
+#include "bridge/PathText.h"
 #include "listing/ExportTrackList.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,17 +23,12 @@
 #include <QMainWindow>
 #include <QVBoxLayout>
 
-#include <cstring>
 #include <new>
 
 namespace {
 
 const QString kSvgFilter = LoadString(IDS_PROFILE_SVG_FILTER);
 const QString kPngFilter = LoadString(IDS_PROFILE_PNG_FILTER);
-
-std::string PathOf(const QString& str) {
-    return QFile::encodeName(str).toStdString();
-}
 
 } // namespace
 
@@ -127,9 +122,8 @@ void CProfileDock::OnSavePicture() {
         dlg.setDefaultSuffix(strFilter == kPngFilter ? QStringLiteral("png")
                                                      : QStringLiteral("svg"));
     });
-    const QFileInfo design(QFile::decodeName(m_pView->GetDocument().GetPathName().c_str()));
-    const QString strName =
-        QFile::decodeName(std::string(WithoutDesignExtension(m_strTitle)).c_str());
+    const QFileInfo design(QStringFromPath(m_pView->GetDocument().GetPathName()));
+    const QString strName = QStringFromPath(WithoutDesignExtension(m_strTitle));
     if (!m_pView->GetDocument().GetPathName().empty())
         dlg.setDirectory(design.path());
     dlg.selectFile(strName + QStringLiteral(".svg"));
@@ -141,7 +135,7 @@ void CProfileDock::OnSavePicture() {
     if (SavePicture(strPath, strError))
         return;
     const std::string strText =
-        LoadString(IDS_PROFILE_SAVE_FAILED).arg(strPath, strError).toLocal8Bit().toStdString();
+        CoreTextFromQString(LoadString(IDS_PROFILE_SAVE_FAILED).arg(strPath, strError));
     ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle, strText,
                      MessageIcon::exclamation);
 }
@@ -176,7 +170,7 @@ bool CProfileDock::SavePicture(const QString& strPath, QString& strError) {
     EXPORT_OPTIONS options;
     options.nType = CStdioFile::typeBinary;
     const ExportResult result =
-        ExportToFile(m_pView->GetDocument(), PathOf(strPath), picture, options, nullptr);
+        ExportToFile(m_pView->GetDocument(), PathFromQString(strPath), picture, options, nullptr);
     switch (result.outcome) {
     case ExportOutcome::exported:
         return true;
@@ -190,7 +184,7 @@ bool CProfileDock::SavePicture(const QString& strPath, QString& strError) {
         strError = CoreText(kNotRegularFileText);
         break;
     default:
-        strError = QString::fromLocal8Bit(std::strerror(result.nOsError));
+        strError = QStringFromSystemError(result.nOsError);
         break;
     }
     if (!result.strKeptFileMovedTo.empty())

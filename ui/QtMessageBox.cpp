@@ -1,5 +1,6 @@
 #include "ui/QtMessageBox.h"
 
+#include "bridge/PathText.h"
 #include "platform/File.h"
 #include "ui/StringTable.h"
 #include "ui/Translation.h"
@@ -10,10 +11,6 @@
 #include <QSpacerItem>
 
 namespace {
-
-QString FromLocal(std::string_view text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QMessageBox::Icon IconOf(MessageIcon icon) {
     switch (icon) {
@@ -66,11 +63,11 @@ void CQtMessageBox::Show(std::string_view caption, std::string_view text, Messag
 
 void CQtMessageBox::ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
                                   std::string_view strPath, int nOsError) {
-    QString strInformative = LoadString(IDS_MESSAGE_FILE).arg(FromLocal(strPath));
+    QString strInformative = LoadString(IDS_MESSAGE_FILE).arg(ShownPath(strPath));
     const std::string strReason = nOsError != 0 ? SystemErrorText(nOsError) : std::string();
     if (nOsError != 0)
         strInformative +=
-            QLatin1Char('\n') + LoadString(IDS_MESSAGE_REASON).arg(FromLocal(strReason));
+            QLatin1Char('\n') + LoadString(IDS_MESSAGE_REASON).arg(QStringFromCoreText(strReason));
     ShowBox(caption, CoreText(text, {FileNameInText(strPath), strReason}), icon, strInformative);
 }
 

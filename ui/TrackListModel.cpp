@@ -1,5 +1,6 @@
 #include "ui/TrackListModel.h"
 
+#include "bridge/PathText.h"
 #include "ui/StringTable.h"
 
 #include <QStringList>
@@ -75,8 +76,7 @@ QVariant CTrackListModel::data(const QModelIndex& index, int role) const {
         index.column() != 0)
         return {};
     const std::string_view line = GetText(index.row());
-    const QString strLine =
-        QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    const QString strLine = QStringFromCoreText(line);
     return role == Qt::AccessibleTextRole ? SpokenText(strLine) : strLine;
 }
 
@@ -84,7 +84,7 @@ QString CTrackListModel::AllLinesText() const {
     QString strAll;
     for (int i = 0; i < GetCount(); ++i) {
         const std::string_view line = GetText(i);
-        strAll += QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+        strAll += QStringFromCoreText(line);
         strAll += QLatin1Char('\n');
     }
     return strAll;
