@@ -99,10 +99,6 @@ std::string FullPathName(const std::string& strPathName) {
         QDir::cleanPath(QFileInfo(QStringFromPath(strPathName)).absoluteFilePath()));
 #else
     // Kept as bytes: a name that is not valid text must still name its file.
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(strPathName, ec);
-    if (ec)
-        return strPathName;
-    return full.lexically_normal().string();
+    return FullPath(strPathName);
 #endif
 }

@@ -2,6 +2,22 @@
 
 #include "platform/Utf8.h"
 
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <climits>
+#include <cstdlib>
+#endif
+
 std::filesystem::path NativePath(const std::string& strPath) {
 #ifdef _WIN32
     std::u16string name;
@@ -70,6 +86,74 @@ std::string JoinPath(const std::string& strFolder, const std::string& strName) {
     if (strFolder.ends_with('/') || strFolder.ends_with('\\'))
         return strFolder + strName;
     return strFolder + "/" + strName;
+}
+
+std::string FullPath(const std::string& strPath) {
+    if (strPath.empty())
+        return strPath;
+#ifdef _WIN32
+    const std::filesystem::path native = NativePath(strPath);
+    if (native.empty())
+        return strPath;
+    // The system's own reading of the name, ".." and "." included.
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            GetFullPathNameW(native.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return strPath;
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    std::string strFull = Utf8OfUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(full.data()), full.size()));
+    // "C:\" keeps its separator; "C:\a\" does not.
+    while (strFull.size() > 3 && (strFull.ends_with('\\') || strFull.ends_with('/')))
+        strFull.pop_back();
+    return strFull;
+#else
+    std::string strAbsolute = strPath;
+    if (!strPath.starts_with('/')) {
+        std::error_code ec;
+        const std::filesystem::path cwd = std::filesystem::current_path(ec);
+        if (ec)
+            return strPath;
+        strAbsolute = JoinPath(cwd.native(), strPath);
+    }
+    std::vector<std::string_view> parts;
+    std::size_t nLastUp = 0; // one past the last "..", 0 for none
+    for (std::size_t i = 0; i < strAbsolute.size();) {
+        std::size_t nEnd = strAbsolute.find('/', i);
+        if (nEnd == std::string::npos)
+            nEnd = strAbsolute.size();
+        const std::string_view part = std::string_view(strAbsolute).substr(i, nEnd - i);
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+        if (part == "..")
+            nLastUp = parts.size();
+        i = nEnd + 1;
+    }
+    const auto join = [&parts](std::string str, std::size_t nFirst) {
+        for (std::size_t i = nFirst; i < parts.size(); ++i) {
+            if (!str.ends_with('/'))
+                str += '/';
+            str += parts[i];
+        }
+        return str.empty() ? std::string("/") : str;
+    };
+    if (nLastUp == 0)
+        return join({}, 0);
+    std::string strUpTo;
+    for (std::size_t i = 0; i < nLastUp; ++i)
+        (strUpTo += '/') += parts[i];
+    char szResolved[PATH_MAX];
+    if (::realpath(strUpTo.c_str(), szResolved) == nullptr)
+        return join({}, 0);
+    return join(szResolved, nLastUp);
+#endif
 }
 
 std::string_view FileNameOfPath(std::string_view strPath) {

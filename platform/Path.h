@@ -22,6 +22,12 @@ bool Utf16OfUtf8(std::string_view name, std::u16string& out);
 // ends in one.
 std::string JoinPath(const std::string& strFolder, const std::string& strName);
 
+// The absolute form of a path, without "." components, repeated separators or a separator at
+// its end. A ".." goes where the system takes it: on Windows with the component before it,
+// as the system itself reads a path; here after any link before it, so the part up to the
+// last ".." is resolved by the system, and kept as it was given where that fails.
+std::string FullPath(const std::string& strPath);
+
 // The last component of a path: the part after the last separator of this platform
 // ("/" here; "\" or "/" on Windows), or the whole path when it has none.
 std::string_view FileNameOfPath(std::string_view strPath);
