@@ -6,12 +6,8 @@
 #include "platform/Path.h"
 #include "profile/DesignCsv.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 namespace {
 
@@ -161,29 +157,10 @@ std::size_t CChartRecording::MemoryUse() const {
 }
 
 void StampRow(COLLECTION_ROW& row) {
-    constexpr std::int64_t kNanoseconds = 1000000000;
-#ifdef _WIN32
-    // Windows gives whole seconds here.
-    struct _stat64 st {};
-    const bool bStat = _wstat64(NativePath(row.strPath).c_str(), &st) == 0;
-#else
-    struct stat st {};
-    const bool bStat = ::stat(row.strPath.c_str(), &st) == 0;
-#endif
-    if (!bStat) {
-        row.nSize = -1;
-        row.nModified = row.nChanged = 0;
-        return;
-    }
-    row.nSize = static_cast<std::int64_t>(st.st_size);
-#ifdef _WIN32
-    row.nModified = static_cast<std::int64_t>(st.st_mtime) * kNanoseconds;
-    row.nChanged = static_cast<std::int64_t>(st.st_ctime) * kNanoseconds;
-#else
-    row.nModified =
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNanoseconds + st.st_mtim.tv_nsec;
-    row.nChanged = static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNanoseconds + st.st_ctim.tv_nsec;
-#endif
+    const FILE_VERSION stamp = VersionOfFile(row.strPath);
+    row.nSize = stamp.nSize;
+    row.nModified = stamp.nModified;
+    row.nChanged = stamp.nChanged;
 }
 
 namespace {
@@ -252,51 +229,3 @@ COLLECTION_ROW ReadRow(const std::string& strPath, std::int32_t nStartElevation)
 }
 
 } // namespace
-
-bool FindDesigns(const std::string& strFolder, bool bSubfolders, std::vector<std::string>& paths,
-                 std::vector<std::string>* pFolders) {
-    namespace fs = std::filesystem;
-    paths.clear();
-    if (pFolders != nullptr)
-        pFolders->clear();
-    std::error_code ec;
-    fs::path folder = fs::absolute(NativePath(strFolder), ec).lexically_normal();
-    if (ec || !fs::is_directory(folder, ec))
-        return false;
-    // "/a/b/" normalises to "/a/b/": the rows' paths have one separator before each name.
-    if (folder.has_parent_path() && folder.filename().empty())
-        folder = folder.parent_path();
-    if (pFolders != nullptr)
-        pFolders->push_back(folder.string());
-    const auto take = [&paths, pFolders, bSubfolders](const fs::directory_entry& entry) {
-        std::error_code ecType;
-        if (bSubfolders && pFolders != nullptr && entry.is_directory(ecType) &&
-            !entry.is_symlink(ecType))
-            pFolders->push_back(entry.path().string());
-        const std::string strName = entry.path().filename().string();
-        if (HasDesignExtension(strName))
-            paths.push_back(entry.path().string());
-    };
-    const auto options = fs::directory_options::skip_permission_denied;
-    if (bSubfolders) {
-        fs::recursive_directory_iterator it(folder, options, ec);
-        if (ec)
-            return false;
-        for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec)
-                break;
-            take(*it);
-        }
-    } else {
-        fs::directory_iterator it(folder, options, ec);
-        if (ec)
-            return false;
-        for (; it != fs::directory_iterator(); it.increment(ec)) {
-            if (ec)
-                break;
-            take(*it);
-        }
-    }
-    std::sort(paths.begin(), paths.end());
-    return true;
-}

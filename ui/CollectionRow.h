@@ -3,6 +3,7 @@
 // nothing here touches Qt's widgets, and no row keeps a design's image.
 #pragma once
 
+#include "platform/DesignFolder.h"
 #include "profile/ElevationProfile.h"
 #include "profile/ProfileChart.h"
 
@@ -102,10 +103,3 @@ void StampRow(COLLECTION_ROW& row);
 // keeps what the table shows and exports. Never shows a message: a failure, an empty file
 // among them, is the row's error. Safe on any thread.
 COLLECTION_ROW ReadCollectionRow(const std::string& strPath, std::int32_t nStartElevation);
-
-// The design files of a folder (every name ending in .td4, in any case), and of the folders
-// below it when bSubfolders; as absolute paths in byte order. Links to folders are not
-// followed, so no loop of links can keep a scan going. False when strFolder is not a folder
-// that can be read. pFolders, if given, receives every folder listed, strFolder first.
-bool FindDesigns(const std::string& strFolder, bool bSubfolders, std::vector<std::string>& paths,
-                 std::vector<std::string>* pFolders = nullptr);

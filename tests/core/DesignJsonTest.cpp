@@ -19,7 +19,8 @@ TEST(DesignJsonTest, StringsAreEscapedAndMadeValidUtf8) {
         {"line\nfeed\rreturn", R"j("line\nfeed\rreturn")j"},
         {std::string("nul\0bell\a\x1b[31m\x7f", 15), R"j("nul\u0000bell\u0007\u001b[31m\u007f")j"},
         // Characters of two, three and four bytes stay as they are.
-        {"caf\xc3\xa9 \xc2\xb7 \xe2\x82\xac \xf0\x9f\x8e\xa2", "\"caf\xc3\xa9 \xc2\xb7 \xe2\x82\xac \xf0\x9f\x8e\xa2\""},
+        {"caf\xc3\xa9 \xc2\xb7 \xe2\x82\xac \xf0\x9f\x8e\xa2",
+         "\"caf\xc3\xa9 \xc2\xb7 \xe2\x82\xac \xf0\x9f\x8e\xa2\""},
         // Each byte that is no part of a character becomes U+FFFD: a Latin-1 byte, a lone
         // continuation byte, a sequence cut short, a longer form than needed, a surrogate
         // and a value past U+10FFFF.
