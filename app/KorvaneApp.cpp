@@ -43,6 +43,8 @@ constexpr char kRegistryKey[] = "Local AppWizard-Generated Applications";
 constexpr char kProgramName[] = "korvane";
 // The folder the collection showed last, which Open Folder offers again.
 const QString kSettingsLastFolder = QStringLiteral("Collection/LastFolder");
+// The frame's size, place and maximised state, as the person left them.
+const QString kSettingsFrameGeometry = QStringLiteral("MainFrame/Geometry");
 
 // A line for the terminal, as the bytes it was made of.
 void PrintError(const std::string& strText) {
@@ -177,6 +179,7 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     // Registration problems are never reported: the program works without it.
     RegisterShellFileTypes(QCoreApplication::applicationFilePath());
 
+    RestoreFramePlace();
     if (!ProcessShellCommand(cmdInfo))
         return false;
 
@@ -224,10 +227,21 @@ bool CKorvaneApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
     }
 }
 
+// A frame that was never shown has no place of the person's to keep.
+void CKorvaneApp::RestoreFramePlace() {
+    if (!CanUseSettingsFiles())
+        return;
+    const QByteArray geometry = QSettings().value(kSettingsFrameGeometry).toByteArray();
+    if (!geometry.isEmpty() && m_pMainWnd->restoreGeometry(geometry))
+        m_pView->KeepFrameSize();
+}
+
 void CKorvaneApp::SaveStdProfileSettings() {
     if (m_pMainWnd != nullptr && CanUseSettingsFiles()) {
         QSettings settings;
         m_recentFileList.WriteList(settings);
+        if (m_pMainWnd->m_bShownOnce)
+            settings.setValue(kSettingsFrameGeometry, m_pMainWnd->saveGeometry());
         settings.sync();
     }
 }

@@ -87,6 +87,8 @@ private:
     // end, so that a program ended by a signal or by the session's end loses nothing.
     void SaveStdProfileSettings();
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
+    // The frame's size, place and state from the settings, before anything opens.
+    void RestoreFramePlace();
     // The caption and the form follow the document; bInitialUpdate also lets the form
     // shrink the frame to its size, as after an open.
     void OnDocumentChanged(bool bInitialUpdate);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -313,6 +314,14 @@ void CMainFrame::SetView(CKorvaneView* pView) {
     connect(pView, &CKorvaneView::documentChanged, this, &CMainFrame::UpdateCommandUI);
     m_pProfileDock->SetView(pView);
     m_pCollectionDock->SetView(pView);
+    // Once a panel has shared the frame with the form, the frame keeps its size.
+    for (QDockWidget* pDock : {static_cast<QDockWidget*>(m_pProfileDock),
+                               static_cast<QDockWidget*>(m_pCollectionDock)}) {
+        connect(pDock, &QDockWidget::visibilityChanged, pView, [pView, pDock](bool bVisible) {
+            if (bVisible && !pDock->isFloating())
+                pView->KeepFrameSize();
+        });
+    }
     UpdateCommandUI();
 }
 
@@ -354,6 +363,11 @@ bool CMainFrame::event(QEvent* pEvent) {
         return true;
     }
     return QMainWindow::event(pEvent);
+}
+
+void CMainFrame::showEvent(QShowEvent* pEvent) {
+    m_bShownOnce = true;
+    QMainWindow::showEvent(pEvent);
 }
 
 QAction* CMainFrame::AcceleratorAction(const QKeyEvent* pEvent) const {

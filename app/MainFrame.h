@@ -54,6 +54,8 @@ public:
     // Shows the lock keys' state in their panes.
     void UpdateIndicators();
 
+    bool m_bShownOnce = false; // the frame has been on the screen
+
 signals:
     // Files dropped on the window, in the order of the drop; sent once the drop is over.
     void filesDropped(const QStringList& paths);
@@ -62,6 +64,7 @@ signals:
 
 protected:
     bool event(QEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -184,6 +185,8 @@ void CKorvaneView::OnInitialUpdate() {
         pLayout->activate();
     OnSize(width(), height());
 
+    if (!MayFitFrame(pFrame))
+        return;
     // Shrink only: the view's area becomes no larger than the form in either direction.
     // The frame's minimum size still bounds the result.
     const QSize form = FormSize();
@@ -191,6 +194,22 @@ void CKorvaneView::OnInitialUpdate() {
     const int dy = std::min(0, form.height() - height());
     if (dx != 0 || dy != 0)
         pFrame->resize(pFrame->size() + QSize(dx, dy));
+    m_frameFitted = (pFrame->size() + QSize(dx, dy)).expandedTo(pFrame->minimumSize());
+}
+
+bool CKorvaneView::MayFitFrame(QWidget* pFrame) {
+    if (m_bKeepFrameSize)
+        return false;
+    if (pFrame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        m_bKeepFrameSize = true;
+    // A size that is not the one this view gave was chosen by the person or the desktop.
+    if (m_frameFitted.isValid() && pFrame->size() != m_frameFitted)
+        m_bKeepFrameSize = true;
+    for (const QDockWidget* pDock : pFrame->findChildren<QDockWidget*>()) {
+        if (!pDock->isHidden() && !pDock->isFloating() && pDock->parentWidget() == pFrame)
+            m_bKeepFrameSize = true;
+    }
+    return !m_bKeepFrameSize;
 }
 
 void CKorvaneView::OnUpdate() {

@@ -28,8 +28,13 @@ public:
     CKorvaneDoc& GetDocument() const { return m_doc; }
 
     // At start and after every successful open: refills the form, then shrinks the
-    // top-level window towards the form's size (never grows it).
+    // top-level window towards the form's size (never grows it), as long as the window
+    // shows nothing but the form at the size this view last gave it.
     void OnInitialUpdate();
+    // From now on the frame keeps its size: the person chose it (in this session or the
+    // last), or a panel shared it with the form.
+    void KeepFrameSize() { m_bKeepFrameSize = true; }
+    bool KeepsFrameSize() const { return m_bKeepFrameSize; }
     void OnUpdate();
     // Fills the form from the document, the texts the builder's. The export file is
     // written by the builder's export mode, which the core's export runs.
@@ -88,6 +93,9 @@ private:
     void PlaceChecksumNote();
     void SetValueText(QLabel* pLabel, const QString& strValue);
     void UpdateStartHint();
+    // The frame may still be fitted to the form: nothing else shares it, and its size is
+    // the one this view gave it (or none yet).
+    bool MayFitFrame(QWidget* pFrame);
     // Opens the list's menu at pt (global); from the keyboard, below the chosen line.
     void ShowListMenu(const QPoint& pt);
     QPoint KeyboardMenuPoint() const;
@@ -107,4 +115,6 @@ private:
     QAction* m_pCopyLine;
     QAction* m_pCopyAllLines;
     bool m_bControlsBound = false; // set by the first initial update
+    bool m_bKeepFrameSize = false;
+    QSize m_frameFitted; // the frame's size as this view last fitted it; invalid before
 };

@@ -96,6 +96,7 @@ class CollectionTest : public QObject {
 private slots:
     void openFolderShowsItAndOffersItAgain();
     void viewItemShowsAndHidesThePanelAndIsKept();
+    void openingKeepsTheFramesRoom();
     void aFolderOnTheCommandLine();
     void enterAndDoubleClickOpenAsFileOpenDoes();
     void theOpenDesignsRowStaysMarked();
@@ -190,6 +191,84 @@ void CollectionTest::viewItemShowsAndHidesThePanelAndIsKept() {
         pApp->m_pMainWnd->show();
         QVERIFY(DockOf(pApp->m_pMainWnd)->isHidden());
     }
+}
+
+// Opening a design fits the frame to the form only while the frame shows the form alone
+// at the size the program gave it; a size the person chose, or a panel beside the form,
+// stays, and the segment list takes the height it is given.
+void CollectionTest::openingKeepsTheFramesRoom() {
+    const QSize chosen(1200, 750);
+    const struct {
+        const char* pszCase;
+        bool bResize;
+        bool bFolder;
+        bool bFits;
+    } cases[] = {
+        {"first-run look", false, false, true},
+        {"a size the person chose", true, false, false},
+        {"a panel beside the form", false, true, false},
+        {"both", true, true, false},
+    };
+    for (const auto& c : cases) {
+        AppFixture f;
+        const std::string big = f.Write("big.td4", Straight(200));
+        f.Frame()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
+        if (c.bResize)
+            f.Frame()->resize(chosen);
+        if (c.bFolder) {
+            f.pApp->OpenFolder(f.dir.path().string());
+            WaitLoaded(f.Frame());
+        }
+        QApplication::processEvents();
+        const QSize before = f.Frame()->size();
+        // By the table's Enter where it shows, else as File Open opens.
+        if (c.bFolder) {
+            QTableView* pTable = PanelOf(f.Frame())->GetTable();
+            pTable->setFocus();
+            pTable->setCurrentIndex(ShownRow(f.Frame(), big));
+            QTest::keyClick(pTable, Qt::Key_Return);
+        } else {
+            QVERIFY(f.pApp->OpenDocumentFile(big));
+        }
+        QCOMPARE(f.View()->GetDocument().GetPathName(), big);
+        QApplication::processEvents();
+        if (c.bFits) {
+            const QSize form = f.View()->FormSize();
+            QTRY_VERIFY2(f.View()->height() <= std::max(form.height(), 1) ||
+                             f.Frame()->height() == f.Frame()->minimumHeight(),
+                         c.pszCase);
+        } else {
+            QCOMPARE(f.Frame()->size(), before);
+            // The list reaches down to the form's bottom.
+            const QRect rcList = f.View()->m_ctlTrackList->geometry();
+            QCOMPARE(rcList.bottom(), f.View()->height() - 3);
+            if (c.bResize)
+                QVERIFY2(f.View()->height() > 500, c.pszCase);
+        }
+    }
+
+    // The size the person chose comes back at the next start, and an open keeps it.
+    TempDir dir;
+    const std::string design = dir.Write("d.td4", td4::EncodeDesign(Straight(50)));
+    {
+        AppFixture f;
+        f.Frame()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
+        f.Frame()->resize(chosen);
+        QTRY_COMPARE(f.Frame()->size(), chosen);
+        f.pApp->ExitInstance();
+    }
+    CCommandLineInfo cmdInfo;
+    cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
+    cmdInfo.m_strFileName = design;
+    RecordingMessageBox messages;
+    CKorvaneApp app(&messages);
+    QVERIFY(app.InitInstance(cmdInfo));
+    QVERIFY(QTest::qWaitForWindowExposed(app.m_pMainWnd));
+    QCOMPARE(app.m_pView->GetDocument().GetPathName(), design);
+    QTRY_COMPARE(app.m_pMainWnd->size(), chosen);
+    QVERIFY(app.m_pMainWnd->GetCollectionDock()->isHidden());
 }
 
 void CollectionTest::aFolderOnTheCommandLine() {

@@ -236,6 +236,8 @@ void ProfilePanelTest::growsWithTheWindow() {
     const int cySmall = 480;
     if (cyScreen < cySmall + 200)
         QSKIP("The screen has no room for the window to grow (scaled up?)");
+    // The panel takes its share at the frame's small size, as the program sets it.
+    f.frame.resize(f.frame.width(), cySmall);
     pWindow->resize(f.frame.width(), cySmall);
     QTRY_COMPARE(f.frame.height(), cySmall);
     QTRY_VERIFY(f.pDock->height() >= f.Panel()->minimumSizeHint().height());
