@@ -171,6 +171,12 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
                 [this, i] { OnOpenRecentFile(i); });
     }
     connect(m_pMainWnd, &CMainFrame::filesDropped, this, &CKorvaneApp::OnDropFiles);
+    // Turned on with no folder in it, the panel shows the folder it showed last.
+    connect(m_pMainWnd->GetAction(ID_VIEW_COLLECTION), &QAction::triggered, this,
+            [this](bool bChecked) {
+                if (bChecked && m_pMainWnd->GetCollectionDock()->GetPanel()->GetFolder().empty())
+                    OpenLastFolder();
+            });
     connect(&m_watcher, &CDocumentWatcher::fileChanged, this, &CKorvaneApp::OnDocumentFileChanged);
     // The session's end may come without a window being closed.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &CKorvaneApp::SaveStdProfileSettings);
@@ -182,6 +188,7 @@ bool CKorvaneApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     RestoreFramePlace();
     if (!ProcessShellCommand(cmdInfo))
         return false;
+    RestoreCollection();
 
     m_pMainWnd->show();
     m_pMainWnd->setAcceptDrops(true);
@@ -234,6 +241,26 @@ void CKorvaneApp::RestoreFramePlace() {
     const QByteArray geometry = QSettings().value(kSettingsFrameGeometry).toByteArray();
     if (!geometry.isEmpty() && m_pMainWnd->restoreGeometry(geometry))
         m_pView->KeepFrameSize();
+}
+
+// The collection comes back with the folder it showed when the program ended; a panel with
+// no folder to show takes no room.
+void CKorvaneApp::RestoreCollection() {
+    CCollectionDock* pDock = m_pMainWnd->GetCollectionDock();
+    if (!pDock->GetPanel()->GetFolder().empty() || pDock->isHidden())
+        return;
+    if (!OpenLastFolder())
+        pDock->hide();
+}
+
+bool CKorvaneApp::OpenLastFolder() {
+    if (!CanUseSettingsFiles())
+        return false;
+    const QString strLast = QSettings().value(kSettingsLastFolder).toString();
+    if (strLast.isEmpty() || !QFileInfo(strLast).isDir())
+        return false;
+    OpenFolder(PathFromQString(strLast));
+    return true;
 }
 
 void CKorvaneApp::SaveStdProfileSettings() {

@@ -89,6 +89,9 @@ private:
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
     // The frame's size, place and state from the settings, before anything opens.
     void RestoreFramePlace();
+    void RestoreCollection();
+    // Shows the folder the collection showed last; false when there is none any more.
+    bool OpenLastFolder();
     // The caption and the form follow the document; bInitialUpdate also lets the form
     // shrink the frame to its size, as after an open.
     void OnDocumentChanged(bool bInitialUpdate);

@@ -155,6 +155,8 @@ void CollectionTest::openFolderShowsItAndOffersItAgain() {
 }
 
 void CollectionTest::viewItemShowsAndHidesThePanelAndIsKept() {
+    TempDir folder;
+    folder.Write("one.td4", td4::EncodeDesign(Straight(2)));
     {
         AppFixture f;
         CCollectionDock* pDock = DockOf(f.Frame());
@@ -165,12 +167,27 @@ void CollectionTest::viewItemShowsAndHidesThePanelAndIsKept() {
         QVERIFY(pItem->isCheckable());
         QVERIFY(!pItem->isChecked());
         f.Frame()->show();
+        // Turned on before any folder: the panel shows, empty.
         pItem->trigger();
         QVERIFY(pDock->isVisible());
-        f.Frame()->addDockWidget(Qt::RightDockWidgetArea, pDock);
+        QCOMPARE(PanelOf(f.Frame())->GetFolder(), std::string());
         f.pApp->ExitInstance();
     }
     {
+        // An empty panel takes no room at the next start.
+        RecordingMessageBox messages;
+        auto pApp = StartAgain(messages);
+        QVERIFY(pApp);
+        pApp->m_pMainWnd->show();
+        QVERIFY(DockOf(pApp->m_pMainWnd)->isHidden());
+        pApp->OpenFolder(folder.path().string());
+        CCollectionDock* pDock = DockOf(pApp->m_pMainWnd);
+        QVERIFY(pDock->isVisible());
+        pApp->m_pMainWnd->addDockWidget(Qt::RightDockWidgetArea, pDock);
+        pApp->ExitInstance();
+    }
+    {
+        // Shown with a folder, it comes back with that folder, where it was.
         RecordingMessageBox messages;
         auto pApp = StartAgain(messages);
         QVERIFY(pApp);
@@ -178,6 +195,9 @@ void CollectionTest::viewItemShowsAndHidesThePanelAndIsKept() {
         CCollectionDock* pDock = DockOf(pApp->m_pMainWnd);
         QTRY_VERIFY(pDock->isVisible());
         QCOMPARE(pApp->m_pMainWnd->dockWidgetArea(pDock), Qt::RightDockWidgetArea);
+        QCOMPARE(pDock->GetPanel()->GetFolder(), folder.path().string());
+        WaitLoaded(pApp->m_pMainWnd);
+        QCOMPARE(pDock->GetPanel()->GetModel().rowCount(), 1);
         pApp->m_pMainWnd->UpdateCommandUI();
         QAction* pItem = pApp->m_pMainWnd->GetAction(ID_VIEW_COLLECTION);
         QVERIFY(pItem->isChecked());
@@ -189,7 +209,13 @@ void CollectionTest::viewItemShowsAndHidesThePanelAndIsKept() {
         RecordingMessageBox messages;
         auto pApp = StartAgain(messages);
         pApp->m_pMainWnd->show();
-        QVERIFY(DockOf(pApp->m_pMainWnd)->isHidden());
+        CCollectionDock* pDock = DockOf(pApp->m_pMainWnd);
+        QVERIFY(pDock->isHidden());
+        // Turned on, the panel shows the folder it showed last.
+        pApp->m_pMainWnd->GetAction(ID_VIEW_COLLECTION)->trigger();
+        QVERIFY(pDock->isVisible());
+        QCOMPARE(pDock->GetPanel()->GetFolder(), folder.path().string());
+        WaitLoaded(pApp->m_pMainWnd);
     }
 }
 
