@@ -16,6 +16,7 @@
 #include "platform/StdioFile.h"
 #include "profile/DesignCsv.h"
 #include "profile/DesignJson.h"
+#include "profile/DesignRow.h"
 #include "profile/ElevationProfile.h"
 #include "profile/ProfileSvg.h"
 
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -298,13 +300,8 @@ ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::str
             return result;
         };
     case Format::csv:
-        return [&doc, &options, strFile](CStdioFile& file, int& nOsError) {
-            return WriteWhole(nOsError, [&] {
-                std::string strRow;
-                AppendDesignCsvRow(strRow, doc, options.nStartElevation, strFile);
-                file.WriteString(strRow);
-            });
-        };
+        // A table's rows, a FILE that could not be read included, come from TableRow.
+        return {};
     case Format::svg:
         break;
     }
@@ -320,20 +317,28 @@ unsigned FileTypeOf(Format format) {
     return format == Format::text ? 0u : static_cast<unsigned>(CStdioFile::typeBinary);
 }
 
-// The JSON object or the CSV row of a FILE that could not be listed: the message it was
-// given on standard error and the outcome's code, line end included.
-std::string ErrorRecord(Format format, const std::string& strFile, const CKorvaneDoc& doc,
+// The JSON object of a FILE that could not be listed: the message it was given on standard
+// error and the outcome's code, line end included.
+std::string ErrorObject(const std::string& strFile, const CKorvaneDoc& doc,
                         const OPEN_OUTCOME& outcome) {
-    std::string strRecord;
-    if (format == Format::json) {
-        strRecord = DesignErrorJson(
-            strFile, OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(strFile)),
-            OutcomeCode(outcome.status));
-        strRecord += '\n';
-    } else {
-        AppendOutcomeCsvRow(strRecord, doc, outcome, kLowestElevation, strFile);
+    return DesignErrorJson(strFile,
+                           OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(strFile)),
+                           OutcomeCode(outcome.status)) +
+           "\n";
+}
+
+// FILE's row of the table, whatever its open came to; bFailed is set where it is an error
+// row. A design that memory could not hold as a row gets the row of a design too large, its
+// message said as a failed open's is.
+std::string TableRow(const std::string& strFile, CKorvaneDoc& doc, const OPEN_OUTCOME& outcome,
+                     const Options& options, bool& bFailed) {
+    DESIGN_ROW row = MakeDesignRow(doc, outcome, options.nStartElevation, strFile);
+    if (!row.bRead) {
+        bFailed = true;
+        if (outcome.HasDesign())
+            doc.GetMessageBox().Show(kAppTitle, row.strError, MessageIcon::exclamation);
     }
-    return strRecord;
+    return std::move(row.strCsv);
 }
 
 // Every FILE in turn onto standard output, each one's output flushed before the next file
@@ -358,7 +363,7 @@ int ListToStandardOutput(const Options& options) {
     CStdioFile out(1, "standard output", CStdioFile::typeBinary);
     if (options.format == Format::csv) {
         try {
-            out.WriteString(kDesignCsvHeader);
+            out.WriteString(DesignCsvHeader());
         } catch (const CFileException&) {
             PrintMessage(kErrorWritingOutputFile);
             return kExitFailed;
@@ -368,24 +373,33 @@ int ListToStandardOutput(const Options& options) {
     for (const std::string& strFile : options.files) {
         CConsoleMessageBox messages(strFile);
         CKorvaneDoc doc(messages);
-        if (const OPEN_OUTCOME outcome = Open(doc, strFile); !outcome.HasDesign()) {
+        const OPEN_OUTCOME outcome = Open(doc, strFile);
+        if (!outcome.HasDesign()) {
             bFailed = true;
-            if (options.format == Format::json || options.format == Format::csv) {
-                try {
-                    out.WriteString(ErrorRecord(options.format, strFile, doc, outcome));
-                    out.Flush();
-                } catch (const CFileException&) {
-                    PrintMessage(strFile, kErrorWritingOutputFile);
-                }
-            }
-            continue;
-        }
-        // Renamed onto standard output since the look above.
-        if (const auto refusal = StandardOutputRefusal(idOut, doc.GetFileIdentity())) {
+        } else if (const auto refusal = StandardOutputRefusal(idOut, doc.GetFileIdentity())) {
+            // Renamed onto standard output since the look above.
             PrintMessage(strFile, *refusal);
             bFailed = true;
             continue;
         }
+        // Every FILE has its row of the table, and its JSON line.
+        const bool bTableRow = options.format == Format::csv;
+        if (bTableRow || (!outcome.HasDesign() && options.format == Format::json)) {
+            try {
+                out.WriteString(bTableRow ? TableRow(strFile, doc, outcome, options, bFailed)
+                                          : ErrorObject(strFile, doc, outcome));
+                out.Flush();
+            } catch (const CFileException&) {
+                PrintMessage(strFile, kErrorWritingOutputFile);
+                bFailed = true;
+            } catch (const std::bad_alloc&) {
+                PrintMessage(strFile, kFailedToOpenDocument);
+                bFailed = true;
+            }
+            continue;
+        }
+        if (!outcome.HasDesign())
+            continue;
         // The separator and the flush are ours.
         try {
             if (options.format == Format::text && doc.HasHeader()) {
@@ -491,7 +505,7 @@ int ListTableToFile(const Options& options) {
     bool bFailed = false;
     const ExportContent table = [&](CStdioFile& file, int& nOsError) {
         try {
-            file.WriteString(kDesignCsvHeader);
+            file.WriteString(DesignCsvHeader());
         } catch (const CFileException& e) {
             nOsError = e.m_lOsError;
             return FillResult::writeFailed;
@@ -501,12 +515,8 @@ int ListTableToFile(const Options& options) {
             CKorvaneDoc doc(messages);
             FillResult result = FillResult::filled;
             try {
-                if (const OPEN_OUTCOME outcome = Open(doc, strFile); !outcome.HasDesign()) {
-                    bFailed = true;
-                    file.WriteString(ErrorRecord(Format::csv, strFile, doc, outcome));
-                } else {
-                    result = ContentOf(doc, options, strFile, nullptr)(file, nOsError);
-                }
+                const OPEN_OUTCOME outcome = Open(doc, strFile);
+                file.WriteString(TableRow(strFile, doc, outcome, options, bFailed));
             } catch (const CFileException& e) {
                 nOsError = e.m_lOsError;
                 result = FillResult::writeFailed;

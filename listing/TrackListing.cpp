@@ -95,6 +95,20 @@ void CTrackListBuilder::LookupTypeName(NameTable& table, std::uint8_t value, std
     }
 }
 
+HEADER_NAMES HeaderNames(const CKorvaneDoc& doc) {
+    HEADER_NAMES names;
+    if (!doc.HasHeader())
+        return names;
+    const std::uint8_t* pImage = doc.m_pTrackData;
+    CTrackListBuilder::LookupTypeName(g_rideTypeNames, pImage[CKorvaneDoc::kRideTypeByte],
+                                      names.strRideType);
+    CTrackListBuilder::LookupTypeName(g_vehicleTypeNames, pImage[CKorvaneDoc::kVehicleTypeByte],
+                                      names.strVehicleType);
+    CTrackListBuilder::LookupTypeName(g_operatingModeNames, pImage[CKorvaneDoc::kOperatingModeByte],
+                                      names.strOpMode);
+    return names;
+}
+
 bool CTrackListBuilder::IsSameSegment(const TRACK_SEGMENT& first, const TRACK_SEGMENT& second) {
     if (first.bType == second.bType) {
         if (HasSpeedSetting(first.bType))

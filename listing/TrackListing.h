@@ -101,6 +101,15 @@ enum class FillResult {
     outOfMemory, // screen mode ran out of memory: the list is left empty
 };
 
+// The three names of a design's header as the listing shows them; all empty for a document
+// without a header.
+struct HEADER_NAMES {
+    std::string strRideType;
+    std::string strVehicleType;
+    std::string strOpMode;
+};
+HEADER_NAMES HeaderNames(const CKorvaneDoc& doc);
+
 class CTrackListBuilder {
 public:
     // pScreen may be null for a builder that only exports. Failures are reported through

@@ -7,7 +7,6 @@
 #include "profile/ElevationProfile.h"
 
 #include <charconv>
-#include <utility>
 
 namespace {
 
@@ -21,20 +20,30 @@ void AppendBool(std::string& out, bool b) {
     out += b ? "true" : "false";
 }
 
-// The fields that hold numbers and names the program made itself need no quotes; the
-// figures are the ones of the header row, in its order.
-void AppendFigures(std::string& out, const CKorvaneDoc& doc, int nStartElevation) {
-    if (!HasSegmentLines(doc)) {
+// The fields that hold numbers and names the program made itself need no quotes.
+void AppendFigures(std::string& out, const PROFILE_FIGURES* pFigures) {
+    if (pFigures == nullptr) {
         out.append(kFigureCount, ',');
         return;
     }
-    for (const FIGURE_VALUE& value : FigureValues(DesignFigures(doc, nStartElevation))) {
+    for (const FIGURE_VALUE& value : FigureValues(*pFigures)) {
         out += ',';
         if (value.bYesNo)
             AppendBool(out, value.nValue != 0);
         else
             AppendInt(out, value.nValue);
     }
+}
+
+std::string MakeHeader() {
+    std::string strHeader = "file,name,checksum_matches,ride_type,vehicle_type,operating_mode,"
+                            "start_elevation,segments";
+    for (const FIGURE_VALUE& value : FigureValues(PROFILE_FIGURES{})) {
+        strHeader += ',';
+        strHeader += value.key;
+    }
+    strHeader += ",error,code\r\n";
+    return strHeader;
 }
 
 } // namespace
@@ -66,8 +75,21 @@ void AppendCsvField(std::string& out, std::string_view strText) {
         out += '"';
 }
 
+std::string_view DesignCsvHeader() {
+    static const std::string strHeader = MakeHeader();
+    return strHeader;
+}
+
 void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElevation,
                         std::string_view strFile) {
+    const PROFILE_FIGURES figures = DesignFigures(doc, nStartElevation);
+    AppendDesignCsvRow(out, doc, nStartElevation, strFile, HeaderNames(doc),
+                       HasSegmentLines(doc) ? &figures : nullptr);
+}
+
+void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElevation,
+                        std::string_view strFile, const HEADER_NAMES& names,
+                        const PROFILE_FIGURES* pFigures) {
     const std::size_t nOld = out.size();
     try {
         AppendCsvField(out, strFile);
@@ -76,22 +98,16 @@ void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElev
         out += ',';
         if (doc.m_bHasStoredChecksum)
             AppendBool(out, doc.m_dwStoredChecksum == doc.m_dwChecksum);
-        std::string strName;
-        for (const auto& [table, nAt] :
-             {std::pair<NameTable&, int>{g_rideTypeNames, CKorvaneDoc::kRideTypeByte},
-              {g_vehicleTypeNames, CKorvaneDoc::kVehicleTypeByte},
-              {g_operatingModeNames, CKorvaneDoc::kOperatingModeByte}}) {
+        for (const std::string* pName :
+             {&names.strRideType, &names.strVehicleType, &names.strOpMode}) {
             out += ',';
-            if (doc.HasHeader()) {
-                CTrackListBuilder::LookupTypeName(table, doc.m_pTrackData[nAt], strName);
-                AppendCsvField(out, strName);
-            }
+            AppendCsvField(out, *pName);
         }
         out += ',';
         AppendInt(out, nStartElevation);
         out += ',';
         AppendInt(out, doc.m_nSegments);
-        AppendFigures(out, doc, nStartElevation);
+        AppendFigures(out, pFigures);
         out += ",,\r\n";
     } catch (...) {
         out.resize(nOld);

@@ -6,16 +6,15 @@
 
 #include "document/KorvaneDoc.h"
 #include "document/OpenDocument.h"
+#include "listing/TrackListing.h"
+#include "profile/ElevationProfile.h"
 
 #include <string>
 #include <string_view>
 
-// The first row, CR LF included.
-inline constexpr std::string_view kDesignCsvHeader =
-    "file,name,checksum_matches,ride_type,vehicle_type,operating_mode,start_elevation,"
-    "segments,lines,lowest,highest,above_start,below_start,climb,descent,drops,largest_drop,"
-    "ends_at_start,too_high_segments,too_low_segments,station_segments,chain_lift_segments,"
-    "brake_segments,booster_segments,error,code\r\n";
+// The first row, CR LF included: the design's own fields, its figures under their keys in
+// their one order, then the error and its code.
+std::string_view DesignCsvHeader();
 
 // The row of an opened design listed from nStartElevation, CR LF included, appended to out.
 // strFile is the name the design was asked for by; "name" is the file name of the
@@ -23,6 +22,11 @@ inline constexpr std::string_view kDesignCsvHeader =
 // std::bad_alloc when memory runs out; out then holds what it held before.
 void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElevation,
                         std::string_view strFile);
+// The same row from doc's names and figures already made (pFigures null for a design without
+// segment lines).
+void AppendDesignCsvRow(std::string& out, const CKorvaneDoc& doc, int nStartElevation,
+                        std::string_view strFile, const HEADER_NAMES& names,
+                        const PROFILE_FIGURES* pFigures);
 
 // The row of a file that could not be listed: its name, the message and the code of what
 // went wrong, every other field empty.

@@ -95,7 +95,7 @@ bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError)
         options.keep.push_back(IdentityOfPath(pRow->strPath));
     const ExportContent table = [&rows](CStdioFile& file, int& nOsError) {
         return WriteWhole(nOsError, [&] {
-            file.WriteString(kDesignCsvHeader);
+            file.WriteString(DesignCsvHeader());
             for (const COLLECTION_ROW* pRow : rows)
                 file.WriteString(pRow->strCsv);
         });

@@ -1,51 +1,9 @@
 #include "ui/CollectionRow.h"
 
 #include "bridge/PathText.h"
-#include "document/OpenDocument.h"
-#include "listing/TrackListing.h"
 #include "platform/Path.h"
-#include "profile/DesignCsv.h"
 
 #include <algorithm>
-#include <new>
-
-namespace {
-
-// The rows say what went wrong themselves: the open's messages go nowhere.
-class CQuietMessages : public CMessageBox {
-public:
-    void Show(std::string_view, std::string_view, MessageIcon) override {}
-};
-
-// The row of a file that could not be listed: its error on one line, as the lister gives
-// it (a table's cell has room for no more), and its code.
-void SetError(COLLECTION_ROW& row, const CKorvaneDoc& doc, const OPEN_OUTCOME& outcome) {
-    row.bRead = false;
-    row.bHasFigures = false;
-    row.pPicture.reset();
-    row.strError = OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(row.strPath));
-    row.strCode = OutcomeCode(outcome.status);
-    row.strCsv.clear();
-    AppendOutcomeCsvRow(row.strCsv, doc, outcome, row.nStartElevation, row.strPath);
-}
-
-// The listing's screen, keeping only the three names of the header.
-class CHeaderNames : public CTrackListScreen {
-public:
-    explicit CHeaderNames(COLLECTION_ROW& row) : m_row(row) {}
-    void SetRideTypeText(std::string_view text) override { m_row.strRideType = text; }
-    void SetVehicleTypeText(std::string_view text) override { m_row.strVehicleType = text; }
-    void SetOpModeText(std::string_view text) override { m_row.strOpMode = text; }
-    void SetSegmentsLabelText(std::string_view) override {}
-    void ResetContent() override {}
-    void AddString(std::string_view) override {}
-    void AddLine(const TRACK_LINE&) override {}
-
-private:
-    COLLECTION_ROW& m_row;
-};
-
-} // namespace
 
 CChartRecording::CChartRecording(const CElevationProfile& profile, double cx, double cy)
     : m_cx(cx), m_cy(cy) {
@@ -192,39 +150,15 @@ COLLECTION_ROW ReadRow(const std::string& strPath, std::int32_t nStartElevation)
     COLLECTION_ROW row;
     row.strPath = strPath;
     row.strName = std::string(FileNameOfPath(strPath));
-    row.nStartElevation = nStartElevation;
     StampRow(row);
-
-    CQuietMessages messages;
-    CKorvaneDoc doc(messages);
-    try {
-        const OPEN_OUTCOME outcome = OpenDocumentFile(doc, strPath);
-        // An empty file holds no design: an error row, as the lister gives it.
-        if (!outcome.HasDesign()) {
-            SetError(row, doc, outcome);
-            return row;
-        }
-        row.bRead = true;
-        row.bChecksumMatches =
-            !doc.m_bHasStoredChecksum || doc.m_dwStoredChecksum == doc.m_dwChecksum;
-        row.nSegments = doc.m_nSegments;
-        CHeaderNames names(row);
-        CTrackListBuilder builder(doc, &names, nullptr);
-        builder.FillTrackList(nStartElevation, nullptr);
-
-        const CElevationProfile profile(doc, nStartElevation);
-        if (profile.HasSegments()) {
-            row.bHasFigures = true;
-            row.figures = profile.GetFigures();
-            row.pPicture = std::make_shared<const CChartRecording>(profile, kCollectionPictureWidth,
-                                                                   kCollectionPictureHeight);
-        }
-        AppendOutcomeCsvRow(row.strCsv, doc, outcome, nStartElevation, strPath);
-        row.strCsv.shrink_to_fit();
-    } catch (const std::bad_alloc&) {
-        // Memory that runs out while a design is listed: as a design too large to hold.
-        SetError(row, doc, {.status = OpenStatus::tooLarge});
-    }
+    std::shared_ptr<const CChartRecording> pPicture;
+    static_cast<DESIGN_ROW&>(row) =
+        ReadDesignRow(strPath, nStartElevation, [&](const CElevationProfile& profile) {
+            pPicture = std::make_shared<const CChartRecording>(profile, kCollectionPictureWidth,
+                                                               kCollectionPictureHeight);
+        });
+    if (row.bRead)
+        row.pPicture = std::move(pPicture);
     return row;
 }
 

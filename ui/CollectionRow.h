@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/DesignFolder.h"
+#include "profile/DesignRow.h"
 #include "profile/ElevationProfile.h"
 #include "profile/ProfileChart.h"
 
@@ -67,7 +68,9 @@ struct ROW_TEXTS {
     QString strOpMode;
 };
 
-struct COLLECTION_ROW {
+// A design's row (its names, figures, error and CSV row, as the core makes them) with what
+// the window keeps beside it.
+struct COLLECTION_ROW : DESIGN_ROW {
     std::string strPath; // absolute, in the system's own encoding
     std::string strName; // the file name
     // What tells one version of the file from the next: a change means it is read again.
@@ -75,19 +78,7 @@ struct COLLECTION_ROW {
     std::int64_t nModified = 0;
     std::int64_t nChanged = 0;
 
-    bool bRead = false;      // the design was read; otherwise strError says why not
-    std::string strError;    // the message the open gave, on one line
-    std::string strCode;     // the outcome's stable code; empty for a design that was read
-    std::string strRideType; // the listing's names
-    std::string strVehicleType;
-    std::string strOpMode;
-    bool bChecksumMatches = true;
-    std::int32_t nSegments = 0;
-    std::int32_t nStartElevation = 1;
-    bool bHasFigures = false; // a design with segment lines
-    PROFILE_FIGURES figures;
     std::shared_ptr<const CChartRecording> pPicture; // null without segment lines
-    std::string strCsv; // the row of the table's export, as the lister writes it
     ROW_TEXTS texts;
 };
 

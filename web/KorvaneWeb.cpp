@@ -229,22 +229,24 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_checksum_mismatch_text() {
 
 // One of a row's texts (WebRowText); empty where it has none.
 EMSCRIPTEN_KEEPALIVE const char* korvane_collection_text(int i, int nText) {
-    return Row(i).texts[nText].c_str();
+    if (nText < 0 || nText >= static_cast<int>(WebRowText::count))
+        return "";
+    return Row(i).Text(static_cast<WebRowText>(nText)).c_str();
 }
 EMSCRIPTEN_KEEPALIVE int korvane_collection_segments(int i) {
     return Row(i).nSegments;
 }
 // 1 when the checksum matches, 0 when it does not, -1 for a file that could not be read.
 EMSCRIPTEN_KEEPALIVE int korvane_collection_checksum(int i) {
-    return Row(i).bChecksumMatches ? (*Row(i).bChecksumMatches ? 1 : 0) : -1;
+    return Row(i).bRead ? (Row(i).bChecksumMatches ? 1 : 0) : -1;
 }
 // A figure of the row by its place in the figures' one order (korvane_figure_key's), or NaN
 // for a row without figures.
 EMSCRIPTEN_KEEPALIVE double korvane_collection_figure(int i, int nFigure) {
-    const auto& figures = Row(i).figures;
-    if (!figures)
+    if (!Row(i).bHasFigures)
         return std::numeric_limits<double>::quiet_NaN();
-    return static_cast<double>(FigureValues(*figures).at(static_cast<std::size_t>(nFigure)).nValue);
+    return static_cast<double>(
+        FigureValues(Row(i).figures).at(static_cast<std::size_t>(nFigure)).nValue);
 }
 // A row's small profile as an SVG element nWidth by nHeight CSS pixels, valid until the
 // next call for one; see SmallProfileSvg for its parts.

@@ -3,11 +3,11 @@
 // writes it. A row keeps its texts, figures and a small profile, never the design's image.
 #pragma once
 
+#include "profile/DesignRow.h"
 #include "profile/ElevationProfile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +15,12 @@
 // The texts of a row, in the order the page asks for them.
 enum class WebRowText { name = 0, rideType = 1, vehicleType = 2, opMode = 3, error = 4, count = 5 };
 
-struct WEB_COLLECTION_ROW {
-    std::string texts[static_cast<int>(WebRowText::count)];
-    std::int32_t nSegments = 0;
-    std::optional<bool> bChecksumMatches;   // none for a file that could not be read
-    std::optional<PROFILE_FIGURES> figures; // none without segment lines
-    std::vector<PROFILE_COLUMN> columns;    // the small profile
-    std::string strCsvRow;                  // its row of the table, CR LF included
+// A design's row as the core makes it, with the name it was chosen by and its small profile.
+struct WEB_COLLECTION_ROW : DESIGN_ROW {
+    std::string strName;
+    std::vector<PROFILE_COLUMN> columns; // the small profile
+
+    const std::string& Text(WebRowText which) const;
 };
 
 class CWebCollection {

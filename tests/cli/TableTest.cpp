@@ -65,7 +65,8 @@ std::string ValidUtf8(const std::string& s) {
 
 Row HeaderRow() {
     Row row;
-    std::string s(kDesignCsvHeader.substr(0, kDesignCsvHeader.size() - 2));
+    const std::string_view header = DesignCsvHeader();
+    std::string s(header.substr(0, header.size() - 2));
     for (std::size_t at = 0;;) {
         const std::size_t comma = s.find(',', at);
         row.push_back(s.substr(at, comma - at));

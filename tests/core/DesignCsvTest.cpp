@@ -120,6 +120,14 @@ TEST(DesignCsvTest, RowsOfEveryOutcome) {
     }
 }
 
+TEST(DesignCsvTest, HeaderIsTheDesignsFieldsThenTheFiguresKeys) {
+    EXPECT_EQ(DesignCsvHeader(),
+              "file,name,checksum_matches,ride_type,vehicle_type,operating_mode,start_elevation,"
+              "segments,lines,lowest,highest,above_start,below_start,climb,descent,drops,"
+              "largest_drop,ends_at_start,too_high_segments,too_low_segments,station_segments,"
+              "chain_lift_segments,brake_segments,booster_segments,error,code\r\n");
+}
+
 TEST(DesignCsvTest, EveryRowHasTheHeadersFields) {
     const auto fields = [](const std::string& row) {
         std::size_t n = 1;
@@ -132,7 +140,7 @@ TEST(DesignCsvTest, EveryRowHasTheHeadersFields) {
         }
         return n;
     };
-    const std::size_t nHeader = fields(std::string(kDesignCsvHeader));
+    const std::size_t nHeader = fields(std::string(DesignCsvHeader()));
     EXPECT_EQ(nHeader, 26u);
     std::string row;
     AppendDesignCsvErrorRow(row, "a,b", "x, \"y\"", "empty");

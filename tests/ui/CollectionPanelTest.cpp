@@ -450,7 +450,7 @@ void CollectionPanelTest::brokenAndHostileFilesAreRows() {
         QVERIFY2(!pRow->bRead, path.c_str());
         QVERIFY(!pRow->strError.empty());
         QCOMPARE(Q(pRow->strError), objects.at(path)["error"].toString());
-        QCOMPARE(Q(pRow->strCode), objects.at(path)["code"].toString());
+        QCOMPARE(Q(std::string(pRow->strCode)), objects.at(path)["code"].toString());
         // The error shows in the row, and the row's tooltip says it too.
         const CCollectionModel& m = p.panel.GetModel();
         const int nRow = m.RowOfPath(path);

@@ -36,46 +36,46 @@ TEST(WebCollection, EachKindOfFileKeepsItsRowAndTheTableIsInNameOrder) {
         {"e-maze.td4", maze, nullptr, false},
     };
     CWebCollection collection;
-    std::string expected(kDesignCsvHeader);
+    std::string expected(DesignCsvHeader());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t i = collection.Add(c.name, c.bytes.data(), c.bytes.size(), 5);
         const WEB_COLLECTION_ROW& row = collection.Rows().at(i);
-        EXPECT_EQ(row.texts[static_cast<int>(WebRowText::name)], c.name);
-        const std::string& error = row.texts[static_cast<int>(WebRowText::error)];
+        EXPECT_EQ(row.Text(WebRowText::name), c.name);
+        const std::string& error = row.Text(WebRowText::error);
         EXPECT_EQ(error.substr(0, c.error ? std::string(c.error).size() : 0),
                   c.error ? c.error : "");
         EXPECT_EQ(error.empty(), c.error == nullptr);
-        EXPECT_EQ(row.figures.has_value(), c.bFigures);
+        EXPECT_EQ(row.bHasFigures, c.bFigures);
         EXPECT_EQ(row.columns.empty(), !c.bFigures);
         if (c.bFigures) {
             EXPECT_LE(row.columns.size(), std::size_t{CWebCollection::kProfileColumns});
         }
     }
-    EXPECT_EQ(collection.Rows()[1].bChecksumMatches, false);
-    EXPECT_EQ(collection.Rows()[0].bChecksumMatches, true);
-    EXPECT_FALSE(collection.Rows()[2].bChecksumMatches.has_value());
-    EXPECT_FALSE(collection.Rows()[0].texts[static_cast<int>(WebRowText::rideType)].empty());
+    EXPECT_FALSE(collection.Rows()[1].bChecksumMatches);
+    EXPECT_TRUE(collection.Rows()[0].bChecksumMatches);
+    EXPECT_FALSE(collection.Rows()[2].bRead);
+    EXPECT_FALSE(collection.Rows()[0].Text(WebRowText::rideType).empty());
 
     // The rows a lister would write for the designs, in the order of their names.
     for (int i : {1, 0, 3, 2, 4})
-        expected += collection.Rows()[static_cast<std::size_t>(i)].strCsvRow;
+        expected += collection.Rows()[static_cast<std::size_t>(i)].strCsv;
     EXPECT_EQ(collection.Csv(), expected);
     RecordingMessageBox messages;
     CKorvaneDoc doc(messages);
     ASSERT_EQ(OnOpenMemory(doc, "b-good.td4", good.data(), good.size()), OpenResult::opened);
     std::string goodRow;
     AppendDesignCsvRow(goodRow, doc, 5, "b-good.td4");
-    EXPECT_EQ(collection.Rows()[0].strCsvRow, goodRow);
+    EXPECT_EQ(collection.Rows()[0].strCsv, goodRow);
 
     collection.AddUnreadable("f-gone.td4", "The requested file could not be read.");
-    EXPECT_EQ(collection.Rows().back().texts[static_cast<int>(WebRowText::error)],
+    EXPECT_EQ(collection.Rows().back().Text(WebRowText::error),
               "Cannot read f-gone.td4.\nThe requested file could not be read.");
-    EXPECT_NE(collection.Rows().back().strCsvRow.find(
+    EXPECT_NE(collection.Rows().back().strCsv.find(
                   ",Cannot read f-gone.td4. The requested file could not be read.,read-error\r\n"),
               std::string::npos);
     collection.Clear();
-    EXPECT_EQ(collection.Csv(), kDesignCsvHeader);
+    EXPECT_EQ(collection.Csv(), DesignCsvHeader());
 }
 
 } // namespace
