@@ -239,9 +239,7 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
 OPEN_OUTCOME Open(CKorvaneDoc& doc, const std::string& strFile) {
     const OPEN_OUTCOME outcome =
         strFile == kStandardInputName ? OpenStandardInput(doc) : OpenDocumentFile(doc, strFile);
-    if (outcome.status == OpenStatus::empty)
-        doc.GetMessageBox().Show(kAppTitle, OutcomeText(outcome, strFile),
-                                 MessageIcon::exclamation);
+    RequireDesign(doc, outcome, strFile);
     return outcome;
 }
 

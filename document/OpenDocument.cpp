@@ -103,6 +103,13 @@ std::string OutcomeLine(const OPEN_OUTCOME& outcome, std::string_view strFile) {
     return strLine;
 }
 
+bool RequireDesign(CKorvaneDoc& doc, const OPEN_OUTCOME& outcome, std::string_view strFile) {
+    if (outcome.status == OpenStatus::empty)
+        doc.GetMessageBox().Show(kAppTitle, OutcomeText(outcome, strFile),
+                                 MessageIcon::exclamation);
+    return outcome.HasDesign();
+}
+
 OpenResult ResultOf(const OPEN_OUTCOME& outcome) {
     if (outcome.IsOpened())
         return OpenResult::opened;

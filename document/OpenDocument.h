@@ -55,6 +55,11 @@ std::string OutcomeText(const OPEN_OUTCOME& outcome, std::string_view strFile);
 // The same text on one line, its line feeds as spaces: what scripts get in "error".
 std::string OutcomeLine(const OPEN_OUTCOME& outcome, std::string_view strFile);
 
+// For a program that needs a design rather than a document (the lister, the thumbnailer):
+// whether the open read one. A file of length 0 opens as the empty document and holds none:
+// it is reported through doc's message box as the failure it is here.
+bool RequireDesign(CKorvaneDoc& doc, const OPEN_OUTCOME& outcome, std::string_view strFile);
+
 // Opens the file for reading only, empties the document and, unless the file is empty,
 // reads it. Every failure is reported through the document's message box with its
 // OutcomeText; an empty file is no failure here.

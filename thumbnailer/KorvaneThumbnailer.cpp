@@ -130,11 +130,7 @@ QByteArray EncodePng(const QImage& image) {
 int DrawThumbnail(const Options& options) {
     CConsoleMessageBox messages(options.strInput);
     CKorvaneDoc doc(messages);
-    // A file of length 0 opens as an empty document, which holds no design to draw.
-    const OPEN_OUTCOME outcome = OpenDocumentFile(doc, options.strInput);
-    if (outcome.status == OpenStatus::empty)
-        messages.Show(kAppTitle, OutcomeText(outcome, options.strInput), MessageIcon::exclamation);
-    if (!outcome.IsOpened() || outcome.status == OpenStatus::empty)
+    if (!RequireDesign(doc, OpenDocumentFile(doc, options.strInput), options.strInput))
         return kExitFailed;
 
     QByteArray png;
