@@ -1,16 +1,45 @@
 #include "app/DocumentWatcher.h"
 
+#include "bridge/PathText.h"
+#include "platform/Path.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// Looked at through the path's own bytes: Qt's file functions miss a name that is no text.
+bool IsFolder(const QString& strPath) {
+    std::error_code ec;
+    return std::filesystem::is_directory(NativePath(PathFromQString(strPath)), ec);
+}
+
+} // namespace
 
 FILE_STAMP FILE_STAMP::Of(const QString& strPath) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(PathFromQString(strPath).c_str(), &st) != 0)
+        return {};
+    const auto ms = [](const timespec& t) {
+        return qint64(t.tv_sec) * 1000 + qint64(t.tv_nsec) / 1000000;
+    };
+    return {true, qint64(st.st_size), ms(st.st_mtim), ms(st.st_ctim)};
+#else
     const QFileInfo info(strPath);
     if (!info.exists())
         return {};
     return {true, info.size(), info.lastModified().toMSecsSinceEpoch(),
             info.metadataChangeTime().toMSecsSinceEpoch()};
+#endif
 }
 
 CDocumentWatcher::CDocumentWatcher(QObject* pParent) : QObject(pParent) {
@@ -50,7 +79,7 @@ void CDocumentWatcher::Postpone() {
 void CDocumentWatcher::WatchAgain() {
     // The design's folder, or the nearest one above it that is there.
     QString strFolder = QFileInfo(m_strPath).absolutePath();
-    while (!QFileInfo(strFolder).isDir()) {
+    while (!IsFolder(strFolder)) {
         const QString strParent = QFileInfo(strFolder).absolutePath();
         if (strParent == strFolder)
             break;
@@ -62,7 +91,10 @@ void CDocumentWatcher::WatchAgain() {
         m_watcher.removePaths(others);
     if (!m_watcher.directories().contains(strFolder))
         m_watcher.addPath(strFolder);
-    if (!m_watcher.files().contains(m_strPath) && QFileInfo::exists(m_strPath))
+    // A name that Qt cannot reach is seen through its folder alone: its replacement, removal
+    // and return, though not a write in place.
+    if (!m_watcher.files().contains(m_strPath) && QtReachesPath(m_strPath) &&
+        QFileInfo::exists(m_strPath))
         m_watcher.addPath(m_strPath);
 }
 

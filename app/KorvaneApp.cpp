@@ -10,6 +10,7 @@
 #include "app/View.h"
 #include "bridge/PathText.h"
 #include "document/OpenDocument.h"
+#include "platform/Path.h"
 #include "ui/CollectionDock.h"
 #include "ui/DesktopLaunch.h"
 #include "ui/FileFilters.h"
@@ -30,7 +31,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -328,7 +331,7 @@ void CKorvaneApp::OnDocumentFileChanged(const QString& strPathName) {
 }
 
 void CKorvaneApp::OnDocumentChanged(bool bInitialUpdate) {
-    m_pMainWnd->OnUpdateFrameTitle(QStringFromPath(m_doc.GetTitle()));
+    m_pMainWnd->OnUpdateFrameTitle(ShownPath(m_doc.GetTitle()));
     // The form's refill brings the commands up to date. Only a design that opened lets the
     // form fit the frame to itself.
     if (bInitialUpdate)
@@ -379,12 +382,13 @@ void CKorvaneApp::OpenFolder(const std::string& strFolder) {
     m_pMainWnd->GetCollectionDock()->ShowFolder(strFull);
     if (CanUseSettingsFiles()) {
         QSettings settings;
-        settings.setValue(kSettingsLastFolder, QStringFromPath(strFull));
+        settings.setValue(kSettingsLastFolder, SettingOfPath(QStringFromPath(strFull)));
     }
 }
 
 bool CKorvaneApp::OpenPath(const std::string& strPathName) {
-    if (QFileInfo(QStringFromPath(strPathName)).isDir()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(NativePath(strPathName), ec)) {
         OpenFolder(strPathName);
         return true;
     }
@@ -402,7 +406,7 @@ void CKorvaneApp::OnFileOpenFolder() {
             ? QString()
             : QStringFromPath(m_pMainWnd->GetCollectionDock()->GetPanel()->GetFolder());
     if (strLast.isEmpty() && CanUseSettingsFiles())
-        strLast = QSettings().value(kSettingsLastFolder).toString();
+        strLast = PathOfSetting(QSettings().value(kSettingsLastFolder));
     if (!strLast.isEmpty() && QFileInfo(strLast).isDir()) {
         const QFileInfo last(strLast);
         dlg.setDirectory(last.absolutePath());

@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/Resource.h"
+#include "bridge/PathText.h"
 
 #include <QAction>
 #include <QDir>
@@ -49,7 +50,7 @@ void CRecentFileList::ReadList(QSettings& settings) {
     m_arrNames.clear();
     settings.beginGroup(m_strSection);
     for (int i = 1; i <= m_nSize; ++i) {
-        const QString strName = settings.value(m_strEntryFormat.arg(i)).toString();
+        const QString strName = PathOfSetting(settings.value(m_strEntryFormat.arg(i)));
         if (!strName.isEmpty())
             m_arrNames << strName;
     }
@@ -60,7 +61,7 @@ void CRecentFileList::WriteList(QSettings& settings) const {
     settings.remove(m_strSection);
     settings.beginGroup(m_strSection);
     for (qsizetype i = 0; i < m_arrNames.size(); ++i)
-        settings.setValue(m_strEntryFormat.arg(i + 1), m_arrNames[i]);
+        settings.setValue(m_strEntryFormat.arg(i + 1), SettingOfPath(m_arrNames[i]));
     settings.endGroup();
 }
 
@@ -69,7 +70,7 @@ void CRecentFileList::UpdateMenu(const std::vector<QAction*>& actions) const {
         QAction* pAction = actions[i];
         if (i < static_cast<std::size_t>(m_arrNames.size())) {
             QString strName =
-                GetDisplayName(m_arrNames[static_cast<qsizetype>(i)], kMaxDisplayLength);
+                ShownPath(GetDisplayName(m_arrNames[static_cast<qsizetype>(i)], kMaxDisplayLength));
             strName.replace(QLatin1Char('&'), QLatin1String("&&"));
             pAction->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(strName));
             pAction->setEnabled(true);

@@ -77,8 +77,39 @@ std::string PathFromQString(const QString& strPath) {
 #endif
 }
 
+bool QtReachesPath(const QString& strPath) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(strPath);
+    return true;
+#else
+    const std::string path = PathFromQString(strPath);
+    for (std::size_t i = 0, n = 0; i < path.size(); i += n) {
+        std::uint32_t cp = 0;
+        if ((n = DecodeUtf8(path, i, cp)) == 0)
+            return false;
+    }
+    return true;
+#endif
+}
+
+QVariant SettingOfPath(const QString& strPath) {
+    if (QtReachesPath(strPath))
+        return strPath;
+    return QByteArray::fromStdString(PathFromQString(strPath));
+}
+
+QString PathOfSetting(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringFromPath(value.toByteArray().toStdString());
+    return value.toString();
+}
+
 QString ShownPath(std::string_view strPath) {
     return QStringFromCoreText(strPath);
+}
+
+QString ShownPath(const QString& strPath) {
+    return ShownPath(PathFromQString(strPath));
 }
 
 QString QStringFromCoreText(std::string_view text) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <string>
 #include <string_view>
@@ -18,8 +19,18 @@
 QString QStringFromPath(std::string_view strPath);
 std::string PathFromQString(const QString& strPath);
 
+// Whether Qt's own file functions (QFileInfo, QFileSystemWatcher, QFile) reach the file of
+// such a path: not on Linux for a name with bytes that are no text.
+bool QtReachesPath(const QString& strPath);
+
+// A path as the settings keep it: as text, or where the name has bytes that are no text
+// (which an INI file would store as U+FFFD), as those bytes.
+QVariant SettingOfPath(const QString& strPath);
+QString PathOfSetting(const QVariant& value);
+
 // A path as a person reads it: each byte that is no part of a character shown as U+FFFD.
 QString ShownPath(std::string_view strPath);
+QString ShownPath(const QString& strPath);
 
 // The core's text as shown: UTF-8, each byte that is no part of a character shown as
 // U+FFFD. The other way, a text given to the core (a message box's text) as UTF-8.

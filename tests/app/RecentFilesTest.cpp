@@ -4,6 +4,7 @@
 #include "UserFileFixtures.h"
 
 #include "app/Resource.h"
+#include "bridge/PathText.h"
 
 #include <QAction>
 
@@ -34,6 +35,9 @@ private slots:
     void aSettingsFileOfAnotherKindIsLeftAlone_data();
     void aSettingsFileOfAnotherKindIsLeftAlone();
     void aLinkToARegularFileIsSavedThrough();
+#ifdef Q_OS_UNIX
+    void aNameThatIsNoTextKeepsItsBytes();
+#endif
 };
 
 namespace {
@@ -245,6 +249,44 @@ void RecentFilesTest::aLinkToARegularFileIsSavedThrough() {
     QVERIFY(WhatIsAt(target).contains("Loop.td4"));
     QFile::remove(SettingsFile());
 }
+
+#ifdef Q_OS_UNIX
+// A name of bytes that are no text, from the command line to the settings and back: the
+// menu shows it with U+FFFD, the list keeps the bytes, and the next run opens it.
+void RecentFilesTest::aNameThatIsNoTextKeepsItsBytes() {
+    TempDir dir;
+    const std::string path = dir.Write("Caf\xe9 \xff.td4", td4::EncodeDesign(Straight(3)));
+    {
+        RecordingMessageBox messages;
+        CKorvaneApp app(&messages);
+        CCommandLineInfo cmdInfo;
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
+        cmdInfo.m_strFileName = path;
+        QVERIFY(app.InitInstance(cmdInfo));
+        QCOMPARE(app.m_recentFileList.GetCount(), 1);
+        QCOMPARE(PathFromQString(app.m_recentFileList[0]), path);
+        QVERIFY(
+            app.m_pMainWnd->GetAction(ID_FILE_MRU_FILE1)->text().endsWith("Caf\ufffd \ufffd.td4"));
+        QCOMPARE(app.ExitInstance(), 0);
+    }
+    // As a later run reads the file (this one holds what it wrote in memory).
+    QSettings().sync();
+    const QString copy = QString::fromStdString(dir.File("copy.ini"));
+    QVERIFY(QFile::copy(QSettings().fileName(), copy));
+    QCOMPARE(PathFromQString(PathOfSetting(
+                 QSettings(copy, QSettings::IniFormat).value("Recent File List/File1"))),
+             path);
+
+    RecordingMessageBox messages;
+    const std::unique_ptr<CKorvaneApp> pNext = StartAgain(messages);
+    QVERIFY(pNext);
+    QCOMPARE(PathFromQString(pNext->m_recentFileList[0]), path);
+    pNext->OnFileNew();
+    pNext->m_pMainWnd->GetAction(ID_FILE_MRU_FILE1)->trigger();
+    QCOMPARE(pNext->GetDocument().GetPathName(), path);
+    QVERIFY(messages.shown.empty());
+}
+#endif
 
 KORVANE_QT_TEST_MAIN(RecentFilesTest)
 #include "RecentFilesTest.moc"

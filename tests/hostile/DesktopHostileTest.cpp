@@ -4,8 +4,8 @@
 #include "HostileInputs.h"
 
 #include "app/AppTestSupport.h"
-#include "bridge/PathText.h"
 #include "app/Resource.h"
+#include "bridge/PathText.h"
 #include "support/HangGuard.h"
 
 #include <QAction>
@@ -34,7 +34,7 @@ const QString kTitle =
     QString::fromUtf8(kAppTitle.data(), static_cast<qsizetype>(kAppTitle.size()));
 
 QString TitleOf(const std::string& fileName) {
-    return QStringFromPath(fileName) + " - " + kTitle;
+    return ShownPath(fileName) + " - " + kTitle;
 }
 
 // Root reads a file whatever its mode. For as long as it lives, this makes the process act
