@@ -33,9 +33,10 @@
 //   (NewFile.h): a run's first write into a folder removes those a gone writer left there, and
 //   SIGINT, SIGTERM or SIGHUP removes those being written.
 // - Windows (SaveFileWindows.cpp): OUT is judged by its path and its final path (links
-//   followed); ReplaceFileW keeps the replaced file's attributes and security, and the
-//   target is looked at just before it, which leaves a short moment in which a rename by
-//   another program goes unseen. There is no clean-up of left files and no signal.
+//   followed); a device (NUL, CON, a reserved name the system takes for one) has neither,
+//   and is known by the handle it opens as; ReplaceFileW keeps the replaced file's attributes and
+//   security, and the target is looked at just before it, which leaves a short moment in which a
+//   rename by another program goes unseen. There is no clean-up of left files and no signal.
 #pragma once
 
 #include "platform/FileIdentity.h"
@@ -89,7 +90,8 @@ private:
     Status Fail(Status status, int nOsError);
     bool IsKept(const FILE_IDENTITY& id) const;
     Status OpenOut(const std::string& strPath);
-    Status OpenDescriptor(int fd, const std::string& strPath);
+    Status OpenDescriptor(int fd, const std::string& strPath);    // POSIX
+    std::optional<Status> OpenDevice(const std::string& strPath); // Windows
     Status CreateNew(const std::string& strPath);
     Status PutInPlace();
     Status PutInPlaceByRename();

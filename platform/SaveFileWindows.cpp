@@ -94,19 +94,11 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
         return Fail(designName, 0);
     if (idOut.bFolder)
         return Fail(cannotCreate, EISDIR);
-    const bool bExists = idOut.bKnown || !idOut.strFinalPath.empty();
-    if (bExists && !idOut.bRegular) {
-        // A device such as NUL or a console: written as it is.
-        int fd = -1;
-        const errno_t err = _wsopen_s(&fd, NativePath(strPath).c_str(), _O_WRONLY | _O_BINARY,
-                                      _SH_DENYNO, _S_IWRITE);
-        if (err != 0)
-            return Fail(cannotCreate, err);
-        m_fdOut = fd;
-        m_bDirect = true;
-        m_file.emplace(fd, strPath, m_nType);
-        return ok;
+    if (!idOut.bRegular) {
+        if (const std::optional<Status> device = OpenDevice(strPath))
+            return *device;
     }
+    const bool bExists = idOut.bKnown || !idOut.strFinalPath.empty();
     std::string strTarget =
         bExists && !idOut.strFinalPath.empty() ? idOut.strFinalPath : AbsolutePath(strPath);
     if (strTarget.empty())
@@ -116,6 +108,46 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
     m_bReplace = bExists;
     m_strTarget = std::move(strTarget);
     return CreateNew(strPath);
+}
+
+// A device has neither a file number nor a final path (NUL, CON, CONOUT$, "\\.\NUL", or a
+// reserved name in a folder where the system takes it for the device): it is known by the
+// handle it opens as, which creates nothing. A character device is written as it is, as a
+// terminal is on Linux; a pipe is refused, as a FIFO is there. Nothing where no device
+// answers to the name.
+std::optional<CSaveFile::Status> CSaveFile::OpenDevice(const std::string& strPath) {
+    const std::wstring name = NativePath(strPath).wstring();
+    if (name.empty())
+        return std::nullopt;
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        // A device that does not open, such as CON where the program has no console, is
+        // that device's failure; a file's name goes on to be saved as a file.
+        const DWORD nError = GetLastError();
+        if (!AbsolutePath(strPath).starts_with("\\\\.\\"))
+            return std::nullopt;
+        SetLastError(nError);
+        return Fail(cannotCreate, nError == ERROR_INVALID_HANDLE ? ENXIO : ErrnoOfLastError());
+    }
+    const DWORD nKind = GetFileType(h);
+    if (nKind == FILE_TYPE_DISK) { // a file after all: saved as a file is
+        CloseHandle(h);
+        return std::nullopt;
+    }
+    if (nKind != FILE_TYPE_CHAR) {
+        CloseHandle(h);
+        return Fail(notAFile, 0);
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return Fail(cannotCreate, EMFILE);
+    }
+    m_fdOut = fd;
+    m_bDirect = true;
+    m_file.emplace(fd, strPath, m_nType);
+    return ok;
 }
 
 CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # make windows: korvane-list.exe and the core's tests for 64-bit Windows, cross-built with
 # MinGW-w64 into OUT, the tests run under Wine, korvane-list.exe compared with the Linux
-# lister of LINUX_BUILD on the samples and on random designs, and the zip packed.
+# lister of LINUX_BUILD on the samples and on random designs, tried on the names Windows
+# treats in its own way (tests/cli/windows-names.sh), and the zip packed.
 #
 #   sh tools/windows.sh OUT LINUX_BUILD JOBS
 #
@@ -54,6 +55,7 @@ cmake --build "$OUT" -j "$JOBS"
 sh "$SOURCE/tools/compare-listers.sh" "$LINUX_BUILD/cli/korvane-list" \
     "$WINE $OUT/cli/korvane-list.exe" "$LINUX_BUILD/tests/support/korvane-make-samples" \
     "$SOURCE/samples" "$OUT/compare"
+sh "$SOURCE/tests/cli/windows-names.sh" "$WINE $OUT/cli/korvane-list.exe" "$SOURCE/samples" "$OUT/names"
 
 # Windows shells leave wildcards to the program, which expands them as a POSIX shell does
 # (in the folder's order, which under Wine is the Linux folder's: the rows are sorted).

@@ -311,6 +311,36 @@ TEST_F(ExportTest, ANameThatIsNoTextFailsThatFileAlone) {
 #endif
 }
 
+#ifdef _WIN32
+// A device is written as it is under any of its names, and a reserved name in a folder is
+// whatever the system takes it for: the device (nothing is made beside it), or a file of
+// that name. CON and CONOUT$ are the console, which a test run may not have.
+TEST_F(ExportTest, ADeviceIsWrittenDirectly) {
+    fs::create_directory(dir.path() / "folder");
+    const std::string inFolder = dir.File("folder\\nul.txt");
+    for (const std::string& name : {std::string("NUL"), std::string("nul"),
+                                    std::string("\\\\.\\NUL"), std::string("NUL:"), inFolder}) {
+        SCOPED_TRACE(name);
+        messages.shown.clear();
+        EXPECT_EQ(Export(name).outcome, ExportOutcome::exported);
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    for (const char* name : {"CON", "CONOUT$"}) {
+        SCOPED_TRACE(name);
+        const ExportResult r = Export(name);
+        EXPECT_TRUE(r.outcome == ExportOutcome::exported ||
+                    (r.outcome == ExportOutcome::cannotCreate && r.nOsError == ENXIO))
+            << static_cast<int>(r.outcome) << " " << r.nOsError;
+    }
+    EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "folder"}));
+    // Where the name was no device, the folder holds the file it made, and only that.
+    if (!fs::is_empty(dir.path() / "folder")) {
+        EXPECT_EQ(FileNames(dir.path() / "folder"), std::set<std::string>{"nul.txt"});
+        EXPECT_EQ(ReadText(inFolder), examples::kUnnamedHeaderBytesExport);
+    }
+}
+#endif
+
 // FIFOs, sockets, descriptors by name, devices, modes, attributes, signals and owners:
 // the POSIX side of the same promises.
 #ifndef _WIN32

@@ -1,0 +1,62 @@
+#!/bin/sh
+# korvane-list.exe under Wine on the names Windows treats in its own way: devices. Each case gives the exit status and the standard error
+# it must give, and writes nothing on standard output; after all of them the designs keep
+# their bytes and the folder holds only what the cases made.
+#
+#   sh tests/cli/windows-names.sh "WINE korvane-list.exe" SAMPLES WORK
+#
+# WORK is emptied first.
+set -eu
+
+LISTER=$1
+SAMPLES=$(cd "$2" && pwd)
+WORK=$3
+
+rm -rf "$WORK"
+mkdir -p "$WORK/run"
+cd "$WORK/run"
+for f in d.td4 cap.td4 CAP.td4; do
+    cp "$SAMPLES/small-coaster.td4" "$f"
+done
+mkdir out
+
+failed=0
+# check STATUS STDERR ARGUMENT...: one run of the lister in the folder.
+check() {
+    expected_status=$1
+    expected_err=$2
+    shift 2
+    set +e
+    $LISTER "$@" >../stdout 2>../stderr </dev/null
+    status=$?
+    set -e
+    err=$(tr -d '\r' <../stderr)
+    if [ "$status" != "$expected_status" ] || [ "$err" != "$expected_err" ] || [ -s ../stdout ]; then
+        printf 'windows-names: korvane-list %s: status %s, standard error "%s", %s bytes on %s\n' \
+            "$*" "$status" "$err" "$(wc -c <../stdout)" \
+            "standard output; expected status $expected_status, \"$expected_err\", none" >&2
+        failed=1
+    fi
+}
+
+# A device under any of its names is written as it is; nothing is made beside it.
+check 0 "" -o NUL d.td4
+check 0 "" --format=csv -o nul d.td4
+check 0 "" --format=json -o '\\.\NUL' d.td4
+check 0 "" --format=svg -o NUL: d.td4
+
+LEFT=$(find . | sort | tr '\n' ' ')
+if [ "$LEFT" != ". ./CAP.td4 ./cap.td4 ./d.td4 ./out " ]; then
+    echo "windows-names: the folder holds $LEFT" >&2
+    failed=1
+fi
+for f in d.td4 cap.td4 CAP.td4; do
+    if ! cmp -s "$SAMPLES/small-coaster.td4" "$f"; then
+        echo "windows-names: $f was written" >&2
+        failed=1
+    fi
+done
+if [ $failed -ne 0 ]; then
+    exit 1
+fi
+echo "windows-names: korvane-list.exe kept Windows' rules for names"
