@@ -540,10 +540,10 @@ std::string OutputName(const std::string& strFile) {
     return std::string(WithoutDesignExtension(strFile));
 }
 
-// Each FILE into DIR/NAME.ext. Two FILEs of one NAME would write one file: the second is
-// refused. No output lands on a FILE or on any design, even with DIR the designs' own
-// folder: a FILE is refused on the file its name leads to when it is opened, any other
-// design by its name.
+// Each FILE into DIR/NAME.ext. Two FILEs of one NAME, as the system compares names, would
+// write one file: the second is refused. No output lands on a FILE or on any design, even with DIR
+// the designs' own folder: a FILE is refused on the file its name leads to when it is opened, any
+// other design by its name.
 int ListToFolder(const Options& options) {
     const std::string& strFolder = *options.strOutputDir;
     std::string_view extension;
@@ -557,7 +557,12 @@ int ListToFolder(const Options& options) {
     for (const std::string& strFile : options.files)
         exportOptions.keep.push_back(IdentityOfPath(strFile));
 
-    std::map<std::string, std::string> firstOfName; // NAME -> the FILE that gave it first
+    // NAME -> the FILE that gave it first; names the system takes for one (on Windows, those
+    // that differ in letter case only) are one.
+    const auto nameLess = [](const std::string& a, const std::string& b) {
+        return CompareFileNames(a, b) < 0;
+    };
+    std::map<std::string, std::string, decltype(nameLess)> firstOfName(nameLess);
     bool bFailed = false;
     for (const std::string& strFile : options.files) {
         const std::string strOutput =

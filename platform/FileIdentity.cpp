@@ -75,14 +75,6 @@ FILE_IDENTITY IdentityOfHandle(HANDLE h) {
     return id;
 }
 
-bool IsSamePathText(const std::string& a, const std::string& b) {
-    std::u16string wa, wb;
-    if (!Utf16OfUtf8(a, wa) || !Utf16OfUtf8(b, wb))
-        return a == b;
-    return CompareStringOrdinal(reinterpret_cast<LPCWCH>(wa.c_str()), static_cast<int>(wa.size()),
-                                reinterpret_cast<LPCWCH>(wb.c_str()), static_cast<int>(wb.size()),
-                                TRUE) == CSTR_EQUAL;
-}
 #else
 FILE_IDENTITY IdentityOfStat(const struct stat& st) {
     FILE_IDENTITY id;
@@ -103,7 +95,7 @@ bool IsSameFile(const FILE_IDENTITY& a, const FILE_IDENTITY& b) {
                (a.nDevice == b.nDevice || a.bDeviceUnknown || b.bDeviceUnknown);
 #ifdef _WIN32
     return !a.strFinalPath.empty() && !b.strFinalPath.empty() &&
-           IsSamePathText(a.strFinalPath, b.strFinalPath);
+           CompareFileNames(a.strFinalPath, b.strFinalPath) == 0;
 #else
     return false;
 #endif

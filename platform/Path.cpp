@@ -156,6 +156,18 @@ std::string FullPath(const std::string& strPath) {
 #endif
 }
 
+int CompareFileNames(std::string_view a, std::string_view b) {
+#ifdef _WIN32
+    std::u16string wa, wb;
+    if (Utf16OfUtf8(a, wa) && Utf16OfUtf8(b, wb))
+        return CompareStringOrdinal(
+                   reinterpret_cast<LPCWCH>(wa.c_str()), static_cast<int>(wa.size()),
+                   reinterpret_cast<LPCWCH>(wb.c_str()), static_cast<int>(wb.size()), TRUE) -
+               CSTR_EQUAL;
+#endif
+    return a.compare(b);
+}
+
 std::string_view FileNameOfPath(std::string_view strPath) {
 #ifdef _WIN32
     constexpr std::string_view kSeparators = "\\/";

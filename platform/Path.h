@@ -28,6 +28,10 @@ std::string JoinPath(const std::string& strFolder, const std::string& strName);
 // last ".." is resolved by the system, and kept as it was given where that fails.
 std::string FullPath(const std::string& strPath);
 
+// Orders two names as the system compares them: byte by byte on Linux; on Windows as its
+// file systems do, letter case aside (ordinal, without a language's rules). <0, 0 or >0.
+int CompareFileNames(std::string_view a, std::string_view b);
+
 // The last component of a path: the part after the last separator of this platform
 // ("/" here; "\" or "/" on Windows), or the whole path when it has none.
 std::string_view FileNameOfPath(std::string_view strPath);

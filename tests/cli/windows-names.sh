@@ -1,5 +1,6 @@
 #!/bin/sh
-# korvane-list.exe under Wine on the names Windows treats in its own way: devices. Each case gives the exit status and the standard error
+# korvane-list.exe under Wine on the names Windows treats in its own way: devices, names
+# that differ in letter case only. Each case gives the exit status and the standard error
 # it must give, and writes nothing on standard output; after all of them the designs keep
 # their bytes and the folder holds only what the cases made.
 #
@@ -44,9 +45,12 @@ check 0 "" -o NUL d.td4
 check 0 "" --format=csv -o nul d.td4
 check 0 "" --format=json -o '\\.\NUL' d.td4
 check 0 "" --format=svg -o NUL: d.td4
+# Names that Windows takes for one are one output: the second is refused, as on Linux.
+check 1 "korvane-list: CAP.td4: out/CAP.txt is already the output of cap.td4" \
+    --output-dir out cap.td4 CAP.td4
 
 LEFT=$(find . | sort | tr '\n' ' ')
-if [ "$LEFT" != ". ./CAP.td4 ./cap.td4 ./d.td4 ./out " ]; then
+if [ "$LEFT" != ". ./CAP.td4 ./cap.td4 ./d.td4 ./out ./out/cap.txt " ]; then
     echo "windows-names: the folder holds $LEFT" >&2
     failed=1
 fi
