@@ -1,13 +1,13 @@
 #include "ui/CollectionPanel.h"
 
 #include "bridge/PathText.h"
+#include "platform/Path.h"
 #include "ui/ProfilePanel.h"
 #include "ui/StringTable.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,22 +15,20 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
 QString FromPath(const std::string& str) {
     return QStringFromPath(str);
 }
-
-// File watches added per turn of the event loop: each costs a system call.
-constexpr int kWatchesPerTurn = 200;
 
 // The profile column: the row's recorded chart, painted in the table's palette.
 class CPictureDelegate : public QStyledItemDelegate {
@@ -150,7 +148,6 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
 
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
-    m_watchFiles.setInterval(0);
 
     connect(m_ctlFilter, &QLineEdit::textChanged, this, [this](const QString& strText) {
         m_filter.SetFilterText(strText);
@@ -169,11 +166,8 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     connect(&m_loader, &CCollectionLoader::listed, this, &CCollectionPanel::OnListed);
     connect(&m_loader, &CCollectionLoader::rowsRead, this, &CCollectionPanel::OnRowsRead);
     connect(&m_loader, &CCollectionLoader::finished, this, &CCollectionPanel::OnFinished);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
-            &CCollectionPanel::OnFolderChanged);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CCollectionPanel::OnFolderChanged);
+    connect(&m_watcher, &CFolderWatcher::changed, this, &CCollectionPanel::OnFolderChanged);
     connect(&m_settle, &QTimer::timeout, this, &CCollectionPanel::OnSettled);
-    connect(&m_watchFiles, &QTimer::timeout, this, &CCollectionPanel::WatchSomeFiles);
     UpdateStatus();
 }
 
@@ -257,65 +251,17 @@ void CCollectionPanel::OnFinished(bool bFolderFound, bool bCancelled,
     m_bEverFound = m_bEverFound || bFolderFound;
     if (!bFolderFound) {
         m_model.Clear();
-        const QStringList watched = m_watcher.files() + m_watcher.directories();
-        if (!watched.isEmpty())
-            m_watcher.removePaths(watched);
-        m_unwatched.clear();
-        // Watch the folder above, so that the folder's return is seen.
-        const QString strParent = QFileInfo(FromPath(m_strFolder)).absolutePath();
-        if (QFileInfo(strParent).isDir())
-            m_watcher.addPath(strParent);
-    } else if (!bCancelled) {
-        m_model.KeepOnly(found);
-        Watch(folders);
+        // The folder above is still watched for the folder's return.
+        m_watcher.SetFolders({m_strFolder});
     } else {
-        Watch(folders);
+        if (!bCancelled)
+            m_model.KeepOnly(found);
+        m_watcher.SetFolders(folders);
     }
     UpdateStatus();
     emit collectionChanged();
     if (m_bChangedWhileLoading)
         m_settle.start();
-}
-
-void CCollectionPanel::Watch(const std::vector<std::string>& folders) {
-    QStringList wanted;
-    for (const std::string& strFolder : folders)
-        wanted << FromPath(strFolder);
-    QStringList stale;
-    for (const QString& strWatched : m_watcher.directories()) {
-        if (!wanted.contains(strWatched))
-            stale << strWatched;
-    }
-    if (!stale.isEmpty())
-        m_watcher.removePaths(stale);
-    for (const QString& strFolder : wanted) {
-        if (!m_watcher.directories().contains(strFolder))
-            m_watcher.addPath(strFolder);
-    }
-    // A design written over in place changes no folder: its own watch sees it.
-    const QStringList files = m_watcher.files();
-    const QSet<QString> watchedFiles(files.begin(), files.end());
-    m_unwatched.clear();
-    for (const COLLECTION_ROW& row : m_model.Rows()) {
-        QString strPath = FromPath(row.strPath);
-        if (!watchedFiles.contains(strPath))
-            m_unwatched.push_back(std::move(strPath));
-    }
-    if (!m_unwatched.empty())
-        m_watchFiles.start();
-}
-
-void CCollectionPanel::WatchSomeFiles() {
-    const std::size_t n = std::min<std::size_t>(m_unwatched.size(), kWatchesPerTurn);
-    QStringList some;
-    for (std::size_t i = 0; i < n; ++i) {
-        some << m_unwatched.back();
-        m_unwatched.pop_back();
-    }
-    if (!some.isEmpty())
-        m_watcher.addPaths(some);
-    if (m_unwatched.empty())
-        m_watchFiles.stop();
 }
 
 void CCollectionPanel::OnFolderChanged() {
@@ -337,7 +283,8 @@ void CCollectionPanel::OnSettled() {
     }
     // A folder that has come back is shown afresh.
     const bool bWasGone = !m_bFolderFound;
-    if (bWasGone && !QFileInfo(FromPath(m_strFolder)).isDir())
+    std::error_code ec;
+    if (bWasGone && !std::filesystem::is_directory(NativePath(m_strFolder), ec))
         return;
     m_bFolderFound = true;
     StartLoad(!bWasGone);

@@ -5,8 +5,8 @@
 
 #include "ui/CollectionLoader.h"
 #include "ui/CollectionModel.h"
+#include "ui/FolderWatcher.h"
 
-#include <QFileSystemWatcher>
 #include <QTimer>
 #include <QWidget>
 
@@ -69,17 +69,13 @@ private:
                     const std::vector<std::string>& folders);
     void OnFolderChanged();
     void OnSettled();
-    void Watch(const std::vector<std::string>& folders);
-    void WatchSomeFiles();
     void UpdateStatus();
 
     CCollectionModel m_model;
     CCollectionFilter m_filter;
     CCollectionLoader m_loader;
-    QFileSystemWatcher m_watcher;
+    CFolderWatcher m_watcher;
     QTimer m_settle;
-    QTimer m_watchFiles;              // adds the files' watches a few at a time
-    std::vector<QString> m_unwatched; // files whose watch is still to be added
 
     QLabel* m_ctlFolder;
     QCheckBox* m_ctlSubfolders;

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <condition_variable>
 #include <filesystem>
@@ -363,21 +364,36 @@ void CollectionPanelTest::followsAddedChangedAndRemovedFiles() {
 }
 
 void CollectionPanelTest::aRemovedFolderEmptiesTheTable() {
-    TempDir dir;
-    const std::filesystem::path folder = dir.path() / "designs";
-    std::filesystem::create_directory(folder);
-    dir.Write("designs/one.td4", td4::EncodeDesign(Climb(1)));
-    Panel p;
-    p.Show(folder.string());
-    QCOMPARE(p.Rows(), 1);
-    QVERIFY(p.panel.IsShown());
+    // Removed, or moved away as a desktop moves a folder to the trash: gone either way, and
+    // a folder made again at its path is shown with its own designs.
+    const std::vector<std::pair<const char*, bool>> ways = {{"removed", false}, {"moved", true}};
+    for (const auto& [what, bMove] : ways) {
+        qInfo() << what;
+        TempDir dir;
+        const std::filesystem::path folder = dir.path() / "designs";
+        std::filesystem::create_directory(folder);
+        dir.Write("designs/one.td4", td4::EncodeDesign(Climb(1)));
+        Panel p;
+        p.Show(folder.string());
+        QCOMPARE(p.Rows(), 1);
+        QVERIFY(p.panel.IsShown());
 
-    std::filesystem::remove_all(folder);
-    QTRY_COMPARE_WITH_TIMEOUT(p.Rows(), 0, kFollowTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(!p.panel.IsShown(), kFollowTimeout);
-    QCOMPARE(p.Status(), QString("The folder %1 is gone.").arg(Q(folder.string())));
+        if (bMove)
+            std::filesystem::rename(folder, dir.path() / "trash");
+        else
+            std::filesystem::remove_all(folder);
+        QTRY_COMPARE_WITH_TIMEOUT(p.Rows(), 0, kFollowTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.panel.IsShown(), kFollowTimeout);
+        QCOMPARE(p.Status(), QString("The folder %1 is gone.").arg(Q(folder.string())));
+
+        std::filesystem::create_directory(folder);
+        const std::string back = dir.Write("designs/back.td4", td4::EncodeDesign(Climb(2)));
+        QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 1 && p.panel.IsShown() && p.Row(back) != nullptr,
+                                 kFollowTimeout);
+    }
 
     // A folder that is not there to begin with says so in its own words.
+    TempDir dir;
     Panel missing;
     missing.Show((dir.path() / "never").string());
     QCOMPARE(missing.Rows(), 0);
@@ -385,11 +401,6 @@ void CollectionPanelTest::aRemovedFolderEmptiesTheTable() {
     QCOMPARE(
         missing.Status(),
         QString("%1 is not a folder that can be read.").arg(Q((dir.path() / "never").string())));
-
-    // Made again with a design in it: shown again.
-    std::filesystem::create_directory(folder);
-    dir.Write("designs/back.td4", td4::EncodeDesign(Climb(2)));
-    QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 1 && p.panel.IsShown(), kFollowTimeout);
 }
 
 void CollectionPanelTest::cancelStopsReading() {
