@@ -271,7 +271,11 @@ void CCollectionPanel::OnFolderChanged() {
         m_bChangedWhileLoading = true;
         return;
     }
-    m_settle.start();
+    // Each change waits for the next to be over, but not for ever.
+    if (!m_settle.isActive())
+        m_sinceFirstChange.start();
+    if (!m_settle.isActive() || m_sinceFirstChange.elapsed() + kSettleMs <= kMostSettleMs)
+        m_settle.start();
 }
 
 void CCollectionPanel::OnSettled() {

@@ -7,6 +7,7 @@
 #include "ui/CollectionModel.h"
 #include "ui/FolderWatcher.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +27,8 @@ public:
     // How long the folder must have been left alone before it is listed again: a copy of
     // many files comes as many changes.
     static constexpr int kSettleMs = 250;
+    // A folder that never rests is listed again this long after its first change at most.
+    static constexpr int kMostSettleMs = 2000;
 
     explicit CCollectionPanel(QWidget* pParent = nullptr);
     ~CCollectionPanel() override;
@@ -76,6 +79,7 @@ private:
     CCollectionLoader m_loader;
     CFolderWatcher m_watcher;
     QTimer m_settle;
+    QElapsedTimer m_sinceFirstChange; // since the first change the settle waits on
 
     QLabel* m_ctlFolder;
     QCheckBox* m_ctlSubfolders;

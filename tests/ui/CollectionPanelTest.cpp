@@ -144,6 +144,7 @@ private slots:
     void filterMatchesNameAndRideType();
     void followsAddedChangedAndRemovedFiles();
     void aRemovedFolderEmptiesTheTable();
+    void aFolderThatNeverRestsIsStillFollowed();
     void cancelStopsReading();
     void brokenAndHostileFilesAreRows();
     void newStartingElevationRecomputes();
@@ -401,6 +402,26 @@ void CollectionPanelTest::aRemovedFolderEmptiesTheTable() {
     QCOMPARE(
         missing.Status(),
         QString("%1 is not a folder that can be read.").arg(Q((dir.path() / "never").string())));
+}
+
+void CollectionPanelTest::aFolderThatNeverRestsIsStillFollowed() {
+    TempDir dir;
+    dir.Write("one.td4", td4::EncodeDesign(Climb(1)));
+    Panel p;
+    p.Show(dir.path().string());
+    QCOMPARE(p.Rows(), 1);
+
+    // Something in the folder changes more often than the settle time, all along.
+    QTimer busy;
+    int nWrites = 0;
+    QObject::connect(&busy, &QTimer::timeout, [&] {
+        std::filesystem::remove(dir.File("busy-" + std::to_string(nWrites) + ".txt"));
+        dir.Write("busy-" + std::to_string(++nWrites) + ".txt", {1});
+    });
+    busy.start(CCollectionPanel::kSettleMs / 2);
+    const std::string two = dir.Write("two.td4", td4::EncodeDesign(Climb(2)));
+    QTRY_VERIFY_WITH_TIMEOUT(p.Row(two) != nullptr, kFollowTimeout);
+    QVERIFY(nWrites > 0);
 }
 
 void CollectionPanelTest::cancelStopsReading() {
