@@ -1195,5 +1195,39 @@ Try &apos;%1 --help&apos; for more information.
         <source>VyxTrack Definition Files (*.td4)</source>
         <translation>VyxTrack-Definitionsdateien (*.td4)</translation>
     </message>
+    <message>
+        <source>1 file cannot be read</source>
+        <translation>1 Datei kann nicht gelesen werden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 files cannot be read</source>
+        <translation>
+            <numerusform>%1 Datei kann nicht gelesen werden</numerusform>
+            <numerusform>%1 Dateien können nicht gelesen werden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Only designs &amp;within 1 to 61</source>
+        <translation>Nur Streckenentwürfe &amp;innerhalb von 1 bis 61</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>1 design written to %1.</source>
+        <translation>1 Streckenentwurf nach %1 geschrieben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 designs written to %2.</source>
+        <translation>
+            <numerusform>%1 Streckenentwurf nach %2 geschrieben.</numerusform>
+            <numerusform>%1 Streckenentwürfe nach %2 geschrieben.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

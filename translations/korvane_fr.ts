@@ -1195,5 +1195,39 @@ Saisissez «&#xa0;%1 --help&#xa0;» pour plus d’informations.
         <source>VyxTrack Definition Files (*.td4)</source>
         <translation>Fichiers de définition VyxTrack (*.td4)</translation>
     </message>
+    <message>
+        <source>1 file cannot be read</source>
+        <translation>1 fichier ne peut pas être lu</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 files cannot be read</source>
+        <translation>
+            <numerusform>%1 fichier ne peut pas être lu</numerusform>
+            <numerusform>%1 fichiers ne peuvent pas être lus</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Only designs &amp;within 1 to 61</source>
+        <translation>Seulement les tracés &amp;entre 1 et 61</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>1 design written to %1.</source>
+        <translation>1 tracé écrit dans %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 designs written to %2.</source>
+        <translation>
+            <numerusform>%1 tracé écrit dans %2.</numerusform>
+            <numerusform>%1 tracés écrits dans %2.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -9,13 +9,23 @@
 #include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
 #include <cerrno>
+
+namespace {
+
+// How long the status bar says where the table went.
+constexpr int kExportMessageMs = 15000;
+
+} // namespace
 
 CCollectionDock::CCollectionDock(QMainWindow* pFrame, bool bUseSettings)
     : QDockWidget(LoadString(IDS_COLLECTION_TITLE), pFrame), m_pFrame(pFrame),
@@ -77,8 +87,16 @@ void CCollectionDock::OnExportTable() {
 
     const QString strPath = dlg.selectedFiles().constFirst();
     QString strError;
-    if (ExportTable(PathFromQString(strPath), strError))
+    if (ExportTable(PathFromQString(strPath), strError)) {
+        const int nRows = m_pPanel->GetFilter().rowCount();
+        const QString strShown = QDir::toNativeSeparators(strPath);
+        m_pFrame->statusBar()->showMessage(
+            nRows == 1
+                ? LoadString(IDS_EXPORT_TABLE_DONE_ONE).arg(strShown)
+                : LoadString(IDS_EXPORT_TABLE_DONE, nRows).arg(QLocale().toString(nRows), strShown),
+            kExportMessageMs);
         return;
+    }
     const std::string strText =
         CoreTextFromQString(LoadString(IDS_EXPORT_TABLE_FAILED).arg(strPath, strError));
     ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle, strText,
@@ -88,7 +106,7 @@ void CCollectionDock::OnExportTable() {
 bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError) {
     if (m_pView == nullptr)
         return false;
-    const std::vector<const COLLECTION_ROW*> rows = m_pPanel->RowsInPathOrder();
+    const std::vector<const COLLECTION_ROW*> rows = m_pPanel->ShownRows();
     EXPORT_OPTIONS options;
     options.nType = CStdioFile::typeBinary;
     for (const COLLECTION_ROW* pRow : rows)

@@ -30,7 +30,7 @@ public:
     // Asks for a file name and writes the table there.
     void OnExportTable();
     // The table as CSV, each row as the lister writes it at the table's starting elevation,
-    // in the order of the designs' paths. Never over a design (the open one, one of the
+    // in the order the table shows them. Never over a design (the open one, one of the
     // table's, or any file named as a design); on failure strError says why.
     bool ExportTable(const std::string& strPath, QString& strError);
 

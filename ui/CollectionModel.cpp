@@ -2,10 +2,13 @@
 
 #include "bridge/PathText.h"
 #include "ui/StringTable.h"
+#include "ui/Translation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QLocale>
 #include <QPalette>
 
 #include <algorithm>
@@ -19,11 +22,12 @@ QString FromLocal(const std::string& str) {
 
 // In the order of the columns.
 constexpr int kHeaders[] = {
-    IDS_COLLECTION_COL_NAME,     IDS_COLLECTION_COL_PROFILE,      IDS_COLLECTION_COL_RIDE_TYPE,
-    IDS_COLLECTION_COL_VEHICLE,  IDS_COLLECTION_COL_MODE,         IDS_COLLECTION_COL_SEGMENTS,
-    IDS_COLLECTION_COL_LOWEST,   IDS_COLLECTION_COL_HIGHEST,      IDS_COLLECTION_COL_BELOW_START,
-    IDS_COLLECTION_COL_DROPS,    IDS_COLLECTION_COL_LARGEST_DROP, IDS_COLLECTION_COL_CHAIN_LIFT,
-    IDS_COLLECTION_COL_TOO_HIGH, IDS_COLLECTION_COL_TOO_LOW,      IDS_COLLECTION_COL_CHECKSUM,
+    IDS_COLLECTION_COL_NAME,        IDS_COLLECTION_COL_PROFILE,  IDS_COLLECTION_COL_FOLDER,
+    IDS_COLLECTION_COL_RIDE_TYPE,   IDS_COLLECTION_COL_VEHICLE,  IDS_COLLECTION_COL_MODE,
+    IDS_COLLECTION_COL_SEGMENTS,    IDS_COLLECTION_COL_LOWEST,   IDS_COLLECTION_COL_HIGHEST,
+    IDS_COLLECTION_COL_BELOW_START, IDS_COLLECTION_COL_DROPS,    IDS_COLLECTION_COL_LARGEST_DROP,
+    IDS_COLLECTION_COL_CHAIN_LIFT,  IDS_COLLECTION_COL_TOO_HIGH, IDS_COLLECTION_COL_TOO_LOW,
+    IDS_COLLECTION_COL_CHECKSUM,
 };
 static_assert(std::size(kHeaders) == CCollectionModel::kColumns);
 
@@ -88,6 +92,8 @@ QVariant CCollectionModel::DisplayData(const COLLECTION_ROW& row, int nColumn) c
         return row.texts.strVehicleType;
     case colOpMode:
         return row.texts.strOpMode;
+    case colFolder:
+        return FolderOf(row);
     case colChecksum:
         return row.bRead && !row.bChecksumMatches ? LoadString(IDS_COLLECTION_CHECKSUM_MARK)
                                                   : QString();
@@ -106,6 +112,7 @@ QVariant CCollectionModel::SortData(const COLLECTION_ROW& row, int nColumn) cons
     case colRideType:
     case colVehicleType:
     case colOpMode:
+    case colFolder:
         return DisplayData(row, nColumn);
     case colChecksum:
         return row.bRead && !row.bChecksumMatches ? 1 : 0;
@@ -241,10 +248,48 @@ void CCollectionModel::Reindex() {
         m_rowOfPath.emplace(m_rows[i].strPath, static_cast<int>(i));
 }
 
-CCollectionFilter::CCollectionFilter(QObject* pParent) : QSortFilterProxyModel(pParent) {
+void CCollectionModel::SetRoot(const std::string& strRoot) {
+    m_strRoot = strRoot;
+    while (m_strRoot.size() > 1 && (m_strRoot.back() == '/' || m_strRoot.back() == '\\'))
+        m_strRoot.pop_back();
+    if (!m_rows.empty())
+        emit dataChanged(index(0, colFolder), index(rowCount() - 1, colFolder));
+}
+
+QString CCollectionModel::FolderOf(const COLLECTION_ROW& row) const {
+    std::string_view path = row.strPath;
+    const std::size_t nSlash = path.find_last_of("/\\");
+    if (nSlash == std::string_view::npos)
+        return {};
+    path = path.substr(0, nSlash);
+    if (path.size() <= m_strRoot.size() || path.substr(0, m_strRoot.size()) != m_strRoot)
+        return {};
+    path.remove_prefix(m_strRoot.size());
+    while (!path.empty() && (path.front() == '/' || path.front() == '\\'))
+        path.remove_prefix(1);
+    return QDir::toNativeSeparators(ShownPath(path));
+}
+
+namespace {
+
+// The person's order of letters; where the system has none (the C locale, which would sort
+// by code and numbers digit by digit), that of the language the window speaks.
+QLocale CollationLocale() {
+    const QLocale locale;
+    if (locale.language() != QLocale::C)
+        return locale;
+    return QLocale(SystemLanguage());
+}
+
+} // namespace
+
+CCollectionFilter::CCollectionFilter(QObject* pParent)
+    : QSortFilterProxyModel(pParent), m_collator(CollationLocale()) {
     setSortRole(CCollectionModel::kSortRole);
     setSortCaseSensitivity(Qt::CaseInsensitive);
     setDynamicSortFilter(true);
+    m_collator.setNumericMode(true);
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 void CCollectionFilter::SetFilterText(const QString& strText) {
@@ -252,14 +297,68 @@ void CCollectionFilter::SetFilterText(const QString& strText) {
     invalidateRowsFilter();
 }
 
-bool CCollectionFilter::filterAcceptsRow(int nSourceRow, const QModelIndex& sourceParent) const {
+void CCollectionFilter::SetOnlyWithinBand(bool bOnly) {
+    if (bOnly == m_bOnlyWithinBand)
+        return;
+    m_bOnlyWithinBand = bOnly;
+    invalidateRowsFilter();
+}
+
+const CCollectionModel& CCollectionFilter::Model() const {
+    return *static_cast<const CCollectionModel*>(sourceModel());
+}
+
+std::vector<const COLLECTION_ROW*> CCollectionFilter::ShownRows() const {
+    std::vector<const COLLECTION_ROW*> rows;
+    const int nRows = rowCount();
+    rows.reserve(static_cast<std::size_t>(nRows));
+    for (int i = 0; i < nRows; ++i)
+        rows.push_back(&Model().Row(mapToSource(index(i, 0)).row()));
+    return rows;
+}
+
+bool CCollectionFilter::filterAcceptsRow(int nSourceRow, const QModelIndex&) const {
+    const COLLECTION_ROW& row = Model().Row(nSourceRow);
+    if (m_bOnlyWithinBand &&
+        (!row.bRead || (row.bHasFigures &&
+                        (row.figures.nTooHighSegments != 0 || row.figures.nTooLowSegments != 0))))
+        return false;
     if (m_strFilter.isEmpty())
         return true;
-    const QAbstractItemModel* pModel = sourceModel();
-    for (int nColumn : {CCollectionModel::colName, CCollectionModel::colRideType}) {
-        const QString str = pModel->index(nSourceRow, nColumn, sourceParent).data().toString();
-        if (str.contains(m_strFilter, Qt::CaseInsensitive))
+    for (const QString* pText : {&row.texts.strName, &row.texts.strRideType,
+                                 &row.texts.strVehicleType, &row.texts.strOpMode}) {
+        if (pText->contains(m_strFilter, Qt::CaseInsensitive))
             return true;
     }
     return false;
+}
+
+int CCollectionFilter::CompareNames(const COLLECTION_ROW& a, const COLLECTION_ROW& b) const {
+    if (const int n = m_collator.compare(a.texts.strName, b.texts.strName); n != 0)
+        return n;
+    return a.strPath < b.strPath ? -1 : a.strPath == b.strPath ? 0 : 1;
+}
+
+bool CCollectionFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const COLLECTION_ROW& a = Model().Row(left.row());
+    const COLLECTION_ROW& b = Model().Row(right.row());
+    const int nColumn = left.column();
+    int nOrder = 0;
+    if (nColumn != CCollectionModel::colName) {
+        const QVariant va = left.data(CCollectionModel::kSortRole);
+        const QVariant vb = right.data(CCollectionModel::kSortRole);
+        // A row without the value (no figures) comes after those with one.
+        if (!va.isValid() || !vb.isValid())
+            nOrder = va.isValid() ? -1 : vb.isValid() ? 1 : 0;
+        else if (va.typeId() == QMetaType::QString)
+            nOrder = m_collator.compare(va.toString(), vb.toString());
+        else
+            nOrder = va.toLongLong() < vb.toLongLong() ? -1 : va.toLongLong() > vb.toLongLong();
+        if (nOrder != 0)
+            return nOrder < 0;
+        // Ties read in name order, whichever way the column goes.
+        nOrder = CompareNames(a, b);
+        return sortOrder() == Qt::DescendingOrder ? nOrder > 0 : nOrder < 0;
+    }
+    return CompareNames(a, b) < 0;
 }

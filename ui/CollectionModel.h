@@ -6,6 +6,7 @@
 #include "ui/CollectionRow.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QSortFilterProxyModel>
 
 #include <string>
@@ -18,6 +19,7 @@ public:
     enum Column {
         colName,
         colPicture, // the profile, drawn small
+        colFolder,  // the design's folder below the one shown
         colRideType,
         colVehicleType,
         colOpMode,
@@ -58,6 +60,11 @@ public:
     void KeepOnly(const std::vector<std::string>& found);
     void Clear();
 
+    // The folder shown, which the folder column names the rows' folders from.
+    void SetRoot(const std::string& strRoot);
+    // A row's folder below the one shown, or an empty text for the folder itself.
+    QString FolderOf(const COLLECTION_ROW& row) const;
+
     // The open design's path; its row is marked. Empty for none.
     void SetMarkedPath(const std::string& strPath);
     const std::string& GetMarkedPath() const { return m_strMarked; }
@@ -70,19 +77,32 @@ private:
     std::vector<COLLECTION_ROW> m_rows;
     std::unordered_map<std::string, int> m_rowOfPath;
     std::string m_strMarked;
+    std::string m_strRoot;
 };
 
-// Sorts by kSortRole and shows the rows whose name or ride type holds the filter text, in
-// any letter case.
+// Sorts as a file manager does: names and other texts by the person's language, numbers in
+// them by value, figures by value; rows that tie in the sorted column go in name order.
+// Shows the rows whose name, ride type, vehicle type or operating mode holds the filter
+// text, in any letter case; and, when asked, only the designs that stay within 1 to 61.
 class CCollectionFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     explicit CCollectionFilter(QObject* pParent = nullptr);
     void SetFilterText(const QString& strText);
+    void SetOnlyWithinBand(bool bOnly);
+    bool IsOnlyWithinBand() const { return m_bOnlyWithinBand; }
+    // The rows shown, top to bottom.
+    std::vector<const COLLECTION_ROW*> ShownRows() const;
 
 protected:
     bool filterAcceptsRow(int nSourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    const CCollectionModel& Model() const;
+    int CompareNames(const COLLECTION_ROW& a, const COLLECTION_ROW& b) const;
+
     QString m_strFilter;
+    bool m_bOnlyWithinBand = false;
+    QCollator m_collator;
 };

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -75,8 +76,9 @@ ROW_STAMP StampOf(const COLLECTION_ROW& row) {
 CCollectionPanel::CCollectionPanel(QWidget* pParent)
     : QWidget(pParent), m_ctlFolder(new QLabel(LoadString(IDS_COLLECTION_NONE), this)),
       m_ctlSubfolders(new QCheckBox(LoadString(IDS_COLLECTION_SUBFOLDERS), this)),
-      m_ctlFilter(new QLineEdit(this)), m_ctlTable(new QTableView(this)),
-      m_ctlProgress(new QProgressBar(this)),
+      m_ctlFilter(new QLineEdit(this)),
+      m_ctlWithinBand(new QCheckBox(LoadString(IDS_COLLECTION_WITHIN_BAND), this)),
+      m_ctlTable(new QTableView(this)), m_ctlProgress(new QProgressBar(this)),
       m_ctlCancel(new QPushButton(LoadString(IDS_CANCEL), this)), m_ctlStatus(new QLabel(this)) {
     setObjectName(QStringLiteral("IDC_COLLECTION"));
     m_ctlFolder->setObjectName(QStringLiteral("IDC_COLLECTION_FOLDER"));
@@ -87,6 +89,7 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     m_ctlFilter->setPlaceholderText(LoadString(IDS_COLLECTION_FILTER));
     m_ctlFilter->setAccessibleName(LoadString(IDS_COLLECTION_FILTER));
     m_ctlFilter->setClearButtonEnabled(true);
+    m_ctlWithinBand->setObjectName(QStringLiteral("IDC_COLLECTION_WITHIN_BAND"));
     m_ctlProgress->setObjectName(QStringLiteral("IDC_COLLECTION_PROGRESS"));
     m_ctlProgress->setFormat(LoadString(IDS_COLLECTION_PROGRESS, 0));
     m_ctlProgress->setTextVisible(true);
@@ -119,6 +122,7 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
         m_ctlTable->setColumnWidth(nColumn, cxNumber);
     m_ctlTable->setColumnWidth(CCollectionModel::colName, cxNumber * 2);
     m_ctlTable->setColumnWidth(CCollectionModel::colRideType, cxNumber * 2);
+    m_ctlTable->setColumnWidth(CCollectionModel::colFolder, cxNumber * 2);
     // No column narrower than its heading, with room for the sort mark, in any language.
     QHeaderView* pHeader = m_ctlTable->horizontalHeader();
     const int cxMarks = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader) +
@@ -139,8 +143,11 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     pBottom->addWidget(m_ctlCancel);
     pBottom->addWidget(m_ctlStatus, 1);
     auto* pLayout = new QVBoxLayout(this);
+    auto* pFilterRow = new QHBoxLayout;
+    pFilterRow->addWidget(m_ctlFilter, 1);
+    pFilterRow->addWidget(m_ctlWithinBand);
     pLayout->addLayout(pTop);
-    pLayout->addWidget(m_ctlFilter);
+    pLayout->addLayout(pFilterRow);
     pLayout->addWidget(m_ctlTable, 1);
     pLayout->addLayout(pBottom);
     m_ctlProgress->hide();
@@ -153,7 +160,12 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
         m_filter.SetFilterText(strText);
         UpdateStatus();
     });
+    connect(m_ctlWithinBand, &QCheckBox::toggled, this, [this](bool bOnly) {
+        m_filter.SetOnlyWithinBand(bOnly);
+        UpdateStatus();
+    });
     connect(m_ctlSubfolders, &QCheckBox::toggled, this, [this] {
+        ShowFolderColumn();
         if (!m_strFolder.empty())
             StartLoad(false);
     });
@@ -168,7 +180,14 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     connect(&m_loader, &CCollectionLoader::finished, this, &CCollectionPanel::OnFinished);
     connect(&m_watcher, &CFolderWatcher::changed, this, &CCollectionPanel::OnFolderChanged);
     connect(&m_settle, &QTimer::timeout, this, &CCollectionPanel::OnSettled);
+    ShowFolderColumn();
     UpdateStatus();
+}
+
+// Two designs of one name in two folders are told apart by their folders, which matter
+// only while the folders below are listed too.
+void CCollectionPanel::ShowFolderColumn() {
+    m_ctlTable->setColumnHidden(CCollectionModel::colFolder, !m_ctlSubfolders->isChecked());
 }
 
 CCollectionPanel::~CCollectionPanel() = default;
@@ -188,6 +207,7 @@ void CCollectionPanel::ShowFolder(const std::string& strFolder, std::int32_t nSt
     m_ctlFolder->setText(FromPath(strFolder));
     m_ctlFolder->setToolTip(FromPath(strFolder));
     m_model.Clear();
+    m_model.SetRoot(strFolder);
     m_bFolderFound = true;
     m_bEverFound = false;
     StartLoad(false);
@@ -294,17 +314,6 @@ void CCollectionPanel::OnSettled() {
     StartLoad(!bWasGone);
 }
 
-std::vector<const COLLECTION_ROW*> CCollectionPanel::RowsInPathOrder() const {
-    std::vector<const COLLECTION_ROW*> rows;
-    rows.reserve(m_model.Rows().size());
-    for (const COLLECTION_ROW& row : m_model.Rows())
-        rows.push_back(&row);
-    std::sort(rows.begin(), rows.end(), [](const COLLECTION_ROW* a, const COLLECTION_ROW* b) {
-        return a->strPath < b->strPath;
-    });
-    return rows;
-}
-
 void CCollectionPanel::UpdateStatus() {
     QString strStatus;
     if (m_strFolder.empty()) {
@@ -318,14 +327,31 @@ void CCollectionPanel::UpdateStatus() {
         strStatus =
             LoadString(IDS_COLLECTION_CANCELLED, nRead).arg(nRead).arg(m_loader.GetToRead());
     } else if (!m_loader.IsLoading()) {
-        const int nRows = m_model.rowCount();
-        const int nShown = m_filter.rowCount();
-        if (nShown != nRows)
-            strStatus = LoadString(IDS_COLLECTION_FILTERED, nShown).arg(nShown).arg(nRows);
-        else if (nRows == 1)
+        // Designs are the files that were read; the others are counted apart.
+        int nDesigns = 0;
+        for (const COLLECTION_ROW& row : m_model.Rows())
+            nDesigns += row.bRead ? 1 : 0;
+        const int nUnread = m_model.rowCount() - nDesigns;
+        const bool bFiltered = m_filter.rowCount() != m_model.rowCount();
+        const QLocale locale;
+        if (bFiltered) {
+            int nShown = 0;
+            for (const COLLECTION_ROW* pRow : m_filter.ShownRows())
+                nShown += pRow->bRead ? 1 : 0;
+            strStatus = LoadString(IDS_COLLECTION_FILTERED, nShown)
+                            .arg(locale.toString(nShown), locale.toString(nDesigns));
+        } else if (nDesigns == 1) {
             strStatus = LoadString(IDS_COLLECTION_COUNT_ONE);
-        else
-            strStatus = LoadString(IDS_COLLECTION_COUNT, nRows).arg(nRows);
+        } else {
+            strStatus = LoadString(IDS_COLLECTION_COUNT, nDesigns).arg(locale.toString(nDesigns));
+        }
+        if (nUnread > 0) {
+            const QString strUnread =
+                nUnread == 1
+                    ? LoadString(IDS_COLLECTION_UNREADABLE_ONE)
+                    : LoadString(IDS_COLLECTION_UNREADABLE, nUnread).arg(locale.toString(nUnread));
+            strStatus = LoadString(IDS_COLLECTION_COUNT_AND_UNREADABLE).arg(strStatus, strUnread);
+        }
     }
     m_ctlStatus->setText(strStatus);
 }

@@ -55,8 +55,8 @@ public:
     // Room for the names, the first figures and the picture.
     QSize sizeHint() const override;
 
-    // The rows in the order of their paths, for the table's export.
-    std::vector<const COLLECTION_ROW*> RowsInPathOrder() const;
+    // The rows shown, in the order shown, for the table's export.
+    std::vector<const COLLECTION_ROW*> ShownRows() const { return m_filter.ShownRows(); }
 
 signals:
     // Enter or a double click on the row of strPath.
@@ -73,6 +73,7 @@ private:
     void OnFolderChanged();
     void OnSettled();
     void UpdateStatus();
+    void ShowFolderColumn();
 
     CCollectionModel m_model;
     CCollectionFilter m_filter;
@@ -84,6 +85,7 @@ private:
     QLabel* m_ctlFolder;
     QCheckBox* m_ctlSubfolders;
     QLineEdit* m_ctlFilter;
+    QCheckBox* m_ctlWithinBand;
     QTableView* m_ctlTable;
     QProgressBar* m_ctlProgress;
     QPushButton* m_ctlCancel;

@@ -65,6 +65,10 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_COLLECTION_CANCELLED, QT_TRANSLATE_N_NOOP("StringTable", "Stopped: %1 of %2 designs read.")},
     {IDS_COLLECTION_FOLDER_GONE, QT_TRANSLATE_NOOP("StringTable", "The folder %1 is gone.")},
     {IDS_COLLECTION_NOT_FOLDER, QT_TRANSLATE_NOOP("StringTable", "%1 is not a folder that can be read.")},
+    {IDS_COLLECTION_UNREADABLE_ONE, QT_TRANSLATE_NOOP("StringTable", "1 file cannot be read")},
+    {IDS_COLLECTION_UNREADABLE, QT_TRANSLATE_N_NOOP("StringTable", "%1 files cannot be read")},
+    {IDS_COLLECTION_COUNT_AND_UNREADABLE, QT_TRANSLATE_NOOP("StringTable", "%1, %2")},
+    {IDS_COLLECTION_WITHIN_BAND, QT_TRANSLATE_NOOP("StringTable", "Only designs &within 1 to 61")},
     {IDS_COLLECTION_COL_NAME, QT_TRANSLATE_NOOP("StringTable", "Name")},
     {IDS_COLLECTION_COL_RIDE_TYPE, QT_TRANSLATE_NOOP("StringTable", "Ride type")},
     {IDS_COLLECTION_COL_VEHICLE, QT_TRANSLATE_NOOP("StringTable", "Vehicle type")},
@@ -80,6 +84,7 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_COLLECTION_COL_TOO_LOW, QT_TRANSLATE_NOOP("StringTable", "Too low")},
     {IDS_COLLECTION_COL_CHECKSUM, QT_TRANSLATE_NOOP("StringTable", "Checksum")},
     {IDS_COLLECTION_COL_PROFILE, QT_TRANSLATE_NOOP("StringTable", "Profile")},
+    {IDS_COLLECTION_COL_FOLDER, QT_TRANSLATE_NOOP("StringTable", "Folder")},
     {IDS_COLLECTION_CHECKSUM_MARK, "\u26A0"},
     {IDS_COLLECTION_CHECKSUM_TIP, QT_TRANSLATE_NOOP("StringTable", "The checksum does not match.")},
     {IDS_OPEN_FOLDER_CAPTION, QT_TRANSLATE_NOOP("StringTable", "Open Folder")},
@@ -87,6 +92,8 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_EXPORT_TABLE_FILTER, QT_TRANSLATE_NOOP("StringTable", "CSV Files (*.csv)")},
     {IDS_EXPORT_TABLE_FAILED, QT_TRANSLATE_NOOP("StringTable", "Could not write the table to %1.\n\n%2")},
     {IDS_EXPORT_TABLE_DESIGN, QT_TRANSLATE_NOOP("StringTable", "That is a track design, which is never written.")},
+    {IDS_EXPORT_TABLE_DONE_ONE, QT_TRANSLATE_NOOP("StringTable", "1 design written to %1.")},
+    {IDS_EXPORT_TABLE_DONE, QT_TRANSLATE_N_NOOP("StringTable", "%1 designs written to %2.")},
     {IDS_FIGURES_DROP_TIP, QT_TRANSLATE_NOOP("StringTable", "A drop is a longest run of segments that each end lower than they "
                            "start. Largest drop: the most elevation lost in one drop.")},
     {IDS_FIGURES_BELOW_START_TIP, QT_TRANSLATE_NOOP("StringTable", "How far the track goes below its first segment: the starting elevation less the lowest. "

@@ -69,6 +69,10 @@ enum : int {
     IDS_COLLECTION_CANCELLED,   // %1: designs read, %2: designs to read; counted by %1
     IDS_COLLECTION_FOLDER_GONE, // %1: the folder
     IDS_COLLECTION_NOT_FOLDER,  // %1: the folder
+    IDS_COLLECTION_UNREADABLE_ONE,
+    IDS_COLLECTION_UNREADABLE,           // %1: files; counted by %1
+    IDS_COLLECTION_COUNT_AND_UNREADABLE, // %1: the designs' count, %2: the unread files' count
+    IDS_COLLECTION_WITHIN_BAND,
     IDS_COLLECTION_COL_NAME,
     IDS_COLLECTION_COL_RIDE_TYPE,
     IDS_COLLECTION_COL_VEHICLE,
@@ -84,6 +88,7 @@ enum : int {
     IDS_COLLECTION_COL_TOO_LOW,
     IDS_COLLECTION_COL_CHECKSUM,
     IDS_COLLECTION_COL_PROFILE,
+    IDS_COLLECTION_COL_FOLDER,
     IDS_COLLECTION_CHECKSUM_MARK,
     IDS_COLLECTION_CHECKSUM_TIP,
     IDS_OPEN_FOLDER_CAPTION,
@@ -91,6 +96,8 @@ enum : int {
     IDS_EXPORT_TABLE_FILTER,
     IDS_EXPORT_TABLE_FAILED, // %1: the path, %2: the reason
     IDS_EXPORT_TABLE_DESIGN,
+    IDS_EXPORT_TABLE_DONE_ONE, // %1: the file
+    IDS_EXPORT_TABLE_DONE,     // %1: designs, %2: the file; counted by %1
     // The figures beside the profile.
     IDS_FIGURES_DROP_TIP,
     IDS_FIGURES_BELOW_START_TIP,

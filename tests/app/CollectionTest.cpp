@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 
 #include <QProcess>
@@ -436,6 +437,16 @@ void CollectionTest::exportTableWritesTheListersBytes() {
     QCOMPARE(PanelOf(f.Frame())->GetModel().rowCount(), int(files.size()));
     QVERIFY(pExport->isEnabled());
 
+    // The rows shown, in the order shown: a few of them, by largest drop downwards.
+    CCollectionPanel* pPanel = PanelOf(f.Frame());
+    pPanel->findChild<QLineEdit*>("IDC_COLLECTION_FILTER")->setText("r1");
+    pPanel->GetTable()->sortByColumn(CCollectionModel::colLargestDrop, Qt::DescendingOrder);
+    const std::vector<const COLLECTION_ROW*> shown = pPanel->ShownRows();
+    QCOMPARE(shown.size(), std::size_t(3)); // r1, r10, r11
+    QStringList args{"--format=csv", "-e", "12"};
+    for (const COLLECTION_ROW* pRow : shown)
+        args << Q(pRow->strPath);
+
     const std::string out = f.dir.File("table.csv");
     bool bShown = false;
     QString strTitle;
@@ -451,15 +462,14 @@ void CollectionTest::exportTableWritesTheListersBytes() {
     QCOMPARE(strTitle, QString("Export Table"));
     for (const auto& message : f.messages.shown)
         QFAIL(message.text.c_str());
+    QCOMPARE(f.Frame()->statusBar()->currentMessage(),
+             QString("3 designs written to %1.").arg(Q(out)));
 
     QProcess lister;
-    QStringList args{"--format=csv", "-e", "12"};
-    for (const std::string& file : files)
-        args << Q(file);
     lister.start(KORVANE_LIST_PATH, args);
     QVERIFY2(lister.waitForFinished(20000), "korvane-list did not end within 20 s");
     const QByteArray expected = lister.readAllStandardOutput();
-    QVERIFY(expected.count("\r\n") == qsizetype(files.size()) + 1);
+    QVERIFY(expected.count("\r\n") == qsizetype(shown.size()) + 1);
     const td4::Bytes written = ReadBytes(out);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(written.data()), qsizetype(written.size())),
              expected);

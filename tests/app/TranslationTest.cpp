@@ -62,6 +62,8 @@ QStringList CutTexts(QWidget* pWindow) {
     for (QTableView* pTable : pWindow->findChildren<QTableView*>()) {
         const QHeaderView* pHeader = pTable->horizontalHeader();
         for (int nColumn = 0; nColumn < pHeader->count(); ++nColumn) {
+            if (pHeader->isSectionHidden(nColumn))
+                continue;
             const QString strHeading =
                 pTable->model()->headerData(nColumn, Qt::Horizontal).toString();
             if (pHeader->sectionSize(nColumn) <

@@ -141,7 +141,9 @@ private slots:
     void onlyDesignNamesAndSubfoldersWhenAsked();
     void numbersSortAsNumbers_data();
     void numbersSortAsNumbers();
+    void namesSortAsFileManagersSortThem();
     void filterMatchesNameAndRideType();
+    void countsAreWrittenAsTheLocaleWritesNumbers();
     void followsAddedChangedAndRemovedFiles();
     void aRemovedFolderEmptiesTheTable();
     void aFolderThatNeverRestsIsStillFollowed();
@@ -231,7 +233,8 @@ void CollectionPanelTest::rowsAndFiguresAreTheListers() {
                      .data()
                      .toString(),
                  QString());
-        QCOMPARE(p.Status(), QString("%1 designs").arg(files.size()));
+        // The file that cannot be read is no design, and counted apart.
+        QCOMPARE(p.Status(), QString("%1 designs, 1 file cannot be read").arg(files.size() - 1));
     }
 }
 
@@ -258,6 +261,18 @@ void CollectionPanelTest::onlyDesignNamesAndSubfoldersWhenAsked() {
     QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 6 && !p.panel.IsLoading(), kLoadTimeout);
     QVERIFY(p.Row(dir.File("sub/deeper/f.td4")) != nullptr);
     QVERIFY(p.Row(dir.File("sub/e.td4")) != nullptr);
+    // The folder column tells the folders apart, below the one shown.
+    QTableView* pTable = p.panel.GetTable();
+    QVERIFY(!pTable->isColumnHidden(CCollectionModel::colFolder));
+    const CCollectionModel& model = p.panel.GetModel();
+    const auto folderOf = [&](const std::string& path) {
+        return model.index(model.RowOfPath(path), CCollectionModel::colFolder).data().toString();
+    };
+    QCOMPARE(folderOf(dir.File("a.td4")), QString());
+    QCOMPARE(folderOf(dir.File("sub/e.td4")), QString("sub"));
+    QCOMPARE(folderOf(dir.File("sub/deeper/f.td4")), QString("sub/deeper"));
+    QCOMPARE(model.headerData(CCollectionModel::colFolder, Qt::Horizontal, Qt::DisplayRole),
+             QVariant("Folder"));
     // The folders below are followed too.
     const std::string g = dir.Write("sub/deeper/g.td4", design);
     QTRY_VERIFY_WITH_TIMEOUT(p.Row(g) != nullptr, kFollowTimeout);
@@ -266,6 +281,7 @@ void CollectionPanelTest::onlyDesignNamesAndSubfoldersWhenAsked() {
 
     p.panel.findChild<QCheckBox*>("IDC_COLLECTION_SUBFOLDERS")->setChecked(false);
     QTRY_VERIFY_WITH_TIMEOUT(p.Rows() == 4 && !p.panel.IsLoading(), kLoadTimeout);
+    QVERIFY(pTable->isColumnHidden(CCollectionModel::colFolder));
 }
 
 void CollectionPanelTest::numbersSortAsNumbers_data() {
@@ -302,34 +318,134 @@ void CollectionPanelTest::numbersSortAsNumbers() {
     QCOMPARE(p.Shown(), ascending);
 }
 
+void CollectionPanelTest::namesSortAsFileManagersSortThem() {
+    TempDir dir;
+    // Equal designs but for two, which have more segments.
+    const char* names[] = {"random-10.td4",
+                           "random-2.td4",
+                           "Random-3.td4",
+                           "zebra.td4",
+                           "\xc3\xa9"
+                           "cole.td4",
+                           "eagle.td4",
+                           "random-1.td4"};
+    for (const char* pszName : names)
+        dir.Write(pszName, td4::EncodeDesign(Climb(2, 4)));
+    dir.Write("zebra.td4", td4::EncodeDesign(Climb(2, 9)));
+    dir.Write("eagle.td4", td4::EncodeDesign(Climb(2, 9)));
+    Panel p;
+    p.Show(dir.path().string());
+    QTableView* pTable = p.panel.GetTable();
+    const QString ecole = QString::fromUtf8("\xc3\xa9"
+                                            "cole.td4");
+    const QStringList byName = {"eagle.td4",    ecole,           "random-1.td4", "random-2.td4",
+                                "Random-3.td4", "random-10.td4", "zebra.td4"};
+    const struct {
+        int nColumn;
+        Qt::SortOrder order;
+        QStringList shown;
+    } cases[] = {
+        {CCollectionModel::colName, Qt::AscendingOrder, byName},
+        {CCollectionModel::colName,
+         Qt::DescendingOrder,
+         {"zebra.td4", "random-10.td4", "Random-3.td4", "random-2.td4", "random-1.td4", ecole,
+          "eagle.td4"}},
+        // Ties in name order, whichever way the column goes.
+        {CCollectionModel::colSegments,
+         Qt::AscendingOrder,
+         {ecole, "random-1.td4", "random-2.td4", "Random-3.td4", "random-10.td4", "eagle.td4",
+          "zebra.td4"}},
+        {CCollectionModel::colSegments,
+         Qt::DescendingOrder,
+         {"eagle.td4", "zebra.td4", ecole, "random-1.td4", "random-2.td4", "Random-3.td4",
+          "random-10.td4"}},
+        {CCollectionModel::colRideType, Qt::AscendingOrder, byName},
+    };
+    for (const auto& c : cases) {
+        pTable->sortByColumn(c.nColumn, c.order);
+        QCOMPARE(p.Shown(), c.shown);
+        // The export takes the rows as shown.
+        QStringList exported;
+        for (const COLLECTION_ROW* pRow : p.panel.ShownRows())
+            exported << pRow->texts.strName;
+        QCOMPARE(exported, c.shown);
+    }
+}
+
 void CollectionPanelTest::filterMatchesNameAndRideType() {
     TempDir dir;
     td4::Design maze;
     maze.rideType = 20;
     dir.Write("garden.td4", td4::EncodeDesign(maze));
-    dir.Write("Loop Monster.td4", td4::EncodeDesign(Climb(3, 5)));
+    td4::Design loop = Climb(3, 5);
+    loop.vehicleType = 5;   // 'Ladybird' Cars
+    loop.operatingMode = 4; // Shuttle Mode
+    dir.Write("Loop Monster.td4", td4::EncodeDesign(loop));
     dir.Write("wild mouse.td4", td4::EncodeDesign(Climb(1, 2)));
+    dir.Write("sky high.td4", td4::EncodeDesign(Climb(70, 72))); // climbs past 61
+    dir.Write("broken.td4", {0x05, 0x01});
     Panel p;
     p.Show(dir.path().string());
     auto* pFilter = p.panel.findChild<QLineEdit*>("IDC_COLLECTION_FILTER");
+    auto* pWithin = p.panel.findChild<QCheckBox*>("IDC_COLLECTION_WITHIN_BAND");
     QVERIFY(pFilter);
+    QVERIFY(pWithin);
+    QCOMPARE(pWithin->text(), QString("Only designs &within 1 to 61"));
+    QCOMPARE(p.Status(), QString("4 designs, 1 file cannot be read"));
 
+    const QStringList all = {"broken.td4", "garden.td4", "Loop Monster.td4", "sky high.td4",
+                             "wild mouse.td4"};
     const struct {
         QString strText;
+        bool bWithin;
         QStringList shown;
+        QString strStatus;
     } cases[] = {
-        {"", {"garden.td4", "Loop Monster.td4", "wild mouse.td4"}},
-        {"loop", {"Loop Monster.td4"}}, // the name, in any case
-        {"hedge MAZE", {"garden.td4"}}, // the ride type
-        {"steel roller", {"Loop Monster.td4", "wild mouse.td4"}},
-        {"nothing like it", {}},
+        {"", false, all, "4 designs, 1 file cannot be read"},
+        {"loop", false, {"Loop Monster.td4"}, "1 of 4 designs, 1 file cannot be read"},
+        {"hedge MAZE", false, {"garden.td4"}, "1 of 4 designs, 1 file cannot be read"},
+        {"steel roller",
+         false,
+         {"Loop Monster.td4", "sky high.td4", "wild mouse.td4"},
+         "3 of 4 designs, 1 file cannot be read"},
+        {"ladybird", false, {"Loop Monster.td4"}, "1 of 4 designs, 1 file cannot be read"},
+        {"shuttle mode", false, {"Loop Monster.td4"}, "1 of 4 designs, 1 file cannot be read"},
+        {"nothing like it", false, {}, "0 of 4 designs, 1 file cannot be read"},
+        // Only the designs that stay within 1 to 61; one with no segments does.
+        {"",
+         true,
+         {"garden.td4", "Loop Monster.td4", "wild mouse.td4"},
+         "3 of 4 designs, 1 file cannot be read"},
+        {"steel",
+         true,
+         {"Loop Monster.td4", "wild mouse.td4"},
+         "2 of 4 designs, 1 file cannot be read"},
     };
     for (const auto& c : cases) {
+        pWithin->setChecked(c.bWithin);
         pFilter->clear();
         QTest::keyClicks(pFilter, c.strText);
         QCOMPARE(p.Shown(), c.shown);
+        QCOMPARE(p.Status(), c.strStatus);
     }
-    QCOMPARE(p.Status(), QString("0 of 3 designs"));
+}
+
+// The counts in the person's own way of writing numbers.
+void CollectionPanelTest::countsAreWrittenAsTheLocaleWritesNumbers() {
+    TempDir dir;
+    const td4::Bytes design = td4::EncodeDesign(Climb(2, 4));
+    for (int i = 0; i < 1000; ++i)
+        dir.Write("d" + std::to_string(i) + ".td4", design);
+    for (int i = 0; i < 6; ++i)
+        dir.Write("bad" + std::to_string(i) + ".td4", {0x05});
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Panel p;
+    p.Show(dir.path().string());
+    QCOMPARE(p.Status(), QString("1,000 designs, 6 files cannot be read"));
+    p.panel.findChild<QLineEdit*>("IDC_COLLECTION_FILTER")->setText("d99");
+    QCOMPARE(p.Status(), QString("11 of 1,000 designs, 6 files cannot be read"));
+    QLocale::setDefault(before);
 }
 
 void CollectionPanelTest::followsAddedChangedAndRemovedFiles() {
