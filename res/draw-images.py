@@ -8,7 +8,8 @@ Writes, next to this script:
   korvane-16.png ... korvane-256.png    application icon, 16, 32, 64, 128 and 256 pixels
   document-16.png ... document-256.png  document icon, the same sizes
   korvane.svg, document.svg         the two icons drawn as shapes, for any size
-  Korvane.ico, KorvaneDoc.ico       32 x 32 and 16 x 16, 4 bits per pixel
+  Korvane.ico, KorvaneDoc.ico       16 to 256 pixels: 32 x 32 and 16 x 16 with 4 bits per
+                                    pixel, 48 to 256 as PNG with an alpha channel
 
 The 64 pixel pictures are the 32 pixel one with every pixel made a square block, so that
 they look like the small ones the program shows. The 128 and 256 pixel ones are rendered
@@ -22,6 +23,7 @@ Besides the standard library only rsvg-convert is needed:
 import os
 import struct
 import subprocess
+import tempfile
 import zlib
 
 # The sizes drawn from the SVG shapes rather than from the pixels.
@@ -403,17 +405,24 @@ def write_bmp(path, px):
         f.write(b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, offset) + dib)
 
 
-def write_ico(path, images):
+def write_ico(path, images, pngs):
+    """images: pictures stored as 4-bit DIBs; pngs: (size, PNG bytes) stored as they are,
+    which Windows reads at any size (256 is written as 0 in the directory)."""
     entries, blobs = b"", b""
-    offset = 6 + 16 * len(images)
+    offset = 6 + 16 * (len(images) + len(pngs))
     for px in images:
         dib = dib_4bpp(px, with_mask=True)
         size = len(px)
         entries += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(dib), offset)
         blobs += dib
         offset += len(dib)
+    for size, png in pngs:
+        side = size % 256
+        entries += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(png), offset)
+        blobs += png
+        offset += len(png)
     with open(path, "wb") as f:
-        f.write(struct.pack("<HHH", 0, 1, len(images)) + entries + blobs)
+        f.write(struct.pack("<HHH", 0, 1, len(images) + len(pngs)) + entries + blobs)
 
 
 def hex_colour(c):
@@ -482,6 +491,11 @@ def render_svg(svg_path, png_path, size):
     )
 
 
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = lambda name: os.path.join(here, name)
@@ -503,7 +517,12 @@ def main():
             f.write(draw_svg())
         for size in SMOOTH_SIZES:
             render_svg(out(f"{name}.svg"), out(f"{name}-{size}.png"), size)
-        write_ico(out(ico), [large, small])
+        # 48 pixels, which Explorer shows in its medium view, only in the icon file.
+        with tempfile.TemporaryDirectory() as tmp:
+            medium = os.path.join(tmp, "48.png")
+            render_svg(out(f"{name}.svg"), medium, 48)
+            pngs = [(48, medium)] + [(size, out(f"{name}-{size}.png")) for size in (64, 128, 256)]
+            write_ico(out(ico), [large, small], [(size, read(png)) for size, png in pngs])
 
 
 if __name__ == "__main__":
