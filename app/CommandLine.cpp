@@ -89,6 +89,12 @@ bool CCommandLineInfo::RunsWithoutWindow() const {
     }
 }
 
+#ifndef Q_OS_WIN
+std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+#endif
+
 CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
     CCommandLineInfo info;
     QStringList decoded;

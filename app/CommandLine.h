@@ -37,6 +37,9 @@ struct CCommandLineInfo {
     bool HandsOverToRunningProgram() const;
 };
 
+// main()'s arguments as paths are kept: its bytes, or UTF-8 on Windows.
+std::vector<std::string> ProgramArguments(int argc, char* argv[]);
+
 // Reads the arguments, the program's own name first.
 CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
 

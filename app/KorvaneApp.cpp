@@ -513,7 +513,7 @@ int KorvaneMain(int argc, char* argv[]) {
     IgnoreRelativeBaseFolders();
     // The command line says which application object to make (none with a window for --help,
     // --version or a bad command line, which need no display), and translators need one.
-    const std::vector<std::string> args(argv, argv + argc);
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
     CCommandLineInfo cmdInfo = ParseCommandLine(args);
     SetApplicationNames();
     if (cmdInfo.RunsWithoutWindow()) {
