@@ -131,7 +131,14 @@ RequestStatus ParseRequest(const QByteArray& data, std::string* pPathName) {
         return RequestStatus::invalid;
     const QByteArray path = data.mid(kHeaderSize);
     // A path that does not begin at the root would be read against a folder we do not know.
-    if (!path.isEmpty() && (path[0] != '/' || path.contains('\0')))
+#ifdef Q_OS_WIN
+    const auto isSlash = [&path](qsizetype i) { return path[i] == '/' || path[i] == '\\'; };
+    const bool bAbsolute = (path.size() >= 3 && path[1] == ':' && isSlash(2)) ||
+                           (path.size() >= 2 && isSlash(0) && isSlash(1));
+#else
+    const bool bAbsolute = !path.isEmpty() && path[0] == '/';
+#endif
+    if (!path.isEmpty() && (!bAbsolute || path.contains('\0')))
         return RequestStatus::invalid;
     *pPathName = path.toStdString();
     return RequestStatus::valid;
@@ -158,6 +165,8 @@ CSingleInstance::~CSingleInstance() {
 #ifdef Q_OS_UNIX
     if (m_nLockFd >= 0)
         close(m_nLockFd);
+#elif defined(Q_OS_WIN)
+    CloseSessionMutex(m_hMutex);
 #endif
 }
 
@@ -180,6 +189,17 @@ bool CSingleInstance::FindEndpoint() {
     }
     m_strSocketName = strBase + QStringLiteral(".socket");
     return true;
+#elif defined(Q_OS_WIN)
+    const QString strSession = WindowsSessionName();
+    if (strSession.isEmpty())
+        return false;
+    const QString strBase =
+        QStringLiteral("VyxTrackKorvane-") + strSession + QLatin1Char('-') + m_strSessionKey;
+    m_hMutex = CreateSessionMutex(strBase);
+    if (m_hMutex == nullptr)
+        return false;
+    m_strSocketName = strBase;
+    return true;
 #else
     // Sessions of this system have no private folder of ours: every start is on its own.
     return false;
@@ -194,6 +214,11 @@ bool CSingleInstance::TakeEndpoint() {
         return false;
     // Nobody listens: a socket that a program left behind when it died is ours now.
     QLocalServer::removeServer(m_strSocketName);
+    m_bOwner = true;
+    return true;
+#elif defined(Q_OS_WIN)
+    if (!TakeSessionMutex(m_hMutex))
+        return false;
     m_bOwner = true;
     return true;
 #else
@@ -246,6 +271,11 @@ CSingleInstance::HandOver CSingleInstance::TryHandOver(const QByteArray& request
     socket.connectToServer(m_strSocketName);
     if (!socket.waitForConnected(left()))
         return HandOver::notListening;
+#ifdef Q_OS_WIN
+    // Any user can make a pipe of any name: the file goes to this user's program only.
+    if (!PipeServerIsThisUser(socket.socketDescriptor()))
+        return HandOver::refused;
+#endif
 
     // Nothing is sent before the greeting: a program that is stopped never gets a file that
     // this start then opens too.
@@ -287,6 +317,9 @@ bool CSingleInstance::Listen() {
         // Let the next start try, rather than wait for a listener that never comes.
         close(m_nLockFd);
         m_nLockFd = -1;
+#elif defined(Q_OS_WIN)
+        CloseSessionMutex(m_hMutex);
+        m_hMutex = nullptr;
 #endif
         m_bOwner = false;
         return false;

@@ -82,7 +82,8 @@ private:
 
     QString m_strSessionKey; // the socket's name in the folder, without its ending
     int m_nLockFd = -1;
-    bool m_bOwner = false; // holds the lock: the one program that listens
+    void* m_hMutex = nullptr; // Windows: the session's mutex, the listener's lock
+    bool m_bOwner = false;    // holds the lock: the one program that listens
     QLocalServer* m_pServer = nullptr;
     int m_nConnections = 0;
     std::deque<std::string> m_waiting; // requests accepted and not yet opened
@@ -97,3 +98,15 @@ QByteArray EncodeRequest(const std::string& strPathName);
 
 // Brings the window back from the task bar, to the front and into focus.
 void RaiseWindow(QWidget* pWindow);
+
+#ifdef Q_OS_WIN
+// The user's SID and the session's number ("S-1-5-21-...-1"); empty when unknown.
+QString WindowsSessionName();
+// A mutex of the session's namespace (nullptr when it cannot be made); taken, it is this
+// thread's until closed or until the program ends, however it ends.
+void* CreateSessionMutex(const QString& strName);
+bool TakeSessionMutex(void* hMutex);
+void CloseSessionMutex(void* hMutex);
+// Whether the process at the other end of the pipe runs as this user.
+bool PipeServerIsThisUser(qintptr nPipe);
+#endif
