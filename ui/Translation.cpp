@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -70,8 +71,17 @@ QString ChooseLanguage(const QByteArray& language, const QByteArray& lcAll,
 }
 
 QString SystemLanguage() {
+#ifdef Q_OS_WIN
+    // Windows has no locale variables: the display language decides, unless LANGUAGE names
+    // one.
+    QByteArray languages = qgetenv("LANGUAGE");
+    if (languages.isEmpty())
+        languages = QLocale::system().uiLanguages().join(QLatin1Char(':')).toLatin1();
+    return ChooseLanguage(languages, QByteArray(), QByteArray(), QByteArray());
+#else
     return ChooseLanguage(qgetenv("LANGUAGE"), qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"),
                           qgetenv("LANG"));
+#endif
 }
 
 void InstallTranslators(const QString& strLanguage) {
