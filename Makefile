@@ -41,12 +41,12 @@ test: deps
 	@$(MAKE) --no-print-directory fuzz
 	@echo "==> test [4/5]: pack the Debian package from $(BUILD) and check it"
 	@$(MAKE) --no-print-directory test-package
-	@echo "==> test [5/5]: korvane-list.exe and the core's tests for Windows, run under Wine ($(WINDOWS_BUILD))"
+	@echo "==> test [5/5]: the Windows programs and their tests under Wine, the zips and the installer ($(WINDOWS_BUILD))"
 	@$(MAKE) --no-print-directory windows
 	@echo "==> test: all five phases passed"
 	@awk '/tests failed out of/ { n += $$NF; f += $$(NF-5) } /\(Skipped\)$$/ { k++ } \
 		END { printf "tests: %d passed, %d failed, %d skipped\n", n - f - k, f, k }' \
-		$(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log $(WINDOWS_BUILD)/ctest.log
+		$(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log $(WINDOWS_BUILD)/ctest.log $(WINDOWS_BUILD)/desktop/ctest.log
 
 # The tests without the desktop program, built with AddressSanitizer and UBSan.
 sanitize: deps
@@ -73,21 +73,24 @@ web: deps
 		-DKORVANE_GUI=OFF -DKORVANE_TESTS=OFF >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# korvane-list.exe, cross-built with MinGW-w64 into $(WINDOWS_BUILD): the core's tests run
-# under Wine, its outputs compared with the Linux lister's of $(BUILD), and
-# $(WINDOWS_BUILD)/korvane-list-VERSION-windows-x86_64.zip packed.
+# The Windows programs, cross-built with MinGW-w64 into $(WINDOWS_BUILD) and tested under
+# Wine: korvane-list.exe and the core's tests, its outputs compared with the Linux lister's
+# of $(BUILD), and korvane-list-VERSION-windows-x86_64.zip; then korvane.exe against Qt for
+# Windows (built once into a cache outside the clone, tools/windows-qt.sh), its Qt tests,
+# the portable korvane-VERSION-windows-x86_64.zip and the installer
+# korvane-VERSION-windows-x86_64-setup.exe, tried in a new Wine prefix on an X server of its
+# own (KORVANE_TEST_DISPLAY=N picks its display; the first free one otherwise).
 windows: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target korvane-list korvane-make-samples
 	@sh tools/windows.sh $(WINDOWS_BUILD) $(BUILD) $(JOBS)
+	@sh tools/windows-desktop.sh $(WINDOWS_BUILD) $(BUILD) $(JOBS)
 
-# korvane.exe for Windows, by hand and never by make test: Qt for Windows cross-built from
-# Debian's qt6-base source (once; about 8 minutes on 6 cores), then the program, into
-# $(WINDOWS_GUI_BUILD)/korvane/ with the DLLs it needs. WINDOWS_GUI_DISPLAY=:N also runs it
-# once under Wine on that X display and saves docs/windows-desktop.png.
-WINDOWS_GUI_BUILD ?= build-windows-gui
+# docs/windows-desktop.png: korvane.exe of make windows under Wine on the X display
+# WINDOWS_GUI_DISPLAY (an Xvfb with a window manager, started by hand).
 WINDOWS_GUI_DISPLAY ?=
-windows-gui: configure
-	@sh tools/windows-gui.sh $(WINDOWS_GUI_BUILD) $(JOBS) $(WINDOWS_GUI_DISPLAY) $(if $(WINDOWS_GUI_DISPLAY),$(BUILD))
+windows-gui: windows
+	@test -n "$(WINDOWS_GUI_DISPLAY)" || { echo "windows-gui: name the display, WINDOWS_GUI_DISPLAY=:N"; exit 1; }
+	@sh tools/windows-gui.sh $(WINDOWS_BUILD) $(BUILD) $(WINDOWS_GUI_DISPLAY)
 
 # The main job on the first sample: the desktop program, or without a display its listing.
 run: build

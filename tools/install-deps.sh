@@ -13,7 +13,7 @@ xvfb xauth shared-mime-info desktop-file-utils
 dpkg-dev file lintian appstream man-db groff bash-completion
 libxml2-utils librsvg2-bin jq
 emscripten chromium chromium-driver python3-selenium
-g++-mingw-w64-x86-64-posix wine64
+g++-mingw-w64-x86-64-posix wine64 nsis openbox x11-utils fonts-dejavu-core
 "
 
 missing=""
