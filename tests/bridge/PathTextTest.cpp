@@ -46,7 +46,10 @@ void PathTextTest::aPathKeepsItsBytes() {
     QCOMPARE(QByteArray::fromStdString(PathFromQString(str)), path);
     if (bText) {
         QCOMPARE(str, QString::fromUtf8(path));
+#ifndef Q_OS_WIN
+        // Qt's own file names agree; on Windows they are in the ANSI code page.
         QCOMPARE(QFile::encodeName(str), path);
+#endif
     }
     // Also when it travels as text: a setting, a list of recent files, a signal.
     const QString copy(str.constData(), str.size());
