@@ -164,6 +164,10 @@ std::size_t CFile::Read(void* pBuffer, std::size_t nCount) {
 std::string SystemErrorText(int nOsError) {
     if (nOsError == kNotRegularFile)
         return std::string(kNotRegularFileText);
+    if (nOsError == kNameEndsInDotOrSpace)
+        return std::string(kNameEndsInDotOrSpaceText);
+    if (nOsError == kNameHoldsColon)
+        return std::string(kNameHoldsColonText);
 #ifdef _WIN32
     char buf[256];
     strerror_s(buf, sizeof buf, nOsError);

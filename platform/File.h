@@ -53,9 +53,12 @@ private:
 int ReadAllOfDescriptor(int fd, std::uint64_t nMaxLength, std::string& bytes);
 
 // Not errno values: the reason given for a pipe, a socket or a device, and for more
-// input than the reader takes.
+// input than the reader takes; on Windows, for an output's name that the system would not
+// keep as it was given.
 constexpr int kNotRegularFile = -1;
 constexpr int kTooLong = -2;
+constexpr int kNameEndsInDotOrSpace = -3;
+constexpr int kNameHoldsColon = -4;
 
-// The system's text for an errno value (or for kNotRegularFile).
+// The system's text for an errno value (or for one of the reasons above).
 std::string SystemErrorText(int nOsError);

@@ -43,6 +43,11 @@ inline constexpr std::string_view kPleaseEnterAnInteger =
 // The reason given for a pipe, a socket or a device, which has no length to read by.
 inline constexpr std::string_view kNotRegularFileText =
     QT_TRANSLATE_NOOP("Messages", "Not a regular file");
+// Why Windows refuses an output's name, given as the system's own reasons are.
+inline constexpr std::string_view kNameEndsInDotOrSpaceText =
+    "a name that ends in a dot or a space, which Windows would drop";
+inline constexpr std::string_view kNameHoldsColonText =
+    "a name with a colon, which Windows takes for a stream of a file";
 
 // Why an output is refused whose name, or the name of the file it leads to, ends in ".td4".
 inline constexpr std::string_view kWillNotWriteOverDesign =

@@ -34,9 +34,11 @@
 //   SIGINT, SIGTERM or SIGHUP removes those being written.
 // - Windows (SaveFileWindows.cpp): OUT is judged by its path and its final path (links
 //   followed); a device (NUL, CON, a reserved name the system takes for one) has neither,
-//   and is known by the handle it opens as; ReplaceFileW keeps the replaced file's attributes and
-//   security, and the target is looked at just before it, which leaves a short moment in which a
-//   rename by another program goes unseen. There is no clean-up of left files and no signal.
+//   and is known by the handle it opens as; a name the system would change (a dot or a
+//   space at the end of a part, a colon after the drive) is refused; ReplaceFileW keeps the
+//   replaced file's attributes and security, and the target is looked at just before it, which
+//   leaves a short moment in which a rename by another program goes unseen. There is no clean-up of
+//   left files and no signal.
 #pragma once
 
 #include "platform/FileIdentity.h"

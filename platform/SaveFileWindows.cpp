@@ -3,6 +3,7 @@
 // security) or MoveFileExW.
 #include "platform/SaveFile.h"
 
+#include "platform/File.h"
 #include "platform/NewFile.h"
 #include "platform/Path.h"
 #include "platform/SaveFileSystem.h"
@@ -35,6 +36,32 @@ int savefile::RemoveFile(const std::string& strPath) {
 }
 
 namespace {
+
+// Why Windows would not keep a path as it is given, or 0. It drops the dots and spaces at
+// the end of each component ("out." is "out", "d.td4 " the design), and takes a colon after
+// the drive for a stream of a file ("d.td4::$DATA" is the design's own bytes). The "\\?\"
+// and "\\.\" prefixes and a drive are no components; "." and ".." are kept as they are.
+int NameWindowsChanges(std::string_view path) {
+    if (path.size() >= 4 && (path[0] == '\\' || path[0] == '/') &&
+        (path[1] == '\\' || path[1] == '/') && (path[2] == '?' || path[2] == '.') &&
+        (path[3] == '\\' || path[3] == '/'))
+        path.remove_prefix(4);
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+        path.remove_prefix(2);
+    if (path.find(':') != std::string_view::npos)
+        return kNameHoldsColon;
+    while (!path.empty()) {
+        const std::size_t nEnd = path.find_first_of("\\/");
+        const std::string_view part = path.substr(0, nEnd);
+        if (part != "." && part != ".." && (part.ends_with('.') || part.ends_with(' ')))
+            return kNameEndsInDotOrSpace;
+        if (nEnd == std::string_view::npos)
+            break;
+        path.remove_prefix(nEnd + 1);
+    }
+    return 0;
+}
 
 int ErrnoOfLastError() {
     switch (GetLastError()) {
@@ -98,6 +125,8 @@ CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
         if (const std::optional<Status> device = OpenDevice(strPath))
             return *device;
     }
+    if (const int nChange = NameWindowsChanges(strPath); nChange != 0)
+        return Fail(cannotCreate, nChange);
     const bool bExists = idOut.bKnown || !idOut.strFinalPath.empty();
     std::string strTarget =
         bExists && !idOut.strFinalPath.empty() ? idOut.strFinalPath : AbsolutePath(strPath);

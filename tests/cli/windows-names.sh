@@ -1,6 +1,6 @@
 #!/bin/sh
 # korvane-list.exe under Wine on the names Windows treats in its own way: devices, names
-# that differ in letter case only. Each case gives the exit status and the standard error
+# that differ in letter case only, names it would change, every spelling of a design's name. Each case gives the exit status and the standard error
 # it must give, and writes nothing on standard output; after all of them the designs keep
 # their bytes and the folder holds only what the cases made.
 #
@@ -48,6 +48,24 @@ check 0 "" --format=svg -o NUL: d.td4
 # Names that Windows takes for one are one output: the second is refused, as on Linux.
 check 1 "korvane-list: CAP.td4: out/CAP.txt is already the output of cap.td4" \
     --output-dir out cap.td4 CAP.td4
+
+# A name that Windows would change, or take for a stream of a file, is refused.
+DROPPED="Error creating output file: a name that ends in a dot or a space, which Windows would drop"
+STREAM="Error creating output file: a name with a colon, which Windows takes for a stream of a file"
+check 1 "korvane-list: x.txt.: $DROPPED" -o x.txt. d.td4
+check 1 "korvane-list: x.txt : $DROPPED" -o 'x.txt ' d.td4
+check 1 "korvane-list: out./x.txt: $DROPPED" -o out./x.txt d.td4
+check 1 "korvane-list: x.txt:s: $STREAM" --format=csv -o x.txt:s d.td4
+# The design under every spelling of its name is never written.
+HERE="Z:$(pwd | tr / '\\')"
+SAME="Error creating output file: input file is output file"
+check 1 "korvane-list: D.TD4: $SAME" -o D.TD4 d.td4
+check 1 "korvane-list: d.td4.: $SAME" -o d.td4. d.td4
+check 1 "korvane-list: d.td4 . : $SAME" -o 'd.td4 . ' d.td4
+check 1 "korvane-list: \\\\?\\$HERE\\d.td4: $SAME" -o "\\\\?\\$HERE\\d.td4" d.td4
+check 1 "korvane-list: $HERE/D.td4: $SAME" -o "$HERE/D.td4" d.td4
+check 1 "korvane-list: out\\..\\d.td4: $SAME" -o 'out\..\d.td4' d.td4
+check 1 "korvane-list: d.td4::\$DATA: $STREAM" -o 'd.td4::$DATA' d.td4
 
 LEFT=$(find . | sort | tr '\n' ' ')
 if [ "$LEFT" != ". ./CAP.td4 ./cap.td4 ./d.td4 ./out ./out/cap.txt " ]; then

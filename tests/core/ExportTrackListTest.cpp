@@ -4,6 +4,7 @@
 #include "listing/ExportTrackList.h"
 
 #include "document/OpenDocument.h"
+#include "platform/File.h"
 #include "platform/SaveFile.h"
 #include "support/ExampleDesigns.h"
 #include "support/ForkedCheck.h"
@@ -22,7 +23,15 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -338,6 +347,84 @@ TEST_F(ExportTest, ADeviceIsWrittenDirectly) {
         EXPECT_EQ(FileNames(dir.path() / "folder"), std::set<std::string>{"nul.txt"});
         EXPECT_EQ(ReadText(inFolder), examples::kUnnamedHeaderBytesExport);
     }
+}
+
+// A name that Windows would change (a dot or a space at the end of any part of it) or take
+// for a stream of a file (a colon) is refused, and nothing is made under what it would
+// have been.
+TEST_F(ExportTest, ANameWindowsWouldChangeIsRefused) {
+    fs::create_directory(dir.path() / "folder");
+    const struct {
+        std::string name;
+        int nOsError;
+    } cases[] = {
+        {"out.txt.", kNameEndsInDotOrSpace},         {"out.txt ", kNameEndsInDotOrSpace},
+        {"out.txt. .", kNameEndsInDotOrSpace},       {"folder.\\out.txt", kNameEndsInDotOrSpace},
+        {"folder /out.txt", kNameEndsInDotOrSpace},  {"out.txt:stream", kNameHoldsColon},
+        {"folder\\out.txt::$DATA", kNameHoldsColon},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        const ExportResult r = Export(dir.File(c.name));
+        EXPECT_EQ(r.outcome, ExportOutcome::cannotCreate);
+        EXPECT_EQ(r.nOsError, c.nOsError);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, "Error creating output file");
+    }
+    EXPECT_EQ(ExportFailureText({ExportOutcome::cannotCreate, kNameEndsInDotOrSpace, {}}, {}, {}),
+              "Error creating output file: a name that ends in a dot or a space, which Windows "
+              "would drop");
+    EXPECT_EQ(ExportFailureText({ExportOutcome::cannotCreate, kNameHoldsColon, {}}, {}, {}),
+              "Error creating output file: a name with a colon, which Windows takes for a stream "
+              "of a file");
+    // "." and ".." stay what they are; the drive's colon is no stream.
+    EXPECT_EQ(Export(dir.File("folder\\..\\.\\out.txt")).outcome, ExportOutcome::exported);
+    EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"designs", "folder", "out.txt"}));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
+}
+
+// The design under every spelling Windows has for it: letter case, its short name, the
+// "\\?\" prefix, forward slashes, dots and spaces the system drops, its data stream.
+TEST_F(ExportTest, RefusesTheDesignUnderEveryWindowsSpelling) {
+    fs::create_directory(dir.path() / "My long folder");
+    const std::string design = dir.Write("My long folder/A long design name.td4",
+                                         td4::EncodeDesign(examples::kUnnamedHeaderBytes));
+    CKorvaneDoc longDoc(docMessages);
+    ASSERT_EQ(OnOpenDocument(longDoc, design), OpenResult::opened);
+    std::wstring shortName(1024, L'\0');
+    shortName.resize(GetShortPathNameW(fs::path(design).wstring().c_str(), shortName.data(),
+                                       static_cast<DWORD>(shortName.size())));
+    std::string backslashed = design;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    std::string slashed = design;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    std::string upper = backslashed;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    std::vector<std::string> names = {
+        upper,
+        slashed,
+        "\\\\?\\" + backslashed,
+        "\\\\?\\" + backslashed + ".",
+        backslashed.substr(0, backslashed.size() - 4) + ".TD4",
+        backslashed + ".",
+        backslashed + " ",
+        backslashed + " . ",
+        backslashed + "::$DATA",
+        dir.File("My long folder\\..\\My long folder\\A long design name.td4"),
+        dir.File("My long folder\\A long design name.td4:stream"),
+        fs::path(shortName).string(),
+    };
+    const td4::Bytes bytes = ReadBytes(design);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const ExportResult r = ExportTrackList(longDoc, 1, name, &messages);
+        EXPECT_NE(r.outcome, ExportOutcome::exported);
+        EXPECT_EQ(ReadBytes(design), bytes);
+    }
+    EXPECT_EQ(FileNames(dir.path() / "My long folder"),
+              std::set<std::string>{"A long design name.td4"});
 }
 #endif
 
