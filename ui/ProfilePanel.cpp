@@ -1,12 +1,13 @@
 #include "ui/ProfilePanel.h"
 
+#include "bridge/PainterCanvas.h"
+#include "bridge/PathText.h"
 #include "ui/StringTable.h"
 #include "ui/TrackListModel.h"
 #include "ui/Translation.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,93 +24,24 @@ namespace {
 
 // The chart's inks in the widget's palette: text and lines in the palette's own colours, the
 // band and the marked span tinted with its highlight, and the three signal colours a shade
-// lighter on a dark palette.
-class CPainterCanvas : public CProfileCanvas {
+// lighter on a dark palette. Its texts are in the widget's font and language.
+class CPaletteCanvas : public CPainterCanvas {
 public:
-    CPainterCanvas(QPainter* pPainter, const QWidget& widget)
-        : m_pPainter(pPainter), m_metrics(widget.font(), pPainter ? pPainter->device() : nullptr),
-          m_palette(widget.palette()) {
+    CPaletteCanvas(QPainter* pPainter, const QWidget& widget)
+        : CPainterCanvas(pPainter), m_palette(widget.palette()) {
         m_bDark = m_palette.color(QPalette::Base).lightness() < 128;
-    }
-
-    double TextWidth(std::string_view strText) override {
-        return m_metrics.horizontalAdvance(CoreText(strText));
-    }
-    double FontAscent() override { return m_metrics.ascent(); }
-    double FontHeight() override { return m_metrics.height() + 2; }
-
-    void FillRect(const CHART_RECT& rc, ChartInk ink) override {
-        m_pPainter->fillRect(QRectF(rc.x, rc.y, rc.cx, rc.cy), Colour(ink));
-    }
-
-    void DrawLine(CHART_POINT from, CHART_POINT to, ChartInk ink, double dWidth) override {
-        m_pPainter->setPen(QPen(Colour(ink), dWidth));
-        m_pPainter->drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
-    }
-
-    void DrawPolyline(const std::vector<CHART_POINT>& points, ChartInk ink, double dWidth,
-                      const std::vector<CHART_RECT>& clip) override {
-        m_points.resize(static_cast<qsizetype>(points.size()));
-        for (std::size_t i = 0; i < points.size(); ++i)
-            m_points[static_cast<qsizetype>(i)] = QPointF(points[i].x, points[i].y);
-        m_pPainter->save();
-        Clip(clip);
-        m_pPainter->setRenderHint(QPainter::Antialiasing);
-        m_pPainter->setPen(QPen(Colour(ink), dWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        m_pPainter->drawPolyline(m_points.constData(), static_cast<int>(m_points.size()));
-        m_pPainter->restore();
-    }
-
-    // Rectangles without a pen: the fastest thing a painter fills.
-    void DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk ink, double dWidth,
-                   const std::vector<CHART_RECT>& clip) override {
-        m_rects.resize(static_cast<qsizetype>(spans.size()));
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            const CHART_SPAN& span = spans[i];
-            m_rects[static_cast<qsizetype>(i)] = QRectF(span.x - dWidth / 2, span.yTop - dWidth / 2,
-                                                        dWidth, span.yBottom - span.yTop + dWidth);
-        }
-        m_pPainter->save();
-        Clip(clip);
-        m_pPainter->setPen(Qt::NoPen);
-        m_pPainter->setBrush(Colour(ink));
-        m_pPainter->drawRects(m_rects.constData(), static_cast<int>(m_rects.size()));
-        m_pPainter->restore();
-    }
-
-    void DrawText(CHART_POINT at, std::string_view strText, ChartInk ink,
-                  TextAlign align) override {
-        const QString str = CoreText(strText);
-        double x = at.x;
-        if (align != TextAlign::left) {
-            const double cx = m_metrics.horizontalAdvance(str);
-            x -= align == TextAlign::center ? cx / 2 : cx;
-        }
-        m_pPainter->setPen(Colour(ink));
-        m_pPainter->drawText(QPointF(x, at.y), str);
+        SetFont(widget.font(), pPainter ? pPainter->device() : nullptr,
+                [](std::string_view strText) { return CoreText(strText); });
     }
 
 private:
-    static QString FromUtf8(std::string_view s) {
-        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    }
-
-    void Clip(const std::vector<CHART_RECT>& clip) {
-        if (clip.empty())
-            return;
-        QRegion region;
-        for (const CHART_RECT& rc : clip)
-            region += QRectF(rc.x, rc.y, rc.cx, rc.cy).toAlignedRect();
-        m_pPainter->setClipRegion(region);
-    }
-
     QColor Tinted(QPalette::ColorRole role, int nAlpha) const {
         QColor colour = m_palette.color(role);
         colour.setAlpha(nAlpha);
         return colour;
     }
 
-    QColor Colour(ChartInk ink) const {
+    QColor Colour(ChartInk ink) const override {
         switch (ink) {
         case ChartInk::background:
             return m_palette.color(QPalette::Base);
@@ -134,12 +66,8 @@ private:
         return m_palette.color(QPalette::Text);
     }
 
-    QPainter* m_pPainter;
-    QFontMetricsF m_metrics;
     QPalette m_palette;
     bool m_bDark = false;
-    QList<QPointF> m_points;
-    QList<QRectF> m_rects;
 };
 
 } // namespace
@@ -182,8 +110,7 @@ void CProfilePanel::UpdateAccessibleText() {
         strName += QStringLiteral(": ") + CTrackListModel::SpokenText(m_fnLineText(m_nMarkedLine));
     const std::string strSummary =
         m_pProfile->HasSegments() ? m_pProfile->SummaryText() : ProfileNote(*m_pProfile);
-    QString strDescription =
-        QString::fromUtf8(strSummary.data(), static_cast<qsizetype>(strSummary.size()));
+    QString strDescription = QStringFromCoreText(strSummary);
     strDescription.replace(QStringLiteral(" \u00b7 "), QStringLiteral(", "));
     if (strName != accessibleName())
         setAccessibleName(strName);
@@ -203,7 +130,7 @@ QSize CProfilePanel::minimumSizeHint() const {
 
 const CProfileChart& CProfilePanel::Chart() {
     if (!m_pChart) {
-        CPainterCanvas metrics(nullptr, *this);
+        CPaletteCanvas metrics(nullptr, *this);
         m_pChart = std::make_unique<CProfileChart>(
             *m_pProfile, metrics, width(), height(), std::string_view(), devicePixelRatioF(),
             CHART_OPTIONS{.bFitDesign = true, .bAxisTitles = true});
@@ -212,7 +139,7 @@ const CProfileChart& CProfilePanel::Chart() {
 }
 
 void CProfilePanel::Paint(QPainter& painter) {
-    CPainterCanvas canvas(&painter, *this);
+    CPaletteCanvas canvas(&painter, *this);
     Chart().Draw(canvas, m_nMarkedLine);
 }
 
@@ -338,5 +265,5 @@ void CProfilePanel::changeEvent(QEvent* pEvent) {
 }
 
 std::unique_ptr<CProfileCanvas> MakeProfilePainterCanvas(QPainter& painter, const QWidget& widget) {
-    return std::make_unique<CPainterCanvas>(&painter, widget);
+    return std::make_unique<CPaletteCanvas>(&painter, widget);
 }

@@ -114,6 +114,7 @@ class ProfilePanelTest : public QObject {
     Q_OBJECT
 private slots:
     void followsOpenAndSetElevation();
+    void aTrackAlongTheBandsEdgeShowsNoRedThere();
     void figuresWithTheChartFollowSetElevation();
     void hoverShowsTheListingLine();
     void clickChoosesTheLineInTheList();
@@ -288,6 +289,47 @@ void ProfilePanelTest::followsOpenAndSetElevation() {
     f.Open(examples::kStationsAndChainLift, "Other.td4");
     QCOMPARE(f.Panel()->GetProfile().GetStartElevation(), 20);
     QCOMPARE(f.Panel()->GetProfile().GetSummary().nStationSegments, 4);
+}
+
+// Level at 1, down below it and back to level at 1: red in the dip only, none along the level
+// runs on the band's lower edge, which the clip of the red keeps clear of.
+void ProfilePanelTest::aTrackAlongTheBandsEdgeShowsNoRedThere() {
+    td4::Design design;
+    const auto append = [&design](std::uint8_t bType, int nCount) {
+        design.segments.insert(design.segments.end(), nCount, td4::Segment{bType, 0});
+    };
+    append(0x00, 8); // level
+    append(0x0A, 4); // down 1 each
+    append(0x04, 4); // up 1 each
+    append(0x00, 8);
+    PanelFixture f;
+    f.Open(design);
+    QCOMPARE(f.Panel()->GetProfile().GetSummary().nLowest, -3);
+    const int nLastLine = f.Panel()->GetProfile().GetLineCount() - 1;
+    // Where the edge falls within a pixel changes with the height: a range of them.
+    for (int cy = 200; cy <= 320; cy += 3) {
+        CProfilePanel panel;
+        panel.resize(640, cy);
+        panel.SetProfile(f.Panel()->GetProfile());
+        const QImage picture = panel.RenderImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dRatio = picture.devicePixelRatio();
+        QVERIFY(CountPixels(picture, IsRed) > 0);
+        // The columns of the level runs, away from the dip's stroke where they meet it.
+        const auto isLevel = [&](int x) {
+            const int nLine = panel.LineAt({x, cy / 2});
+            return nLine == 0 || nLine == nLastLine;
+        };
+        int nLevelColumns = 0;
+        for (int x = 8; x + 8 < panel.width(); ++x) {
+            if (!isLevel(x - 8) || !isLevel(x) || !isLevel(x + 8))
+                continue;
+            ++nLevelColumns;
+            for (int y = 0; y < cy; ++y)
+                QVERIFY2(!IsRed(picture.pixel(QPoint(x, y) * dRatio)),
+                         qPrintable(QString("height %1: red at %2, %3").arg(cy).arg(x).arg(y)));
+        }
+        QVERIFY2(nLevelColumns > 100, qPrintable(QString::number(nLevelColumns)));
+    }
 }
 
 // Every figure by its name in words with the chart, following Set Elevation; the ones whose
