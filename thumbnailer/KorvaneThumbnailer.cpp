@@ -4,6 +4,7 @@
 #include "ConsoleMessageBox.h"
 #include "KorvaneVersion.h"
 
+#include "bridge/PngImage.h"
 #include "document/KorvaneDoc.h"
 #include "document/OpenDocument.h"
 #include "listing/ExportTrackList.h"
@@ -11,9 +12,7 @@
 #include "profile/ElevationProfile.h"
 #include "thumbnailer/ProfileThumbnail.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageWriter>
+#include <QString>
 
 #include <charconv>
 #include <cstdio>
@@ -116,31 +115,24 @@ Command ParseCommandLine(int argc, char** argv, Options& options) {
     return Command::draw;
 }
 
-// The picture in PNG's bytes; empty when it could not be encoded.
-QByteArray EncodePng(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        png.clear();
-    return png;
-}
-
 int DrawThumbnail(const Options& options) {
     CConsoleMessageBox messages(options.strInput);
     CKorvaneDoc doc(messages);
     if (!RequireDesign(doc, OpenDocumentFile(doc, options.strInput), options.strInput))
         return kExitFailed;
 
-    QByteArray png;
+    std::string png;
+    QString strError;
+    bool bEncoded = false;
     try {
-        png = EncodePng(ProfileThumbnail(CElevationProfile(doc, kLowestElevation), options.nSize));
+        bEncoded =
+            EncodePng(ProfileThumbnail(CElevationProfile(doc, kLowestElevation), options.nSize),
+                      png, strError);
     } catch (const std::bad_alloc&) {
-        png.clear();
+        bEncoded = false;
     }
     // What fails here is memory: for the picture, or for the profile of the longest design.
-    if (png.isEmpty()) {
+    if (!bEncoded) {
         PrintMessage(options.strInput, kFailedToOpenDocument);
         return kExitFailed;
     }
@@ -149,8 +141,7 @@ int DrawThumbnail(const Options& options) {
     exportOptions.nType = CStdioFile::typeBinary;
     const ExportContent content = [&png](CStdioFile& file, int& nOsError) {
         try {
-            file.WriteString(
-                std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+            file.WriteString(png);
         } catch (const CFileException& e) {
             nOsError = e.m_lOsError;
             return FillResult::writeFailed;

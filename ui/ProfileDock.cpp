@@ -1,6 +1,7 @@
 #include "ui/ProfileDock.h"
 
 #include "bridge/PathText.h"
+#include "bridge/PngImage.h"
 #include "listing/ExportTrackList.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
@@ -14,11 +15,9 @@
 #include "ui/Translation.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QListView>
 #include <QMainWindow>
 #include <QVBoxLayout>
@@ -144,16 +143,8 @@ bool CProfileDock::SavePicture(const QString& strPath, QString& strError) {
     std::string bytes;
     if (strPath.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         bytes = ProfileSvg(m_pPanel->GetProfile(), m_strTitle);
-    } else {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(m_pPanel->RenderImage())) {
-            strError = writer.errorString();
-            return false;
-        }
-        bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
+    } else if (!EncodePng(m_pPanel->RenderImage(), bytes, strError)) {
+        return false;
     }
 
     // The same safe write as an export: never into the open design, under any name, nor
