@@ -86,7 +86,8 @@ windows: configure
 	@sh tools/windows-desktop.sh $(WINDOWS_BUILD) $(BUILD) $(JOBS)
 
 # docs/windows-desktop.png: korvane.exe of make windows under Wine on the X display
-# WINDOWS_GUI_DISPLAY (an Xvfb with a window manager, started by hand).
+# WINDOWS_GUI_DISPLAY (an Xvfb started by hand, without a window manager, whose frames
+# would hide the window from the grab).
 WINDOWS_GUI_DISPLAY ?=
 windows-gui: windows
 	@test -n "$(WINDOWS_GUI_DISPLAY)" || { echo "windows-gui: name the display, WINDOWS_GUI_DISPLAY=:N"; exit 1; }

@@ -5,7 +5,8 @@
 #
 #   sh tools/windows-gui.sh OUT LINUX_BUILD DISPLAY
 #
-# DISPLAY is an X server with a window manager (Xvfb and openbox, started by hand). Wine
+# DISPLAY is an X server without a window manager (an Xvfb started by hand), since the grab
+# looks for a top-level window of that title. Wine
 # gets a prefix and a home of its own under OUT; the program ends with the picture.
 set -eu
 
