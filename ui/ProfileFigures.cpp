@@ -1,5 +1,6 @@
 #include "ui/ProfileFigures.h"
 
+#include "bridge/PathText.h"
 #include "ui/StringTable.h"
 #include "ui/Translation.h"
 
@@ -9,10 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-QString FromUtf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // What a figure means where its name alone does not say it.
 QString ExplanationOf(std::string_view key) {
@@ -34,7 +31,7 @@ CProfileFigures::CProfileFigures(QWidget* pParent) : QWidget(pParent) {
     int k = 0;
     for (const FIGURE_VALUE& figure : FigureValues(PROFILE_FIGURES{})) {
         QLabel* pLabel = new QLabel(this);
-        pLabel->setObjectName(QStringLiteral("IDC_FIGURE_") + FromUtf8(figure.key).toUpper());
+        pLabel->setObjectName(QStringLiteral("IDC_FIGURE_") + QStringFromCoreText(figure.key).toUpper());
         pLabel->setTextFormat(Qt::RichText);
         pLabel->setToolTip(ExplanationOf(figure.key));
         m_pLabels[k++] = pLabel;
