@@ -1229,5 +1229,25 @@ Try &apos;%1 --help&apos; for more information.
             <numerusform>%1 Streckenentwürfe nach %2 geschrieben.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Open Containing &amp;Folder</source>
+        <translation>Übergeordneten &amp;Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Path</source>
+        <translation>&amp;Pfad kopieren</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: %2.</source>
+        <translation>Der Ordner %1 konnte nicht angezeigt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Spalten</translation>
+    </message>
+    <message>
+        <source>Profile of %1</source>
+        <translation>Profil von %1</translation>
+    </message>
 </context>
 </TS>

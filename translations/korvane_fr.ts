@@ -1229,5 +1229,25 @@ Saisissez «&#xa0;%1 --help&#xa0;» pour plus d’informations.
             <numerusform>%1 tracés écrits dans %2.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Open Containing &amp;Folder</source>
+        <translation>Ouvrir le &amp;dossier parent</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Path</source>
+        <translation>Copier le &amp;chemin</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: %2.</source>
+        <translation>Le dossier %1 n’a pas pu être affiché&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Colonnes</translation>
+    </message>
+    <message>
+        <source>Profile of %1</source>
+        <translation>Profil de %1</translation>
+    </message>
 </context>
 </TS>

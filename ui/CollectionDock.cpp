@@ -4,6 +4,7 @@
 #include "listing/ExportTrackList.h"
 #include "platform/File.h"
 #include "profile/DesignCsv.h"
+#include "ui/CollectionMenus.h"
 #include "ui/DockPlace.h"
 #include "ui/KorvaneView.h"
 #include "ui/QtMessageBox.h"
@@ -12,11 +13,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMainWindow>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
+#include <QTableView>
 
 #include <cerrno>
 
@@ -24,6 +27,9 @@ namespace {
 
 // How long the status bar says where the table went.
 constexpr int kExportMessageMs = 15000;
+// The table's columns in the settings, written this long after their last change.
+const QString kSettingsTable = QStringLiteral("Collection/Table");
+constexpr int kSaveTableMs = 500;
 
 } // namespace
 
@@ -40,11 +46,34 @@ CCollectionDock::CCollectionDock(QMainWindow* pFrame, bool bUseSettings)
     pFrame->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     m_pPlace = new CDockPlace(this, pFrame, QStringLiteral("Collection"), Qt::LeftDockWidgetArea,
                               bUseSettings);
+    if (!bUseSettings)
+        return;
+    // The columns as the person left them: widths, order, the hidden ones and the sort.
+    m_pPanel->RestoreTableState(QSettings().value(kSettingsTable).toByteArray());
+    m_pSaveTable = new QTimer(this);
+    m_pSaveTable->setSingleShot(true);
+    m_pSaveTable->setInterval(kSaveTableMs);
+    connect(m_pSaveTable, &QTimer::timeout, this, &CCollectionDock::SaveTableState);
+    QHeaderView* pHeader = m_pPanel->GetTable()->horizontalHeader();
+    const auto later = [this] { m_pSaveTable->start(); };
+    connect(pHeader, &QHeaderView::sectionResized, this, later);
+    connect(pHeader, &QHeaderView::sectionMoved, this, later);
+    connect(pHeader, &QHeaderView::sortIndicatorChanged, this, later);
+}
+
+CCollectionDock::~CCollectionDock() {
+    if (m_pSaveTable != nullptr && m_pSaveTable->isActive())
+        SaveTableState();
+}
+
+void CCollectionDock::SaveTableState() {
+    QSettings().setValue(kSettingsTable, m_pPanel->SaveTableState());
 }
 
 void CCollectionDock::SetView(CKorvaneView* pView) {
     m_pView = pView;
     m_pPlace->SetView(pView);
+    m_pPanel->GetMenus()->SetMessages(&pView->GetDocument().GetMessageBox());
     connect(pView, &CKorvaneView::documentChanged, this, &CCollectionDock::OnViewChanged);
     OnViewChanged();
 }

@@ -6,6 +6,7 @@
 #include "ui/CollectionPanel.h"
 
 #include <QDockWidget>
+#include <QTimer>
 
 class CDockPlace;
 class CKorvaneView;
@@ -17,6 +18,7 @@ public:
     // Docks itself left of the form, hidden, unless the settings say otherwise.
     // bUseSettings false: its place is neither read from the settings nor saved.
     CCollectionDock(QMainWindow* pFrame, bool bUseSettings);
+    ~CCollectionDock() override;
 
     // The view whose open design is marked and whose starting elevation the figures take.
     void SetView(CKorvaneView* pView);
@@ -37,9 +39,11 @@ public:
 private:
     void OnViewChanged();
     void TakeTheFreeRoom();
+    void SaveTableState();
 
     QMainWindow* m_pFrame;
     CDockPlace* m_pPlace; // a child of the panel
     CKorvaneView* m_pView = nullptr;
     CCollectionPanel* m_pPanel;
+    QTimer* m_pSaveTable = nullptr; // gathers a drag's many changes into one write
 };

@@ -1,6 +1,8 @@
 #include "ui/CollectionModel.h"
 
 #include "bridge/PathText.h"
+#include "listing/TrackListing.h"
+#include "platform/Messages.h"
 #include "ui/StringTable.h"
 #include "ui/Translation.h"
 
@@ -58,6 +60,17 @@ std::optional<qint64> Figure(const COLLECTION_ROW& row, int nColumn) {
     default:
         return std::nullopt;
     }
+}
+
+// The profile's summary as the profile panel reads it out: its parts in the window's
+// language, joined as a sentence's.
+QString ProfileSummary(const COLLECTION_ROW& row) {
+    const PROFILE_FIGURES& f = row.figures;
+    QString strSummary =
+        CoreText(ProfileSummaryText(f.nLowest, f.nHighest, f.nTooHighSegments, f.nTooLowSegments,
+                                    kLowestElevation, kHighestElevation));
+    strSummary.replace(QStringLiteral(" \u00b7 "), QStringLiteral(", "));
+    return strSummary;
 }
 
 } // namespace
@@ -176,6 +189,13 @@ QVariant CCollectionModel::data(const QModelIndex& index, int nRole) const {
         if (nColumn == colChecksum)
             return row.bRead && !row.bChecksumMatches ? LoadString(IDS_COLLECTION_CHECKSUM_TIP)
                                                       : QString();
+        // A picture says nothing to a screen reader: its name, and its summary as words.
+        if (nColumn == colPicture && row.bHasFigures)
+            return LoadString(IDS_COLLECTION_PROFILE_OF).arg(row.texts.strName);
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        if (nColumn == colPicture && row.bHasFigures)
+            return ProfileSummary(row);
         return {};
     default:
         return {};

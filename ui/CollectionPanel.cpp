@@ -2,6 +2,7 @@
 
 #include "bridge/PathText.h"
 #include "platform/Path.h"
+#include "ui/CollectionMenus.h"
 #include "ui/ProfilePanel.h"
 #include "ui/StringTable.h"
 
@@ -135,6 +136,8 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
             m_ctlTable->setColumnWidth(nColumn, cxHeading);
     }
 
+    m_pMenus = new CCollectionMenus(m_ctlTable, m_model, m_filter);
+
     auto* pTop = new QHBoxLayout;
     pTop->addWidget(m_ctlFolder, 1);
     pTop->addWidget(m_ctlSubfolders);
@@ -182,6 +185,24 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     connect(&m_settle, &QTimer::timeout, this, &CCollectionPanel::OnSettled);
     ShowFolderColumn();
     UpdateStatus();
+}
+
+// The header's own state, after the number of columns it was saved with.
+QByteArray CCollectionPanel::SaveTableState() const {
+    return QByteArray::number(CCollectionModel::kColumns) + ':' +
+           m_ctlTable->horizontalHeader()->saveState();
+}
+
+bool CCollectionPanel::RestoreTableState(const QByteArray& state) {
+    const qsizetype nColon = state.indexOf(':');
+    if (nColon < 0 || state.left(nColon).toInt() != CCollectionModel::kColumns)
+        return false;
+    QHeaderView* pHeader = m_ctlTable->horizontalHeader();
+    if (!pHeader->restoreState(state.mid(nColon + 1)))
+        return false;
+    ShowFolderColumn();
+    m_ctlTable->sortByColumn(pHeader->sortIndicatorSection(), pHeader->sortIndicatorOrder());
+    return true;
 }
 
 // Two designs of one name in two folders are told apart by their folders, which matter

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CCollectionMenus;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,11 @@ public:
     CCollectionFilter& GetFilter() { return m_filter; }
     CCollectionLoader& GetLoader() { return m_loader; }
     QTableView* GetTable() const { return m_ctlTable; }
+    CCollectionMenus* GetMenus() const { return m_pMenus; }
+    // The columns' widths, order and hidden ones and the sort, to keep in the settings.
+    QByteArray SaveTableState() const;
+    // False, and nothing changes, for a state not of this table's columns.
+    bool RestoreTableState(const QByteArray& state);
     // Room for the names, the first figures and the picture.
     QSize sizeHint() const override;
 
@@ -90,6 +96,7 @@ private:
     QProgressBar* m_ctlProgress;
     QPushButton* m_ctlCancel;
     QLabel* m_ctlStatus;
+    CCollectionMenus* m_pMenus; // a child of the table
 
     std::string m_strFolder;
     bool m_bFolderFound = false;

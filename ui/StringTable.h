@@ -73,6 +73,11 @@ enum : int {
     IDS_COLLECTION_UNREADABLE,           // %1: files; counted by %1
     IDS_COLLECTION_COUNT_AND_UNREADABLE, // %1: the designs' count, %2: the unread files' count
     IDS_COLLECTION_WITHIN_BAND,
+    IDS_COLLECTION_OPEN_FOLDER,
+    IDS_COLLECTION_COPY_PATH,
+    IDS_COLLECTION_FOLDER_LAUNCH_FAILED, // %1: the folder, %2: the reason
+    IDS_COLLECTION_COLUMNS,
+    IDS_COLLECTION_PROFILE_OF, // %1: the design's name
     IDS_COLLECTION_COL_NAME,
     IDS_COLLECTION_COL_RIDE_TYPE,
     IDS_COLLECTION_COL_VEHICLE,

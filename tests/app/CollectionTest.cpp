@@ -9,6 +9,7 @@
 #include "ui/ElevationDlg.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -98,6 +99,7 @@ private slots:
     void openFolderShowsItAndOffersItAgain();
     void viewItemShowsAndHidesThePanelAndIsKept();
     void openingKeepsTheFramesRoom();
+    void theTablesColumnsAreKept();
     void aFolderOnTheCommandLine();
     void enterAndDoubleClickOpenAsFileOpenDoes();
     void theOpenDesignsRowStaysMarked();
@@ -296,6 +298,41 @@ void CollectionTest::openingKeepsTheFramesRoom() {
     QCOMPARE(app.m_pView->GetDocument().GetPathName(), design);
     QTRY_COMPARE(app.m_pMainWnd->size(), chosen);
     QVERIFY(app.m_pMainWnd->GetCollectionDock()->isHidden());
+}
+
+// Widths, order, hidden columns and the sort come back at the next start.
+void CollectionTest::theTablesColumnsAreKept() {
+    TempDir folder;
+    folder.Write("a.td4", td4::EncodeDesign(Straight(2)));
+    folder.Write("b.td4", td4::EncodeDesign(Straight(9)));
+    int cxName = 0;
+    {
+        AppFixture f;
+        f.pApp->OpenFolder(folder.path().string());
+        WaitLoaded(f.Frame());
+        QTableView* pTable = PanelOf(f.Frame())->GetTable();
+        QHeaderView* pHeader = pTable->horizontalHeader();
+        pTable->setColumnHidden(CCollectionModel::colVehicleType, true);
+        cxName = pTable->columnWidth(CCollectionModel::colName) + 37;
+        pTable->setColumnWidth(CCollectionModel::colName, cxName);
+        pHeader->moveSection(pHeader->visualIndex(CCollectionModel::colSegments), 0);
+        pTable->sortByColumn(CCollectionModel::colSegments, Qt::DescendingOrder);
+        f.pApp->ExitInstance();
+    }
+    RecordingMessageBox messages;
+    auto pApp = StartAgain(messages);
+    QVERIFY(pApp);
+    WaitLoaded(pApp->m_pMainWnd);
+    QTableView* pTable = PanelOf(pApp->m_pMainWnd)->GetTable();
+    QHeaderView* pHeader = pTable->horizontalHeader();
+    QVERIFY(pTable->isColumnHidden(CCollectionModel::colVehicleType));
+    QVERIFY(!pTable->isColumnHidden(CCollectionModel::colRideType));
+    QCOMPARE(pTable->columnWidth(CCollectionModel::colName), cxName);
+    QCOMPARE(pHeader->visualIndex(CCollectionModel::colSegments), 0);
+    QCOMPARE(pHeader->sortIndicatorSection(), int(CCollectionModel::colSegments));
+    QCOMPARE(pHeader->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(pTable->model()->index(0, CCollectionModel::colName).data().toString(),
+             QString("b.td4"));
 }
 
 void CollectionTest::aFolderOnTheCommandLine() {

@@ -225,6 +225,7 @@ void TranslationTest::mnemonicsStayApartInEveryMenu() {
     for (QAction* pMenu : app.Frame()->menuBar()->actions())
         menus.append(pMenu->menu()->actions());
     menus.append(app.View()->findChild<QMenu*>("IDR_TRACKLIST_MENU")->actions());
+    menus.append(app.Frame()->findChild<QMenu*>("IDR_COLLECTION_MENU")->actions());
     for (const QList<QAction*>& actions : menus) {
         QMap<QChar, QString> taken;
         for (const QAction* pAction : actions) {

@@ -4,20 +4,26 @@
 #include "UiTestSupport.h"
 
 #include "support/RandomDesigns.h"
+#include "ui/CollectionMenus.h"
 #include "ui/CollectionPanel.h"
 #include "ui/ProfilePanel.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 
@@ -144,6 +150,10 @@ private slots:
     void namesSortAsFileManagersSortThem();
     void filterMatchesNameAndRideType();
     void countsAreWrittenAsTheLocaleWritesNumbers();
+    void rowMenuOpensTheFolderAndCopiesThePath_data();
+    void rowMenuOpensTheFolderAndCopiesThePath();
+    void headerMenuHidesAndShowsColumns();
+    void profileCellsAreNamedForScreenReaders();
     void followsAddedChangedAndRemovedFiles();
     void aRemovedFolderEmptiesTheTable();
     void aFolderThatNeverRestsIsStillFollowed();
@@ -446,6 +456,121 @@ void CollectionPanelTest::countsAreWrittenAsTheLocaleWritesNumbers() {
     p.panel.findChild<QLineEdit*>("IDC_COLLECTION_FILTER")->setText("d99");
     QCOMPARE(p.Status(), QString("11 of 1,000 designs, 6 files cannot be read"));
     QLocale::setDefault(before);
+}
+
+void CollectionPanelTest::rowMenuOpensTheFolderAndCopiesThePath_data() {
+    QTest::addColumn<int>("nOpenerStatus"); // -1: there is no xdg-open
+    QTest::addColumn<QString>("reason");    // empty: no message
+    QTest::newRow("the file manager takes it") << 0 << QString();
+    QTest::newRow("none takes it") << 4 << "no program on this system is set to open it";
+    QTest::newRow("no opener") << -1 << "no program on this system is set to open it";
+}
+
+void CollectionPanelTest::rowMenuOpensTheFolderAndCopiesThePath() {
+    QFETCH(int, nOpenerStatus);
+    QFETCH(QString, reason);
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "sub");
+    const std::string design = dir.Write("sub/a design.td4", td4::EncodeDesign(Climb(2, 4)));
+    RecordingMessageBox messages;
+    Panel p;
+    p.panel.findChild<QCheckBox*>("IDC_COLLECTION_SUBFOLDERS")->setChecked(true);
+    p.Show(dir.path().string());
+    p.panel.GetMenus()->SetMessages(&messages);
+    p.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.panel));
+    QTableView* pTable = p.panel.GetTable();
+    pTable->setFocus();
+    pTable->setCurrentIndex(pTable->model()->index(0, CCollectionModel::colName));
+
+    // The Menu key opens it, with its two items.
+    QMenu* pMenu = p.panel.GetMenus()->GetRowMenu();
+    QTest::keyClick(pTable, Qt::Key_Menu);
+    QTRY_VERIFY(pMenu->isVisible());
+    QStringList items;
+    for (const QAction* pAction : pMenu->actions())
+        items << pAction->text();
+    QCOMPARE(items, QStringList({"Open Containing &Folder", "Copy &Path"}));
+    pMenu->hide();
+
+    pMenu->findChild<QAction*>("ID_COLLECTION_COPY_PATH")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), Q(design));
+
+    const FakeOpener opener(dir.path() / "bin", nOpenerStatus);
+    QSignalSpy ended(p.panel.GetMenus(), &CCollectionMenus::folderLaunchEnded);
+    pMenu->findChild<QAction*>("ID_COLLECTION_OPEN_FOLDER")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+    if (nOpenerStatus >= 0)
+        QCOMPARE(opener.Argument(), (dir.path() / "sub").string());
+    if (reason.isEmpty()) {
+        QVERIFY(messages.shown.empty());
+        return;
+    }
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(Q(messages.shown[0].text), QString("The folder %1 could not be shown: %2.")
+                                            .arg(Q((dir.path() / "sub").string()), reason));
+}
+
+void CollectionPanelTest::headerMenuHidesAndShowsColumns() {
+    TempDir dir;
+    dir.Write("a.td4", td4::EncodeDesign(Climb(2, 4)));
+    Panel p;
+    p.Show(dir.path().string());
+    p.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.panel));
+    QTableView* pTable = p.panel.GetTable();
+    QHeaderView* pHeader = pTable->horizontalHeader();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            pHeader->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(pHeader, &click);
+    QMenu* pMenu = p.panel.GetMenus()->GetHeaderMenu();
+    QTRY_VERIFY(pMenu->isVisible());
+    // Every column but the name, which always shows, and the folder, which follows Include
+    // subfolders.
+    QCOMPARE(pMenu->actions().size(), CCollectionModel::kColumns - 2);
+    QAction* pVehicle = pMenu->findChild<QAction*>(
+        QString("ID_COLLECTION_COLUMN_%1").arg(CCollectionModel::colVehicleType));
+    QVERIFY(pVehicle);
+    QCOMPARE(pVehicle->text(), QString("Vehicle type"));
+    QVERIFY(pVehicle->isChecked());
+    pVehicle->trigger();
+    QVERIFY(pTable->isColumnHidden(CCollectionModel::colVehicleType));
+    pMenu->hide();
+    QApplication::sendEvent(pHeader, &click);
+    QTRY_VERIFY(pMenu->isVisible());
+    pVehicle = pMenu->findChild<QAction*>(
+        QString("ID_COLLECTION_COLUMN_%1").arg(CCollectionModel::colVehicleType));
+    QVERIFY(!pVehicle->isChecked());
+    pVehicle->trigger();
+    QVERIFY(!pTable->isColumnHidden(CCollectionModel::colVehicleType));
+    QVERIFY(pTable->columnWidth(CCollectionModel::colVehicleType) > 20);
+    pMenu->hide();
+}
+
+// The small profile reads as "Profile of NAME", with the profile's summary as its
+// description, as the profile panel's; a screen reader finds it through the table.
+void CollectionPanelTest::profileCellsAreNamedForScreenReaders() {
+    TempDir dir;
+    dir.Write("Loop Monster.td4", td4::EncodeDesign(Climb(70, 72)));
+    dir.Write("garden.td4", td4::EncodeDesign(td4::Design{}));
+    Panel p;
+    p.Show(dir.path().string());
+    p.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.panel));
+    QAccessibleInterface* pTable = QAccessible::queryAccessibleInterface(p.panel.GetTable());
+    QVERIFY(pTable && pTable->tableInterface());
+    const auto cell = [&](const QString& strName) -> QAccessibleInterface* {
+        const QStringList shown = p.Shown();
+        return pTable->tableInterface()->cellAt(int(shown.indexOf(strName)),
+                                                CCollectionModel::colPicture);
+    };
+    QAccessibleInterface* pCell = cell("Loop Monster.td4");
+    QVERIFY(pCell);
+    QCOMPARE(pCell->text(QAccessible::Name), QString("Profile of Loop Monster.td4"));
+    QCOMPARE(pCell->text(QAccessible::Description),
+             QString("Lowest 1, Highest 71, 72 segments too high"));
+    // A design with no segments draws no profile, and names none.
+    QCOMPARE(cell("garden.td4")->text(QAccessible::Description), QString());
 }
 
 void CollectionPanelTest::followsAddedChangedAndRemovedFiles() {
