@@ -130,29 +130,23 @@ void CDocumentWatcher::OnSettled() {
         emit fileChanged(m_strPath);
 }
 
-bool CReopenMessages::IsRepeated(std::string_view caption, std::string_view text) {
+bool CReopenMessages::IsRepeated(std::string_view caption, const CMessage& message) {
     if (!m_bReopening)
         return false;
-    const std::pair<std::string, std::string> message(caption, text);
-    if (std::find(m_shown.begin(), m_shown.end(), message) != m_shown.end())
+    const std::pair<std::string, CMessage> shown(caption, message);
+    if (std::find(m_shown.begin(), m_shown.end(), shown) != m_shown.end())
         return true;
-    m_shown.push_back(message);
+    m_shown.push_back(shown);
     return false;
 }
 
-void CReopenMessages::Show(std::string_view caption, std::string_view text, MessageIcon icon) {
-    if (!IsRepeated(caption, text))
-        m_target.Show(caption, text, icon);
+void CReopenMessages::Show(std::string_view caption, const CMessage& message, MessageIcon icon) {
+    if (!IsRepeated(caption, message))
+        m_target.Show(caption, message, icon);
 }
 
-void CReopenMessages::ShowAboutFile(std::string_view caption, std::string_view text,
+void CReopenMessages::ShowAboutFile(std::string_view caption, const CMessage& message,
                                     MessageIcon icon, std::string_view strPath, int nOsError) {
-    if (!IsRepeated(caption, text))
-        m_target.ShowAboutFile(caption, text, icon, strPath, nOsError);
-}
-
-void CReopenMessages::ShowNamingFile(std::string_view caption, std::string_view text,
-                                     MessageIcon icon, std::string_view strName) {
-    if (!IsRepeated(caption, text))
-        m_target.ShowNamingFile(caption, text, icon, strName);
+    if (!IsRepeated(caption, message))
+        m_target.ShowAboutFile(caption, message, icon, strPath, nOsError);
 }

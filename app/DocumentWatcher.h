@@ -71,11 +71,9 @@ class CReopenMessages : public CMessageBox {
 public:
     explicit CReopenMessages(CMessageBox& target) : m_target(target) {}
 
-    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
-    void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
+    void Show(std::string_view caption, const CMessage& message, MessageIcon icon) override;
+    void ShowAboutFile(std::string_view caption, const CMessage& message, MessageIcon icon,
                        std::string_view strPath, int nOsError) override;
-    void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
-                        std::string_view strName) override;
     std::string FileNameInText(std::string_view strPath) const override {
         return m_target.FileNameInText(strPath);
     }
@@ -85,9 +83,9 @@ public:
 
 private:
     // Whether the message is one already shown while the file is read again.
-    bool IsRepeated(std::string_view caption, std::string_view text);
+    bool IsRepeated(std::string_view caption, const CMessage& message);
 
     CMessageBox& m_target;
     bool m_bReopening = false;
-    std::vector<std::pair<std::string, std::string>> m_shown; // caption and text
+    std::vector<std::pair<std::string, CMessage>> m_shown; // caption and message
 };

@@ -425,7 +425,8 @@ void CKorvaneApp::OnAppAbout() {
 void CKorvaneApp::OnHelpManual() {
     const QString strManual = m_strDocFolder + QStringLiteral("/korvane.html");
     const auto tell = [this](const QString& strText) {
-        m_messages.Show(kAppTitle, CoreTextFromQString(strText), MessageIcon::information);
+        m_messages.Show(kAppTitle, TextMessage(CoreTextFromQString(strText)),
+                        MessageIcon::information);
     };
     if (!QFileInfo(strManual).isFile()) {
         tell(LoadString(IDS_MANUAL_MISSING).arg(QDir::toNativeSeparators(strManual)));

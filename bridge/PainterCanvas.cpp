@@ -1,21 +1,24 @@
 #include "bridge/PainterCanvas.h"
 
+#include "bridge/CoreMessage.h"
 #include "bridge/PathText.h"
 
 #include <QPainter>
 #include <QRegion>
 
 #include <cmath>
-#include <utility>
 
-void CPainterCanvas::SetFont(const QFont& font, const QPaintDevice* pDevice,
-                             std::function<QString(std::string_view)> fnText) {
+void CPainterCanvas::SetFont(const QFont& font, const QPaintDevice* pDevice, bool bTranslated) {
     m_metrics.emplace(font, pDevice);
-    m_fnText = std::move(fnText);
+    m_bTranslated = bTranslated;
+}
+
+std::string CPainterCanvas::Text(const CMessage& message) {
+    return m_bTranslated ? CoreTextFromQString(TranslatedMessage(message)) : MessageText(message);
 }
 
 QString CPainterCanvas::Shown(std::string_view strText) const {
-    return m_fnText ? m_fnText(strText) : QStringFromCoreText(strText);
+    return QStringFromCoreText(strText);
 }
 
 double CPainterCanvas::TextWidth(std::string_view strText) {

@@ -13,8 +13,8 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,15 +28,15 @@ public:
     // without texts.
     explicit CPainterCanvas(QPainter* pPainter) : m_pPainter(pPainter) {}
 
-    // Texts in font, measured as on pDevice (null: the screen), each turned into what is
-    // shown by fnText (the window's translation; by default the text as it is).
-    void SetFont(const QFont& font, const QPaintDevice* pDevice,
-                 std::function<QString(std::string_view)> fnText = {});
+    // Texts in font, measured as on pDevice (null: the screen); the chart's messages in the
+    // window's language when bTranslated, else in English.
+    void SetFont(const QFont& font, const QPaintDevice* pDevice, bool bTranslated = false);
 
     // Spans drawn smooth at their ends: for a small picture drawn once, where a climb of
     // columns would otherwise show as stairs. The window's are sharp, and the fastest.
     void SetSmoothSpans(bool bSmooth) { m_bSmoothSpans = bSmooth; }
 
+    std::string Text(const CMessage& message) override;
     double TextWidth(std::string_view strText) override;
     double FontAscent() override;
     double FontHeight() override;
@@ -60,7 +60,7 @@ private:
 
     QPainter* m_pPainter;
     std::optional<QFontMetricsF> m_metrics;
-    std::function<QString(std::string_view)> m_fnText;
+    bool m_bTranslated = false;
     bool m_bSmoothSpans = false;
     QList<QPointF> m_points; // kept from one call to the next, so that a repaint allocates
     QList<QRectF> m_rects;   // nothing

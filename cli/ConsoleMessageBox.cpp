@@ -66,6 +66,6 @@ bool PrintToStandardOutput(std::string_view text) {
     return true;
 }
 
-void CConsoleMessageBox::Show(std::string_view, std::string_view text, MessageIcon) {
-    PrintMessage(m_strFileName, text);
+void CConsoleMessageBox::Show(std::string_view, const CMessage& message, MessageIcon) {
+    PrintMessage(m_strFileName, MessageText(message));
 }

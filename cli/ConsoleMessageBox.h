@@ -30,7 +30,7 @@ class CConsoleMessageBox : public CMessageBox {
 public:
     explicit CConsoleMessageBox(std::string strFileName) : m_strFileName(std::move(strFileName)) {}
 
-    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    void Show(std::string_view caption, const CMessage& message, MessageIcon icon) override;
     std::string FileNameInText(std::string_view strPath) const override {
         return EscapeControls(strPath);
     }

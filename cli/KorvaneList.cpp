@@ -146,7 +146,7 @@ Command TakeValue(const VALUE_OPTION& option, std::string_view spelled, std::str
                   Options& options) {
     if (option.chShort == 'e') {
         if (CheckStartElevation(value, options.nStartElevation) != ElevationInput::valid)
-            return UsageError(spelled, ElevationArgumentMessage(value));
+            return UsageError(spelled, MessageText(ElevationArgumentMessage(value)));
     } else if (option.longName == "--format") {
         const auto it = std::find_if(std::begin(kFormats), std::end(kFormats),
                                      [&](const FORMAT_NAME& f) { return f.name == value; });
@@ -334,7 +334,7 @@ std::string TableRow(const std::string& strFile, CKorvaneDoc& doc, const OPEN_OU
     if (!row.bRead) {
         bFailed = true;
         if (outcome.HasDesign())
-            doc.GetMessageBox().Show(kAppTitle, row.strError, MessageIcon::exclamation);
+            doc.GetMessageBox().Show(kAppTitle, row.error, MessageIcon::exclamation);
     }
     return std::move(row.strCsv);
 }
@@ -408,14 +408,15 @@ int ListToStandardOutput(const Options& options) {
             int nOsError = 0;
             if (ContentOf(doc, options, strFile, &messages)(out, nOsError) != FillResult::filled) {
                 if (options.format != Format::text)
-                    messages.Show(kListingCaption, kErrorWritingOutputFile,
+                    messages.Show(kListingCaption, CMessage(MessageId::errorWritingOutputFile),
                                   MessageIcon::information);
                 bFailed = true;
                 continue;
             }
             out.Flush();
         } catch (const CFileException&) {
-            messages.Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
+            messages.Show(kListingCaption, CMessage(MessageId::errorWritingOutputFile),
+                          MessageIcon::information);
             bFailed = true;
         }
     }
@@ -438,7 +439,8 @@ int ReportExport(const ExportResult& result, const std::string& strOutput,
         return kExitListed;
     std::string strText = ExportFailureText(result, kInputIsOutput, designNameRefusal);
     if (!result.strKeptFileMovedTo.empty())
-        strText += "; " + KeptFileMovedText(EscapeControls(result.strKeptFileMovedTo));
+        strText += "; " + MessageText({MessageId::keptFileMoved,
+                                       {EscapeControls(result.strKeptFileMovedTo)}});
     PrintMessage(strOutput, strText);
     return kExitFailed;
 }
@@ -456,13 +458,15 @@ int WriteToStandardOutput(const Options& options, CKorvaneDoc& doc, const std::s
     int nOsError = 0;
     if (ContentOf(doc, options, strFile, &messages)(out, nOsError) != FillResult::filled) {
         if (options.format != Format::text)
-            messages.Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
+            messages.Show(kListingCaption, CMessage(MessageId::errorWritingOutputFile),
+                          MessageIcon::information);
         return kExitFailed;
     }
     try {
         out.Close();
     } catch (const CFileException&) {
-        messages.Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
+        messages.Show(kListingCaption, CMessage(MessageId::errorWritingOutputFile),
+                      MessageIcon::information);
         return kExitFailed;
     }
     return kExitListed;

@@ -141,7 +141,7 @@ void CKorvaneDoc::Serialize(CArchive& ar) {
     m_dwStoredChecksum = dwTrailer;
     m_bHasStoredChecksum = true;
     if (dwTrailer != m_dwChecksum) {
-        m_messages.Show(kChecksumCaption, ChecksumMismatchText(dwTrailer, m_dwChecksum),
+        m_messages.Show(kChecksumCaption, ChecksumMismatchMessage(dwTrailer, m_dwChecksum),
                         MessageIcon::information);
     }
 

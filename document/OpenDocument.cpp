@@ -15,7 +15,7 @@ OPEN_OUTCOME Failure(CKorvaneDoc& doc, const std::string& strPathName, OpenStatu
                      int nOsError = 0) {
     const OPEN_OUTCOME outcome{status, nOsError, 0, 0};
     doc.GetMessageBox().ShowAboutFile(
-        kAppTitle, OutcomeText(outcome, doc.GetMessageBox().FileNameInText(strPathName)),
+        kAppTitle, OutcomeMessage(outcome, doc.GetMessageBox().FileNameInText(strPathName)),
         MessageIcon::exclamation, strPathName, nOsError);
     return outcome;
 }
@@ -74,38 +74,29 @@ std::string_view OutcomeCode(OpenStatus status) {
     return {};
 }
 
-std::string OutcomeText(const OPEN_OUTCOME& outcome, std::string_view strFile) {
+CMessage OutcomeMessage(const OPEN_OUTCOME& outcome, std::string_view strFile) {
     switch (outcome.status) {
     case OpenStatus::opened:
         break;
     case OpenStatus::checksumMismatch:
-        return ChecksumMismatchText(outcome.dwStoredChecksum, outcome.dwComputedChecksum);
+        return ChecksumMismatchMessage(outcome.dwStoredChecksum, outcome.dwComputedChecksum);
     case OpenStatus::empty:
-        return std::string(kEmptyFile);
+        return CMessage(MessageId::emptyFile);
     case OpenStatus::cannotOpen:
-        return CannotOpenText(strFile, SystemErrorText(outcome.nOsError));
+        return CannotOpenMessage(strFile, SystemErrorText(outcome.nOsError));
     case OpenStatus::notADesign:
-        return std::string(kUnexpectedFileFormat);
+        return CMessage(MessageId::unexpectedFileFormat);
     case OpenStatus::tooLarge:
-        return std::string(kFailedToOpenDocument);
+        return CMessage(MessageId::failedToOpenDocument);
     case OpenStatus::readError:
-        return CannotReadText(strFile, SystemErrorText(outcome.nOsError));
+        return CannotReadMessage(strFile, SystemErrorText(outcome.nOsError));
     }
     return {};
 }
 
-std::string OutcomeLine(const OPEN_OUTCOME& outcome, std::string_view strFile) {
-    std::string strLine = OutcomeText(outcome, strFile);
-    for (char& c : strLine) {
-        if (c == '\n')
-            c = ' ';
-    }
-    return strLine;
-}
-
 bool RequireDesign(CKorvaneDoc& doc, const OPEN_OUTCOME& outcome, std::string_view strFile) {
     if (outcome.status == OpenStatus::empty)
-        doc.GetMessageBox().Show(kAppTitle, OutcomeText(outcome, strFile),
+        doc.GetMessageBox().Show(kAppTitle, OutcomeMessage(outcome, strFile),
                                  MessageIcon::exclamation);
     return outcome.HasDesign();
 }

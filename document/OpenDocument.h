@@ -48,12 +48,18 @@ struct OPEN_OUTCOME {
 // "too-large", "read-error" or "empty"; empty for a design that was read.
 std::string_view OutcomeCode(OpenStatus status);
 
-// The text a person is shown for the outcome, strFile being the file's name as the front end
-// writes it in a message: "Unexpected file format.", "Cannot open FILE.\nREASON." and the
-// rest; the checksum message for a mismatch; empty for an open that went well.
-std::string OutcomeText(const OPEN_OUTCOME& outcome, std::string_view strFile);
-// The same text on one line, its line feeds as spaces: what scripts get in "error".
-std::string OutcomeLine(const OPEN_OUTCOME& outcome, std::string_view strFile);
+// The message a person is shown for the outcome, strFile being the file's name as the front
+// end writes it in a message: "Unexpected file format.", "Cannot open FILE.\nREASON." and the
+// rest; the checksum message for a mismatch; no message for an open that went well.
+CMessage OutcomeMessage(const OPEN_OUTCOME& outcome, std::string_view strFile);
+// Its English, and the same on one line (its line feeds as spaces), what scripts get in
+// "error".
+inline std::string OutcomeText(const OPEN_OUTCOME& outcome, std::string_view strFile) {
+    return MessageText(OutcomeMessage(outcome, strFile));
+}
+inline std::string OutcomeLine(const OPEN_OUTCOME& outcome, std::string_view strFile) {
+    return MessageLine(OutcomeMessage(outcome, strFile));
+}
 
 // For a program that needs a design rather than a document (the lister, the thumbnailer):
 // whether the open read one. A file of length 0 opens as the empty document and holds none:
@@ -62,7 +68,7 @@ bool RequireDesign(CKorvaneDoc& doc, const OPEN_OUTCOME& outcome, std::string_vi
 
 // Opens the file for reading only, empties the document and, unless the file is empty,
 // reads it. Every failure is reported through the document's message box with its
-// OutcomeText; an empty file is no failure here.
+// OutcomeMessage; an empty file is no failure here.
 OPEN_OUTCOME OpenDocumentFile(CKorvaneDoc& doc, const std::string& strPathName);
 
 // The same for a design held in memory, as a file of those nSize bytes would read; its path

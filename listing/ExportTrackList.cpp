@@ -32,31 +32,29 @@ ExportResult Failed(CMessageBox* pMessages, const CSaveFile& file, CSaveFile::St
     }
     if (!pMessages)
         return result;
-    // Each message names the file as it stands in the text, so that a front end that
-    // translates finds the message's form.
     switch (result.outcome) {
-    case ExportOutcome::closeFailed: {
-        const std::string strName = pMessages->FileNameInText(strPath);
-        pMessages->ShowNamingFile(kAppTitle, DiskFullText(strName), MessageIcon::stop, strName);
+    case ExportOutcome::closeFailed:
+        pMessages->Show(kAppTitle, {MessageId::diskFull, {pMessages->FileNameInText(strPath)}},
+                        MessageIcon::stop);
         break;
-    }
-    case ExportOutcome::designName: {
-        const std::string strName = pMessages->FileNameInText(strPath);
-        pMessages->ShowNamingFile(kAppTitle, DesignNameText(strName), MessageIcon::exclamation,
-                                  strName);
+    case ExportOutcome::designName:
+        pMessages->Show(kAppTitle, {MessageId::designName, {pMessages->FileNameInText(strPath)}},
+                        MessageIcon::exclamation);
         break;
-    }
     case ExportOutcome::notAFile:
-        pMessages->Show(kAppTitle, kCreatingNotRegularFileText, MessageIcon::information);
+        pMessages->Show(kAppTitle, CMessage(MessageId::creatingNotRegularFile),
+                        MessageIcon::information);
         break;
     default:
         if (result.strKeptFileMovedTo.empty()) {
-            pMessages->Show(kAppTitle, kErrorCreatingOutputFile, MessageIcon::information);
+            pMessages->Show(kAppTitle, CMessage(MessageId::errorCreatingOutputFile),
+                            MessageIcon::information);
             break;
         }
-        const std::string strName = pMessages->FileNameInText(result.strKeptFileMovedTo);
-        pMessages->ShowNamingFile(kAppTitle, CreatingKeptFileMovedText(strName),
-                                  MessageIcon::information, strName);
+        pMessages->Show(kAppTitle,
+                        {MessageId::creatingKeptFileMoved,
+                         {pMessages->FileNameInText(result.strKeptFileMovedTo)}},
+                        MessageIcon::information);
         break;
     }
     return result;

@@ -42,18 +42,20 @@ ElevationInput CheckStartElevation(std::string_view text, int& nValue) {
     return ElevationInput::valid;
 }
 
-std::string ElevationInputMessage(ElevationInput input) {
+CMessage ElevationInputMessage(ElevationInput input) {
     switch (input) {
     case ElevationInput::valid:
         break;
     case ElevationInput::notAnInteger:
-        return std::string(kPleaseEnterAnInteger);
+        return CMessage(MessageId::pleaseEnterAnInteger);
     case ElevationInput::outOfRange:
-        return IntegerRangeText(kLowestElevation, kHighestElevation);
+        return {MessageId::integerRange,
+                {std::to_string(kLowestElevation), std::to_string(kHighestElevation)}};
     }
     return {};
 }
 
-std::string ElevationArgumentMessage(std::string_view text) {
-    return NotAnIntegerFromText(text, kLowestElevation, kHighestElevation);
+CMessage ElevationArgumentMessage(std::string_view text) {
+    return {MessageId::notAnIntegerFrom,
+            {text, std::to_string(kLowestElevation), std::to_string(kHighestElevation)}};
 }

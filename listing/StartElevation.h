@@ -2,6 +2,8 @@
 // korvane-list -e: parsed and checked in one place, with the message for a wrong one.
 #pragma once
 
+#include "platform/Message.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ std::optional<std::int64_t> ParseDecimalInteger(std::string_view text);
 ElevationInput CheckStartElevation(std::string_view text, int& nValue);
 
 // What to tell a person whose text is not a valid starting elevation.
-std::string ElevationInputMessage(ElevationInput input);
+CMessage ElevationInputMessage(ElevationInput input);
 
 // The same for a command line, which names the value it refuses.
-std::string ElevationArgumentMessage(std::string_view text);
+CMessage ElevationArgumentMessage(std::string_view text);

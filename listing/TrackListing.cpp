@@ -167,10 +167,9 @@ FillResult CTrackListBuilder::FillTrackList(int nStartElevation, CStdioFile* pFi
         if (pFile) {
             pFile->WriteString("\n");
         } else {
-            strLine = "Track segments (";
+            strLine.clear();
             AppendInt(strLine, static_cast<std::uint32_t>(nSegments));
-            strLine += " total):";
-            m_pScreen->SetSegmentsLabelText(strLine);
+            m_pScreen->SetSegmentsLabel({MessageId::segmentsLabel, {strLine}});
         }
 
         if (pImage[CKorvaneDoc::kRideTypeByte] == kRideTypeHedgeMaze)
@@ -257,11 +256,13 @@ FillResult CTrackListBuilder::OnOutOfMemory(CStdioFile* pFile) {
     }
     m_pScreen->ResetContent();
     if (m_pMessages)
-        m_pMessages->Show(kListingCaption, kListingOutOfMemory, MessageIcon::information);
+        m_pMessages->Show(kListingCaption, CMessage(MessageId::listingOutOfMemory),
+                          MessageIcon::information);
     return FillResult::outOfMemory;
 }
 
 void CTrackListBuilder::ReportWriteFailure() {
     if (m_pMessages)
-        m_pMessages->Show(kListingCaption, kErrorWritingOutputFile, MessageIcon::information);
+        m_pMessages->Show(kListingCaption, CMessage(MessageId::errorWritingOutputFile),
+                          MessageIcon::information);
 }

@@ -18,7 +18,8 @@ public:
     virtual void SetRideTypeText(std::string_view text) = 0;
     virtual void SetVehicleTypeText(std::string_view text) = 0;
     virtual void SetOpModeText(std::string_view text) = 0;
-    virtual void SetSegmentsLabelText(std::string_view text) = 0;
+    // "Track segments (N total):", the screen's label above the list.
+    virtual void SetSegmentsLabel(const CMessage& label) = 0;
     virtual void ResetContent() = 0;
     virtual void AddString(std::string_view line) = 0;
     // One line as the walk built it; the list shows its text.

@@ -12,21 +12,15 @@ enum class MessageIcon { information, exclamation, stop };
 class CMessageBox {
 public:
     virtual ~CMessageBox() = default;
-    // Modal where the front end has windows: returns once the person has seen it.
-    virtual void Show(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+    // Modal where the front end has windows: returns once the person has seen it. The
+    // caption is one of the core's (kAppTitle, kListingCaption, kChecksumCaption).
+    virtual void Show(std::string_view caption, const CMessage& message, MessageIcon icon) = 0;
     // A message about one file: a front end may name the file (strPath, as given) and the
-    // system's reason (nOsError, an errno value; 0 for none) beside the text. By default
-    // the text alone.
-    virtual void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
+    // system's reason (nOsError, an errno value; 0 for none) beside the message. By default
+    // the message alone.
+    virtual void ShowAboutFile(std::string_view caption, const CMessage& message, MessageIcon icon,
                                std::string_view /*strPath*/, int /*nOsError*/) {
-        Show(caption, text, icon);
-    }
-    // A message whose text names a file: strName is the name as it stands in the text
-    // (FileNameInText). A front end that translates finds the text's form by it. By default
-    // the text alone.
-    virtual void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
-                                std::string_view /*strName*/) {
-        Show(caption, text, icon);
+        Show(caption, message, icon);
     }
     // A file's name as this front end shows it inside a message: as it is, unless the
     // front end must keep control characters in a name from acting on its output.

@@ -3,8 +3,9 @@
 // add only their own (the window's menus and dialogs, the lister's usage).
 #pragma once
 
+#include "platform/Message.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,7 @@ inline constexpr std::string_view kUnexpectedFileFormat =
 inline constexpr std::string_view kFailedToOpenDocument =
     QT_TRANSLATE_NOOP("Messages", "Failed to open document.");
 // Why the lister refuses a file of length 0, which the window opens as an empty document.
-inline constexpr std::string_view kEmptyFile = "empty file";
+inline constexpr std::string_view kEmptyFile = QT_TRANSLATE_NOOP("Messages", "empty file");
 inline constexpr std::string_view kErrorCreatingOutputFile =
     QT_TRANSLATE_NOOP("Messages", "Error creating output file");
 inline constexpr std::string_view kErrorWritingOutputFile =
@@ -52,55 +53,15 @@ inline constexpr std::string_view kNameHoldsColonText =
 // Why an output is refused whose name, or the name of the file it leads to, ends in ".td4".
 inline constexpr std::string_view kWillNotWriteOverDesign =
     QT_TRANSLATE_NOOP("Messages", "will not write over a track design");
-// "FILE: will not write over a track design", as the window shows it.
-inline std::string DesignNameText(std::string_view strFile) {
-    return std::string(strFile) + ": " + std::string(kWillNotWriteOverDesign);
-}
-// Said after a refusal where a file another program moved onto the output while it was put
-// in place could not stay under the output's name.
-inline std::string KeptFileMovedText(std::string_view strNow) {
-    return "what was moved there meanwhile is now " + std::string(strNow);
-}
-// The window's message where that happened: "Error creating output file: what was moved
-// there meanwhile is now OUT".
-inline std::string CreatingKeptFileMovedText(std::string_view strNow) {
-    return std::string(kErrorCreatingOutputFile) + ": " + KeptFileMovedText(strNow);
-}
 // The message where the output is a pipe, a socket or a device.
 inline constexpr std::string_view kCreatingNotRegularFileText =
     QT_TRANSLATE_NOOP("Messages", "Error creating output file: Not a regular file");
-
-// "Cannot open FILE.\nREASON." and "Cannot read FILE.\nREASON.", the reason being the
-// system's.
-inline std::string CannotOpenText(std::string_view strFile, std::string_view strReason) {
-    return "Cannot open " + std::string(strFile) + ".\n" + std::string(strReason) + ".";
-}
-inline std::string CannotReadText(std::string_view strFile, std::string_view strReason) {
-    return "Cannot read " + std::string(strFile) + ".\n" + std::string(strReason) + ".";
-}
-
-// The export's file could not take the text still held back when it was closed.
-inline std::string DiskFullText(std::string_view strFile) {
-    return "Disk full while accessing " + std::string(strFile) + ".";
-}
-
-inline std::string ChecksumMismatchText(std::uint32_t dwExpected, std::uint32_t dwActual) {
-    char szText[96];
-    std::snprintf(szText, sizeof szText,
-                  "Checksum calculation failed.\nExpected = 0x%08x\nActual = 0x%08x",
-                  static_cast<unsigned>(dwExpected), static_cast<unsigned>(dwActual));
-    return szText;
-}
 
 // The profile's note where it has nothing to draw.
 inline constexpr std::string_view kProfileNoDesign =
     QT_TRANSLATE_NOOP("Messages", "No track design is open.");
 inline constexpr std::string_view kProfileNoSegmentLines =
     QT_TRANSLATE_NOOP("Messages", "This design has no segment lines to draw.");
-// The names in the profile's legend, each shown with its count of segments in brackets.
-inline constexpr std::string_view kProfileStationLegend = QT_TRANSLATE_NOOP("Messages", "Station");
-inline constexpr std::string_view kProfileChainLiftLegend =
-    QT_TRANSLATE_NOOP("Messages", "Chain lift");
 // The titles of the profile's two axes, where a picture shows them.
 inline constexpr std::string_view kProfileElevationAxis =
     QT_TRANSLATE_NOOP("Messages", "Elevation");
@@ -137,57 +98,93 @@ inline constexpr std::string_view kFigureBoosterLabel =
 inline constexpr std::string_view kFigureYes = QT_TRANSLATE_NOOP("Messages", "yes");
 inline constexpr std::string_view kFigureNo = QT_TRANSLATE_NOOP("Messages", "no");
 
-// The profile's summary: "Lowest 3 · Highest 40 · all within 1 to 61", or with "2 segments
-// too high" and "1 segment too low" in place of the last part.
-inline std::string ProfileSummaryText(int nLowest, int nHighest, int nTooHigh, int nTooLow,
-                                      int nRangeLowest, int nRangeHighest) {
-    const auto segments = [](int n, const char* pszWhat) {
-        return std::to_string(n) + (n == 1 ? " segment " : " segments ") + pszWhat;
-    };
-    const std::string strDot = " \u00b7 ";
-    std::string s =
-        "Lowest " + std::to_string(nLowest) + strDot + "Highest " + std::to_string(nHighest);
-    if (nTooHigh > 0)
-        s += strDot + segments(nTooHigh, "too high");
-    if (nTooLow > 0)
-        s += strDot + segments(nTooLow, "too low");
-    if (nTooHigh == 0 && nTooLow == 0)
-        s += strDot + "all within " + std::to_string(nRangeLowest) + " to " +
-             std::to_string(nRangeHighest);
-    return s;
-}
-
-// The lister's own: "'70' is not an integer from 1 to 61".
-inline std::string NotAnIntegerFromText(std::string_view strValue, int nLowest, int nHighest) {
-    return "'" + std::string(strValue) + "' is not an integer from " + std::to_string(nLowest) +
-           " to " + std::to_string(nHighest);
-}
-
-inline std::string IntegerRangeText(int nLowest, int nHighest) {
-    return "Please enter an integer between " + std::to_string(nLowest) + " and " +
-           std::to_string(nHighest) + ".";
-}
-
-// The texts above that carry numbers or names, each as %1, %2 ...: the window and the page
-// translate such a text by its form, and the parts of the profile's summary (between its
-// dots) each on its own.
-inline constexpr std::string_view kNumberedTexts[] = {
-    QT_TRANSLATE_NOOP("Messages", "Please enter an integer between %1 and %2."),
-    QT_TRANSLATE_NOOP("Messages", "Lowest %1"),
-    QT_TRANSLATE_NOOP("Messages", "Highest %1"),
-    QT_TRANSLATE_NOOP("Messages", "%1 segment too high"),
-    QT_TRANSLATE_NOOP("Messages", "%1 segments too high"),
-    QT_TRANSLATE_NOOP("Messages", "%1 segment too low"),
-    QT_TRANSLATE_NOOP("Messages", "%1 segments too low"),
-    QT_TRANSLATE_NOOP("Messages", "all within %1 to %2"),
-    QT_TRANSLATE_NOOP("Messages", "Station (%1)"),
-    QT_TRANSLATE_NOOP("Messages", "Chain lift (%1)"),
-    QT_TRANSLATE_NOOP("Messages", "Checksum calculation failed.\nExpected = %1\nActual = %2"),
-    QT_TRANSLATE_NOOP("Messages", "Cannot open %1.\n%2."),
-    QT_TRANSLATE_NOOP("Messages", "Cannot read %1.\n%2."),
-    QT_TRANSLATE_NOOP("Messages", "what was moved there meanwhile is now %1"),
-    QT_TRANSLATE_NOOP("Messages",
-                      "Error creating output file: what was moved there meanwhile is now %1"),
-    QT_TRANSLATE_NOOP("Messages", "%1: will not write over a track design"),
-    QT_TRANSLATE_NOOP("Messages", "Disk full while accessing %1."),
+// The form of every message, by its MessageId. The forms with arguments are written here
+// alone; the others are the texts above, which the core also uses as they are.
+struct MESSAGE_FORM {
+    MessageId id;
+    std::string_view form;
 };
+inline constexpr MESSAGE_FORM kMessageForms[] = {
+    {MessageId::none, ""},
+    {MessageId::text, "%1"},
+    {MessageId::checksumMismatch,
+     QT_TRANSLATE_NOOP("Messages", "Checksum calculation failed.\nExpected = %1\nActual = %2")},
+    {MessageId::checksumNote, kChecksumNote},
+    {MessageId::unexpectedFileFormat, kUnexpectedFileFormat},
+    {MessageId::failedToOpenDocument, kFailedToOpenDocument},
+    {MessageId::emptyFile, kEmptyFile},
+    {MessageId::cannotOpen, QT_TRANSLATE_NOOP("Messages", "Cannot open %1.\n%2.")},
+    {MessageId::cannotRead, QT_TRANSLATE_NOOP("Messages", "Cannot read %1.\n%2.")},
+    {MessageId::errorCreatingOutputFile, kErrorCreatingOutputFile},
+    {MessageId::errorWritingOutputFile, kErrorWritingOutputFile},
+    {MessageId::listingOutOfMemory, kListingOutOfMemory},
+    {MessageId::pleaseEnterAnInteger, kPleaseEnterAnInteger},
+    {MessageId::integerRange,
+     QT_TRANSLATE_NOOP("Messages", "Please enter an integer between %1 and %2.")},
+    {MessageId::notAnIntegerFrom,
+     QT_TRANSLATE_NOOP("Messages", "'%1' is not an integer from %2 to %3")},
+    {MessageId::notRegularFile, kNotRegularFileText},
+    {MessageId::willNotWriteOverDesign, kWillNotWriteOverDesign},
+    {MessageId::designName,
+     QT_TRANSLATE_NOOP("Messages", "%1: will not write over a track design")},
+    {MessageId::keptFileMoved,
+     QT_TRANSLATE_NOOP("Messages", "what was moved there meanwhile is now %1")},
+    {MessageId::creatingKeptFileMoved,
+     QT_TRANSLATE_NOOP("Messages",
+                       "Error creating output file: what was moved there meanwhile is now %1")},
+    {MessageId::creatingNotRegularFile, kCreatingNotRegularFileText},
+    {MessageId::diskFull, QT_TRANSLATE_NOOP("Messages", "Disk full while accessing %1.")},
+    // The count of the design's segments above the screen's list; the export file has no
+    // such line.
+    {MessageId::segmentsLabel, QT_TRANSLATE_NOOP("Messages", "Track segments (%1 total):")},
+    {MessageId::profileNoDesign, kProfileNoDesign},
+    {MessageId::profileNoSegmentLines, kProfileNoSegmentLines},
+    // The names in the profile's legend, each with its count of segments.
+    {MessageId::stationLegend, QT_TRANSLATE_NOOP("Messages", "Station (%1)")},
+    {MessageId::chainLiftLegend, QT_TRANSLATE_NOOP("Messages", "Chain lift (%1)")},
+    {MessageId::elevationAxis, kProfileElevationAxis},
+    {MessageId::segmentAxis, kProfileSegmentAxis},
+    // The parts of the profile's summary, which stand between " \u00b7 ".
+    {MessageId::summaryLowest, QT_TRANSLATE_NOOP("Messages", "Lowest %1")},
+    {MessageId::summaryHighest, QT_TRANSLATE_NOOP("Messages", "Highest %1")},
+    {MessageId::summaryTooHighOne, QT_TRANSLATE_NOOP("Messages", "%1 segment too high")},
+    {MessageId::summaryTooHighMany, QT_TRANSLATE_NOOP("Messages", "%1 segments too high")},
+    {MessageId::summaryTooLowOne, QT_TRANSLATE_NOOP("Messages", "%1 segment too low")},
+    {MessageId::summaryTooLowMany, QT_TRANSLATE_NOOP("Messages", "%1 segments too low")},
+    {MessageId::summaryAllWithin, QT_TRANSLATE_NOOP("Messages", "all within %1 to %2")},
+};
+
+constexpr bool FormsInIdOrder() {
+    std::size_t i = 0;
+    for (const MESSAGE_FORM& entry : kMessageForms) {
+        if (static_cast<std::size_t>(entry.id) != i++)
+            return false;
+    }
+    return i == static_cast<std::size_t>(MessageId::count);
+}
+static_assert(FormsInIdOrder(), "kMessageForms holds every MessageId once, in its order");
+
+// What stands between the parts of the profile's summary.
+inline constexpr std::string_view kSummarySeparator = " \u00b7 ";
+
+// "Cannot open FILE.\nREASON." and "Cannot read FILE.\nREASON.", the reason being the
+// system's.
+inline CMessage CannotOpenMessage(std::string_view strFile, std::string_view strReason) {
+    return {MessageId::cannotOpen, {strFile, strReason}};
+}
+inline CMessage CannotReadMessage(std::string_view strFile, std::string_view strReason) {
+    return {MessageId::cannotRead, {strFile, strReason}};
+}
+
+// The checksums as the message gives them: "0x0001a67c".
+std::string ChecksumText(std::uint32_t dwChecksum);
+inline CMessage ChecksumMismatchMessage(std::uint32_t dwExpected, std::uint32_t dwActual) {
+    return {MessageId::checksumMismatch, {ChecksumText(dwExpected), ChecksumText(dwActual)}};
+}
+
+// The parts of the profile's summary: "Lowest 3", "Highest 40", then "all within 1 to 61",
+// or "2 segments too high" and "1 segment too low" in its place.
+std::vector<CMessage> ProfileSummaryMessages(int nLowest, int nHighest, int nTooHigh, int nTooLow,
+                                             int nRangeLowest, int nRangeHighest);
+// The parts joined, in English: "Lowest 3 \u00b7 Highest 40 \u00b7 all within 1 to 61".
+std::string JoinSummary(const std::vector<CMessage>& parts);

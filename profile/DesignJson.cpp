@@ -173,7 +173,7 @@ public:
     void SetRideTypeText(std::string_view text) override { m_strRideType = text; }
     void SetVehicleTypeText(std::string_view text) override { m_strVehicleType = text; }
     void SetOpModeText(std::string_view text) override { m_strOpMode = text; }
-    void SetSegmentsLabelText(std::string_view) override {}
+    void SetSegmentsLabel(const CMessage&) override {}
     void ResetContent() override {}
     void AddString(std::string_view) override {}
 

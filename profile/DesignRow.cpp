@@ -12,14 +12,14 @@ namespace {
 // A row says what went wrong itself: the open's messages go nowhere.
 class CQuietMessages : public CMessageBox {
 public:
-    void Show(std::string_view, std::string_view, MessageIcon) override {}
+    void Show(std::string_view, const CMessage&, MessageIcon) override {}
 };
 
 DESIGN_ROW ErrorRow(const CKorvaneDoc& doc, const OPEN_OUTCOME& outcome,
                     std::int32_t nStartElevation, std::string_view strFile) {
     DESIGN_ROW row;
     row.nStartElevation = nStartElevation;
-    row.strError = OutcomeLine(outcome, doc.GetMessageBox().FileNameInText(strFile));
+    row.error = OutcomeMessage(outcome, doc.GetMessageBox().FileNameInText(strFile));
     row.strCode = OutcomeCode(outcome.status);
     AppendOutcomeCsvRow(row.strCsv, doc, outcome, nStartElevation, strFile);
     return row;

@@ -15,8 +15,8 @@
 #include <string_view>
 
 struct DESIGN_ROW {
-    bool bRead = false;       // a design was read; otherwise strError says why not
-    std::string strError;     // the failure on one line, as scripts get it in "error"
+    bool bRead = false;       // a design was read; otherwise error says why not
+    CMessage error;           // the failure; MessageLine(error) is what scripts get in "error"
     std::string_view strCode; // its stable code (OutcomeCode); empty for a design that was read
     std::string strRideType;  // the listing's names
     std::string strVehicleType;

@@ -86,11 +86,11 @@ std::int32_t CElevationProfile::LineOfSegment(std::int32_t nSegment) const {
     return static_cast<std::int32_t>(it - m_lineStarts.begin()) - 1;
 }
 
-std::string CElevationProfile::SummaryText() const {
+std::vector<CMessage> CElevationProfile::SummaryMessages() const {
     if (!HasSegments())
         return {};
-    return ProfileSummaryText(m_summary.nLowest, m_summary.nHighest, m_summary.nTooHighSegments,
-                              m_summary.nTooLowSegments, kLowestElevation, kHighestElevation);
+    return ProfileSummaryMessages(m_summary.nLowest, m_summary.nHighest, m_summary.nTooHighSegments,
+                                  m_summary.nTooLowSegments, kLowestElevation, kHighestElevation);
 }
 
 std::vector<PROFILE_COLUMN> CElevationProfile::Reduce(std::int32_t nColumns) const {

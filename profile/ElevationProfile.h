@@ -190,8 +190,11 @@ public:
     // has none).
     const PROFILE_FIGURES& GetFigures() const { return m_figures; }
 
-    // "Lowest 1 · Highest 73 · 9 segments too high", in UTF-8; empty without segments.
-    std::string SummaryText() const;
+    // The summary's parts: "Lowest 1", "Highest 73", "9 segments too high"; none without
+    // segments.
+    std::vector<CMessage> SummaryMessages() const;
+    // Them in English, joined: "Lowest 1 · Highest 73 · 9 segments too high".
+    std::string SummaryText() const { return JoinSummary(SummaryMessages()); }
 
     // The track in nColumns equal columns from the start of the first segment to the end of
     // the last one; empty without segments or columns.

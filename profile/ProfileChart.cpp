@@ -35,18 +35,18 @@ std::int64_t SmallerNiceStep(std::int64_t nStep) {
     return std::max<std::int64_t>(1, nPower / 2);
 }
 
-std::string Legend(std::string_view strWhat, std::int32_t n) {
-    return std::string(strWhat) + " (" + std::to_string(n) + ")";
+CMessage Legend(MessageId id, std::int32_t n) {
+    return {id, {std::to_string(n)}};
 }
 
 } // namespace
 
-std::string ProfileNote(const CElevationProfile& profile) {
+CMessage ProfileNote(const CElevationProfile& profile) {
     switch (profile.GetContent()) {
     case CElevationProfile::Content::noDesign:
-        return std::string(kProfileNoDesign);
+        return CMessage(MessageId::profileNoDesign);
     case CElevationProfile::Content::noSegmentLines:
-        return std::string(kProfileNoSegmentLines);
+        return CMessage(MessageId::profileNoSegmentLines);
     case CElevationProfile::Content::segments:
         break;
     }
@@ -115,12 +115,16 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
         y += m_dLineHeight;
     }
     if (!profile.HasSegments()) {
-        m_strNote = ProfileNote(profile);
+        m_strNote = canvas.Text(ProfileNote(profile));
         m_ySummary = std::max(y + m_dAscent, (cy + m_dAscent) / 2);
         return;
     }
 
-    m_strSummary = profile.SummaryText();
+    for (const CMessage& part : profile.SummaryMessages()) {
+        if (!m_strSummary.empty())
+            m_strSummary += kSummarySeparator;
+        m_strSummary += canvas.Text(part);
+    }
     m_ySummary = y + m_dAscent;
     y += m_dLineHeight;
 
@@ -133,8 +137,10 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
         ChartInk ink;
     };
     const ITEM items[] = {
-        {Legend(kProfileStationLegend, summary.nStationSegments), ChartInk::station},
-        {Legend(kProfileChainLiftLegend, summary.nChainLiftSegments), ChartInk::chainLift}};
+        {canvas.Text(Legend(MessageId::stationLegend, summary.nStationSegments)),
+         ChartInk::station},
+        {canvas.Text(Legend(MessageId::chainLiftLegend, summary.nChainLiftSegments)),
+         ChartInk::chainLift}};
     double dLegendWidth = 0;
     for (const ITEM& item : items)
         dLegendWidth += dSwatch + dGap + canvas.TextWidth(item.strText) + 2 * dGap;
@@ -356,10 +362,11 @@ void CProfileChart::Draw(CProfileCanvas& canvas, std::int32_t nMarkedLine) const
                             TextAlign::center);
     }
     if (m_yElevationTitle > 0)
-        canvas.DrawText({dPad, m_yElevationTitle}, kProfileElevationAxis, ChartInk::text,
-                        TextAlign::left);
+        canvas.DrawText({dPad, m_yElevationTitle}, canvas.Text(CMessage(MessageId::elevationAxis)),
+                        ChartInk::text, TextAlign::left);
     if (m_ySegmentTitle > 0)
-        canvas.DrawText({rc.x + rc.cx / 2, m_ySegmentTitle}, kProfileSegmentAxis, ChartInk::text,
+        canvas.DrawText({rc.x + rc.cx / 2, m_ySegmentTitle},
+                        canvas.Text(CMessage(MessageId::segmentAxis)), ChartInk::text,
                         TextAlign::center);
     if (!bTrack)
         return;

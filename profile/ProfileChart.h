@@ -53,6 +53,9 @@ enum class TextAlign { left, center, right };
 class CProfileCanvas {
 public:
     virtual ~CProfileCanvas() = default;
+    // A message in the picture's language, as UTF-8: English unless the canvas speaks
+    // another.
+    virtual std::string Text(const CMessage& message) { return MessageText(message); }
     // Texts are UTF-8, in the one font of the picture.
     virtual double TextWidth(std::string_view strText) = 0;
     virtual double FontAscent() = 0;
@@ -83,7 +86,7 @@ struct CHART_OPTIONS {
 };
 
 // What a picture says when there is no track to draw.
-std::string ProfileNote(const CElevationProfile& profile);
+CMessage ProfileNote(const CElevationProfile& profile);
 
 // The picture's colours on a light ground, as 0xRRGGBB: those of the SVG document and of the
 // file manager's thumbnail.

@@ -26,7 +26,8 @@ namespace {
 
 class CStderrMessageBox : public CMessageBox {
 public:
-    void Show(std::string_view, std::string_view text, MessageIcon) override {
+    void Show(std::string_view, const CMessage& message, MessageIcon) override {
+        const std::string text = MessageText(message);
         std::fprintf(stderr, "korvane-doc-pictures: %.*s\n", int(text.size()), text.data());
     }
 };

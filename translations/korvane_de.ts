@@ -343,14 +343,6 @@
         <translation>Dieser Streckenentwurf hat keine Segmentzeilen zum Zeichnen.</translation>
     </message>
     <message>
-        <source>Station</source>
-        <translation>Station</translation>
-    </message>
-    <message>
-        <source>Chain lift</source>
-        <translation>Kettenlift</translation>
-    </message>
-    <message>
         <source>Elevation</source>
         <translation>Höhe</translation>
     </message>
@@ -509,6 +501,18 @@ Tatsächlich = %2</translation>
     <message>
         <source>Disk full while accessing %1.</source>
         <translation>Der Datenträger war beim Zugriff auf %1 voll.</translation>
+    </message>
+    <message>
+        <source>empty file</source>
+        <translation>leere Datei</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an integer from %2 to %3</source>
+        <translation>»%1« ist keine ganze Zahl von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>Track segments (%1 total):</source>
+        <translation>Streckensegmente (%1 insgesamt):</translation>
     </message>
 </context>
 <context>

@@ -343,14 +343,6 @@
         <translation>Ce tracé n’a aucune ligne de segments à dessiner.</translation>
     </message>
     <message>
-        <source>Station</source>
-        <translation>Gare</translation>
-    </message>
-    <message>
-        <source>Chain lift</source>
-        <translation>Remontée à chaîne</translation>
-    </message>
-    <message>
         <source>Elevation</source>
         <translation>Hauteur</translation>
     </message>
@@ -509,6 +501,18 @@ Obtenue = %2</translation>
     <message>
         <source>Disk full while accessing %1.</source>
         <translation>Disque plein lors de l’accès à %1.</translation>
+    </message>
+    <message>
+        <source>empty file</source>
+        <translation>fichier vide</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an integer from %2 to %3</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas un nombre entier de %2 à %3</translation>
+    </message>
+    <message>
+        <source>Track segments (%1 total):</source>
+        <translation>Segments de voie (%1 au total)&#xa0;:</translation>
     </message>
 </context>
 <context>

@@ -126,9 +126,8 @@ void CCollectionDock::OnExportTable() {
             kExportMessageMs);
         return;
     }
-    const std::string strText =
-        CoreTextFromQString(LoadString(IDS_EXPORT_TABLE_FAILED).arg(strPath, strError));
-    ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle, strText,
+    ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle,
+                     LoadString(IDS_EXPORT_TABLE_FAILED).arg(strPath, strError),
                      MessageIcon::exclamation);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/CollectionModel.h"
 
+#include "bridge/CoreMessage.h"
 #include "bridge/PathText.h"
 #include "listing/TrackListing.h"
 #include "platform/Messages.h"
@@ -17,10 +18,6 @@
 #include <optional>
 
 namespace {
-
-QString FromLocal(const std::string& str) {
-    return QStringFromCoreText(str);
-}
 
 // In the order of the columns.
 constexpr int kHeaders[] = {
@@ -151,7 +148,7 @@ QVariant CCollectionModel::data(const QModelIndex& index, int nRole) const {
     case kMarkedRole:
         return !m_strMarked.empty() && row.strPath == m_strMarked;
     case kErrorRole:
-        return row.bRead ? QString() : FromLocal(row.strError);
+        return row.bRead ? QString() : TranslatedMessageLine(row.error);
     case Qt::TextAlignmentRole:
         if (nColumn >= colSegments && nColumn < colChecksum)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -179,7 +176,7 @@ QVariant CCollectionModel::data(const QModelIndex& index, int nRole) const {
         return {};
     case Qt::ToolTipRole:
         if (!row.bRead)
-            return FromLocal(row.strError);
+            return TranslatedMessageLine(row.error);
         if (nColumn == colChecksum && !row.bChecksumMatches)
             return LoadString(IDS_COLLECTION_CHECKSUM_TIP);
         if (nColumn == colName)

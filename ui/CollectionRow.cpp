@@ -1,5 +1,6 @@
 #include "ui/CollectionRow.h"
 
+#include "bridge/CoreMessage.h"
 #include "bridge/PathText.h"
 #include "platform/Path.h"
 
@@ -129,7 +130,8 @@ QString FromLocal(const std::string& str) {
 
 void MakeTexts(COLLECTION_ROW& row) {
     row.texts.strName = FromLocal(row.strName);
-    row.texts.strRideType = FromLocal(row.bRead ? row.strRideType : row.strError);
+    row.texts.strRideType =
+        row.bRead ? FromLocal(row.strRideType) : TranslatedMessageLine(row.error);
     row.texts.strVehicleType = FromLocal(row.strVehicleType);
     row.texts.strOpMode = FromLocal(row.strOpMode);
 }

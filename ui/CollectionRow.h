@@ -63,7 +63,7 @@ private:
 // table sorts and filters by them without turning bytes into text again.
 struct ROW_TEXTS {
     QString strName;
-    QString strRideType; // or the row's error
+    QString strRideType; // or the row's error, on one line in the window's language
     QString strVehicleType;
     QString strOpMode;
 };

@@ -1,5 +1,6 @@
 #include "ui/KorvaneView.h"
 
+#include "bridge/CoreMessage.h"
 #include "bridge/PathText.h"
 #include "listing/ExportTrackList.h"
 #include "ui/DesktopLaunch.h"
@@ -370,7 +371,7 @@ void CKorvaneView::OnFileExport() {
             pDlg->selectFile(QStringFromPath(strProposed));
         }
     } catch (const std::bad_alloc&) {
-        ShowOwnedMessage(m_messages, this, kAppTitle, StringText(IDS_EXPORT_DIALOG_FAILED),
+        ShowOwnedMessage(m_messages, this, kAppTitle, LoadString(IDS_EXPORT_DIALOG_FAILED),
                          MessageIcon::information);
         return;
     }
@@ -396,8 +397,7 @@ void CKorvaneView::OnLaunchFile(const QUrl& url) {
         }
         const QString strText =
             LoadString(IDS_EXPORT_LAUNCH_FAILED).arg(QDir::toNativeSeparators(strFile), strReason);
-        ShowOwnedMessage(m_messages, this, kAppTitle, CoreTextFromQString(strText),
-                         MessageIcon::information);
+        ShowOwnedMessage(m_messages, this, kAppTitle, strText, MessageIcon::information);
         emit launchEnded();
     });
 }
@@ -424,8 +424,8 @@ void CKorvaneView::SetValueText(QLabel* pLabel, const QString& strValue) {
     pLabel->setAccessibleName(LoadString(nCaptionID) + QLatin1Char(' ') + strValue);
 }
 
-void CKorvaneView::SetSegmentsLabelText(std::string_view text) {
-    m_ctlSegmentsLabel->setText(QStringFromCoreText(text));
+void CKorvaneView::SetSegmentsLabel(const CMessage& label) {
+    m_ctlSegmentsLabel->setText(TranslatedMessage(label));
 }
 
 void CKorvaneView::ResetContent() {

@@ -103,7 +103,7 @@ private:
     void SetRideTypeText(std::string_view text) override;
     void SetVehicleTypeText(std::string_view text) override;
     void SetOpModeText(std::string_view text) override;
-    void SetSegmentsLabelText(std::string_view text) override;
+    void SetSegmentsLabel(const CMessage& label) override;
     void ResetContent() override;
     void AddString(std::string_view line) override;
 

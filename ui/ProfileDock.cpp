@@ -1,5 +1,6 @@
 #include "ui/ProfileDock.h"
 
+#include "bridge/CoreMessage.h"
 #include "bridge/PathText.h"
 #include "bridge/PngImage.h"
 #include "listing/ExportTrackList.h"
@@ -12,7 +13,6 @@
 #include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
 #include "ui/TrackListModel.h"
-#include "ui/Translation.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -133,9 +133,8 @@ void CProfileDock::OnSavePicture() {
     QString strError;
     if (SavePicture(strPath, strError))
         return;
-    const std::string strText =
-        CoreTextFromQString(LoadString(IDS_PROFILE_SAVE_FAILED).arg(strPath, strError));
-    ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle, strText,
+    ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle,
+                     LoadString(IDS_PROFILE_SAVE_FAILED).arg(strPath, strError),
                      MessageIcon::exclamation);
 }
 
@@ -169,17 +168,17 @@ bool CProfileDock::SavePicture(const QString& strPath, QString& strError) {
         strError = LoadString(IDS_PROFILE_OPEN_DESIGN);
         break;
     case ExportOutcome::designName:
-        strError = CoreText(kWillNotWriteOverDesign);
+        strError = TranslatedMessage(CMessage(MessageId::willNotWriteOverDesign));
         break;
     case ExportOutcome::notAFile:
-        strError = CoreText(kNotRegularFileText);
+        strError = TranslatedMessage(CMessage(MessageId::notRegularFile));
         break;
     default:
         strError = QStringFromSystemError(result.nOsError);
         break;
     }
     if (!result.strKeptFileMovedTo.empty())
-        strError += QStringLiteral("; ") + CoreText(KeptFileMovedText(result.strKeptFileMovedTo),
-                                                    {result.strKeptFileMovedTo});
+        strError += QStringLiteral("; ") +
+                    TranslatedMessage({MessageId::keptFileMoved, {result.strKeptFileMovedTo}});
     return false;
 }

@@ -1,8 +1,8 @@
 #include "ui/ProfileFigures.h"
 
+#include "bridge/CoreMessage.h"
 #include "bridge/PathText.h"
 #include "ui/StringTable.h"
-#include "ui/Translation.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -31,7 +31,8 @@ CProfileFigures::CProfileFigures(QWidget* pParent) : QWidget(pParent) {
     int k = 0;
     for (const FIGURE_VALUE& figure : FigureValues(PROFILE_FIGURES{})) {
         QLabel* pLabel = new QLabel(this);
-        pLabel->setObjectName(QStringLiteral("IDC_FIGURE_") + QStringFromCoreText(figure.key).toUpper());
+        pLabel->setObjectName(QStringLiteral("IDC_FIGURE_") +
+                              QStringFromCoreText(figure.key).toUpper());
         pLabel->setTextFormat(Qt::RichText);
         pLabel->setToolTip(ExplanationOf(figure.key));
         m_pLabels[k++] = pLabel;
@@ -52,7 +53,7 @@ void CProfileFigures::SetProfile(const CElevationProfile& profile) {
     }
     int k = 0;
     for (const FIGURE_VALUE& figure : FigureValues(profile.GetFigures())) {
-        const QString strName = CoreText(figure.label);
+        const QString strName = TranslatedCoreText(figure.label);
         m_strValues[k] = figure.bYesNo
                              ? LoadString(figure.nValue ? IDS_FIGURES_YES : IDS_FIGURES_NO)
                              : QString::number(figure.nValue);

@@ -1,10 +1,10 @@
 #include "ui/ProfilePanel.h"
 
+#include "bridge/CoreMessage.h"
 #include "bridge/PainterCanvas.h"
 #include "bridge/PathText.h"
 #include "ui/StringTable.h"
 #include "ui/TrackListModel.h"
-#include "ui/Translation.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -30,8 +30,7 @@ public:
     CPaletteCanvas(QPainter* pPainter, const QWidget& widget)
         : CPainterCanvas(pPainter), m_palette(widget.palette()) {
         m_bDark = m_palette.color(QPalette::Base).lightness() < 128;
-        SetFont(widget.font(), pPainter ? pPainter->device() : nullptr,
-                [](std::string_view strText) { return CoreText(strText); });
+        SetFont(widget.font(), pPainter ? pPainter->device() : nullptr, true);
     }
 
 private:
@@ -108,10 +107,12 @@ void CProfilePanel::UpdateAccessibleText() {
     QString strName = LoadString(IDS_PROFILE_TITLE);
     if (m_nMarkedLine >= 0 && m_fnLineText)
         strName += QStringLiteral(": ") + CTrackListModel::SpokenText(m_fnLineText(m_nMarkedLine));
-    const std::string strSummary =
-        m_pProfile->HasSegments() ? m_pProfile->SummaryText() : ProfileNote(*m_pProfile);
-    QString strDescription = QStringFromCoreText(strSummary);
-    strDescription.replace(QStringLiteral(" \u00b7 "), QStringLiteral(", "));
+    QStringList parts;
+    for (const CMessage& part : m_pProfile->SummaryMessages())
+        parts.append(TranslatedMessage(part));
+    const QString strDescription = m_pProfile->HasSegments()
+                                       ? parts.join(QStringLiteral(", "))
+                                       : TranslatedMessage(ProfileNote(*m_pProfile));
     if (strName != accessibleName())
         setAccessibleName(strName);
     if (strDescription != accessibleDescription())

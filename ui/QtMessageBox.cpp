@@ -1,9 +1,9 @@
 #include "ui/QtMessageBox.h"
 
+#include "bridge/CoreMessage.h"
 #include "bridge/PathText.h"
 #include "platform/File.h"
 #include "ui/StringTable.h"
-#include "ui/Translation.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -44,7 +44,8 @@ int CQtMessageBox::CaptionWidth(const QString& strCaption, const QFont& font) {
 
 void CQtMessageBox::ShowBox(std::string_view caption, const QString& strText, MessageIcon icon,
                             const QString& strInformative) {
-    QMessageBox box(IconOf(icon), CoreText(caption), strText, QMessageBox::Ok, m_pOwner.data());
+    QMessageBox box(IconOf(icon), TranslatedCoreText(caption), strText, QMessageBox::Ok,
+                    m_pOwner.data());
     box.setObjectName("CQtMessageBox");
     if (!strInformative.isEmpty())
         box.setInformativeText(strInformative);
@@ -57,31 +58,28 @@ void CQtMessageBox::ShowBox(std::string_view caption, const QString& strText, Me
     box.exec();
 }
 
-void CQtMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon icon) {
-    ShowBox(caption, CoreText(text), icon, QString());
+void CQtMessageBox::Show(std::string_view caption, const CMessage& message, MessageIcon icon) {
+    ShowBox(caption, TranslatedMessage(message), icon, QString());
 }
 
-void CQtMessageBox::ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
-                                  std::string_view strPath, int nOsError) {
+void CQtMessageBox::ShowAboutFile(std::string_view caption, const CMessage& message,
+                                  MessageIcon icon, std::string_view strPath, int nOsError) {
     QString strInformative = LoadString(IDS_MESSAGE_FILE).arg(ShownPath(strPath));
-    const std::string strReason = nOsError != 0 ? SystemErrorText(nOsError) : std::string();
     if (nOsError != 0)
         strInformative +=
-            QLatin1Char('\n') + LoadString(IDS_MESSAGE_REASON).arg(QStringFromCoreText(strReason));
-    ShowBox(caption, CoreText(text, {FileNameInText(strPath), strReason}), icon, strInformative);
-}
-
-void CQtMessageBox::ShowNamingFile(std::string_view caption, std::string_view text,
-                                   MessageIcon icon, std::string_view strName) {
-    ShowBox(caption, CoreText(text, {strName}), icon, QString());
+            QLatin1Char('\n') +
+            LoadString(IDS_MESSAGE_REASON).arg(QStringFromCoreText(SystemErrorText(nOsError)));
+    ShowBox(caption, TranslatedMessage(message), icon, strInformative);
 }
 
 void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,
-                      std::string_view text, MessageIcon icon, std::string_view strName) {
+                      const CMessage& message, MessageIcon icon) {
     CQtMessageBox owned(pOwner);
     CMessageBox& shown = dynamic_cast<CQtMessageBox*>(&messages) != nullptr ? owned : messages;
-    if (strName.empty())
-        shown.Show(caption, text, icon);
-    else
-        shown.ShowNamingFile(caption, text, icon, strName);
+    shown.Show(caption, message, icon);
+}
+
+void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,
+                      const QString& strText, MessageIcon icon) {
+    ShowOwnedMessage(messages, pOwner, caption, TextMessage(CoreTextFromQString(strText)), icon);
 }

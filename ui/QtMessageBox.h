@@ -10,14 +10,11 @@ class CQtMessageBox : public CMessageBox {
 public:
     explicit CQtMessageBox(QWidget* pOwner = nullptr);
     void SetOwner(QWidget* pOwner);
-    // The texts are bytes of the system's encoding (a path may be any bytes).
-    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    // The message in the window's language.
+    void Show(std::string_view caption, const CMessage& message, MessageIcon icon) override;
     // The same, with the file's name and the system's reason as the box's informative text.
-    void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
+    void ShowAboutFile(std::string_view caption, const CMessage& message, MessageIcon icon,
                        std::string_view strPath, int nOsError) override;
-    // The text in the window's language, translated by its form around the file's name.
-    void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
-                        std::string_view strName) override;
 
     // The width a box needs for the whole of its caption in the title bar, with the window
     // buttons beside it.
@@ -31,22 +28,20 @@ private:
 };
 
 // Shows a message through messages; when that is the desktop's message box, the box is
-// owned by pOwner (a dialog's messages belong to the dialog). A text that names a file gives
-// the name as strName (see CMessageBox::ShowNamingFile).
+// owned by pOwner (a dialog's messages belong to the dialog).
 void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,
-                      std::string_view text, MessageIcon icon, std::string_view strName = {});
+                      const CMessage& message, MessageIcon icon);
+// The same for a text of the window's own, already in its language.
+void ShowOwnedMessage(CMessageBox& messages, QWidget* pOwner, std::string_view caption,
+                      const QString& strText, MessageIcon icon);
 
 // The messages of one command of the core, each shown as ShowOwnedMessage shows it.
 class COwnedMessageBox : public CMessageBox {
 public:
     COwnedMessageBox(CMessageBox& messages, QWidget* pOwner)
         : m_messages(messages), m_pOwner(pOwner) {}
-    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
-        ShowOwnedMessage(m_messages, m_pOwner, caption, text, icon);
-    }
-    void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
-                        std::string_view strName) override {
-        ShowOwnedMessage(m_messages, m_pOwner, caption, text, icon, strName);
+    void Show(std::string_view caption, const CMessage& message, MessageIcon icon) override {
+        ShowOwnedMessage(m_messages, m_pOwner, caption, message, icon);
     }
     std::string FileNameInText(std::string_view strPath) const override {
         return m_messages.FileNameInText(strPath);

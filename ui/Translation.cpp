@@ -3,12 +3,9 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTranslator>
 
-#include <algorithm>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -91,68 +88,4 @@ void InstallTranslators(const QString& strLanguage) {
     Replace(QtTranslator(), bTranslated ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
                                               QStringLiteral("/qtbase_%1.qm").arg(strLanguage)
                                         : QString());
-}
-
-QString CoreText(std::string_view text, std::initializer_list<std::string_view> parts) {
-    const std::string strText(text);
-    const QString strSource = QString::fromUtf8(strText.c_str());
-    const QString strShown = QCoreApplication::translate("Messages", strText.c_str());
-    if (strShown != strSource)
-        return strShown;
-    // The summary's parts, each translated on its own.
-    const QString strDot = QStringLiteral(" \u00b7 ");
-    if (strSource.contains(strDot)) {
-        QStringList pieces = strSource.split(strDot);
-        for (QString& strPiece : pieces)
-            strPiece = CoreText(strPiece.toStdString());
-        return pieces.join(strDot);
-    }
-    // The text's form: each of parts and each number, in the order they come, as %1, %2 ...
-    QStringList known;
-    for (const std::string_view part : parts) {
-        if (!part.empty())
-            known.append(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
-    }
-    static const QRegularExpression number(QStringLiteral("0x[0-9a-f]+|[0-9]+"));
-    QStringList fills;
-    QString strForm;
-    for (qsizetype i = 0; i < strSource.size();) {
-        const auto part = std::find_if(known.cbegin(), known.cend(), [&](const QString& strPart) {
-            return QStringView(strSource).mid(i).startsWith(strPart);
-        });
-        if (part != known.cend()) {
-            fills.append(*part);
-            strForm += QLatin1Char('%') + QString::number(fills.size());
-            i += part->size();
-            continue;
-        }
-        const bool bWordGoesOn = i > 0 && strSource[i - 1].isLetterOrNumber();
-        const QRegularExpressionMatch match =
-            bWordGoesOn ? QRegularExpressionMatch()
-                        : number.match(strSource, i, QRegularExpression::NormalMatch,
-                                       QRegularExpression::AnchorAtOffsetMatchOption);
-        if (match.hasMatch()) {
-            fills.append(match.captured());
-            strForm += QLatin1Char('%') + QString::number(fills.size());
-            i = match.capturedEnd();
-            continue;
-        }
-        strForm += strSource[i++];
-    }
-    if (fills.size() > 9 || strForm == strSource)
-        return strSource;
-    const QByteArray form = strForm.toUtf8();
-    QString strTranslated = QCoreApplication::translate("Messages", form.constData());
-    if (strTranslated == strForm)
-        return strSource;
-    static const QRegularExpression placeholder(QStringLiteral("%([1-9])"));
-    QString strFilled;
-    qsizetype nAt = 0;
-    for (const QRegularExpressionMatch& match : placeholder.globalMatch(strTranslated)) {
-        const auto n = match.captured(1).toInt();
-        strFilled += strTranslated.mid(nAt, match.capturedStart() - nAt) +
-                     (n <= fills.size() ? fills[n - 1] : match.captured());
-        nAt = match.capturedEnd();
-    }
-    return strFilled + strTranslated.mid(nAt);
 }

@@ -7,9 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
-#include <string_view>
-
 // The languages that have translations, besides English.
 QStringList TranslatedLanguages();
 
@@ -24,9 +21,3 @@ QString SystemLanguage();
 // Makes the application speak strLanguage ("en", "de", "fr"): replaces the translators of
 // an earlier call. Needs the application object.
 void InstallTranslators(const QString& strLanguage);
-
-// A text of the core (platform/Messages.h) in the window's language. One that carries
-// numbers, or the given parts (a file's name, the system's reason), is translated by its
-// form, each part and each number in the order they come as %1, %2 ...; one without a
-// translation is shown as it is.
-QString CoreText(std::string_view text, std::initializer_list<std::string_view> parts = {});

@@ -138,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_check_elevation(const char* pszText, in
     const ElevationInput input = CheckStartElevation(pszText, *pnValue);
     if (input == ElevationInput::valid)
         return nullptr;
-    strMessage = ElevationInputMessage(input);
+    strMessage = MessageText(ElevationInputMessage(input));
     return strMessage.c_str();
 }
 

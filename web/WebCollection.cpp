@@ -21,7 +21,7 @@ const std::string& WEB_COLLECTION_ROW::Text(WebRowText which) const {
     case WebRowText::count:
         break;
     }
-    return strError;
+    return strErrorText;
 }
 
 std::size_t CWebCollection::Add(std::string_view strName, const std::uint8_t* pData,
@@ -34,6 +34,7 @@ std::size_t CWebCollection::Add(std::string_view strName, const std::uint8_t* pD
         [&](const CElevationProfile& profile) { columns = profile.Reduce(kProfileColumns); });
     if (row.bRead)
         row.columns = std::move(columns);
+    row.strErrorText = MessageText(row.error);
     m_rows.push_back(std::move(row));
     return m_rows.size() - 1;
 }
@@ -45,11 +46,10 @@ std::size_t CWebCollection::AddUnreadable(std::string_view strName, std::string_
         strReason.remove_suffix(1);
     // The page shows the browser's reason on a line of its own; scripts get the message on one
     // line, as for every other error.
-    row.strError = CannotReadText(strName, strReason);
+    row.error = CannotReadMessage(strName, strReason);
+    row.strErrorText = MessageText(row.error);
     row.strCode = OutcomeCode(OpenStatus::readError);
-    std::string strLine = row.strError;
-    std::replace(strLine.begin(), strLine.end(), '\n', ' ');
-    AppendDesignCsvErrorRow(row.strCsv, strName, strLine, row.strCode);
+    AppendDesignCsvErrorRow(row.strCsv, strName, MessageLine(row.error), row.strCode);
     m_rows.push_back(std::move(row));
     return m_rows.size() - 1;
 }

@@ -19,6 +19,7 @@ enum class WebRowText { name = 0, rideType = 1, vehicleType = 2, opMode = 3, err
 struct WEB_COLLECTION_ROW : DESIGN_ROW {
     std::string strName;
     std::vector<PROFILE_COLUMN> columns; // the small profile
+    std::string strErrorText;            // the error in English
 
     const std::string& Text(WebRowText which) const;
 };

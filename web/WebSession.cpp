@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <new>
 
-void CWebMessageBox::Show(std::string_view caption, std::string_view text, MessageIcon) {
-    m_messages.push_back({std::string(caption), std::string(text), caption == kChecksumCaption});
+void CWebMessageBox::Show(std::string_view caption, const CMessage& message, MessageIcon) {
+    m_messages.push_back(
+        {std::string(caption), MessageText(message), caption == kChecksumCaption, message});
 }
 
 void CWebTrackList::ResetContent() {
@@ -46,6 +47,7 @@ void CWebTrackList::Reserve(std::int32_t nSegments) {
 void CWebTrackList::ResetLabels() {
     for (auto& label : m_labels)
         label.reset();
+    m_segmentsLabel = {};
 }
 
 const char* CWebTrackList::Label(WebLabel label) const {
@@ -97,7 +99,7 @@ bool CWebSession::WriteExportText(int nStartElevation, CStdioFile& file) {
     try {
         file.Close();
     } catch (const CFileException&) {
-        Report(kErrorWritingOutputFile);
+        Report(CMessage(MessageId::errorWritingOutputFile));
         return false;
     }
     return true;
@@ -110,7 +112,7 @@ bool CWebSession::WriteJson(int nStartElevation, const JsonWriter& write) {
     if (m_doc.GetPathName().empty())
         return false;
     if (WriteDesignJson(m_doc, nStartElevation, m_doc.GetTitle(), write) != FillResult::filled) {
-        Report(kErrorWritingOutputFile);
+        Report(CMessage(MessageId::errorWritingOutputFile));
         return false;
     }
     write("\n");
@@ -167,12 +169,12 @@ void CWebSession::ReportUnreadable(std::string_view strName, std::string_view st
     // The message ends the reason with its own full stop.
     if (strReason.ends_with('.'))
         strReason.remove_suffix(1);
-    Report(CannotReadText(strName, strReason));
+    Report(CannotReadMessage(strName, strReason));
 }
 
 void CWebSession::ReportWriteFailure() {
     m_messages.m_messages.clear();
-    Report(kErrorWritingOutputFile);
+    Report(CMessage(MessageId::errorWritingOutputFile));
 }
 
 const char* CWebSession::ChecksumNote() const {
@@ -185,6 +187,6 @@ int CWebSession::Features() {
     return kFeatureProfile | kFeatureJson;
 }
 
-void CWebSession::Report(std::string_view text) {
-    m_messages.Show(kAppTitle, text, MessageIcon::information);
+void CWebSession::Report(const CMessage& message) {
+    m_messages.Show(kAppTitle, message, MessageIcon::information);
 }

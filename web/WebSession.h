@@ -33,13 +33,14 @@ enum WebFeature : int {
 
 struct WebMessage {
     std::string caption;
-    std::string text;
-    bool bNotice; // the checksum mismatch: the design is still read and shown
+    std::string text; // in English
+    bool bNotice;     // the checksum mismatch: the design is still read and shown
+    CMessage message;
 };
 
 class CWebMessageBox : public CMessageBox {
 public:
-    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    void Show(std::string_view caption, const CMessage& message, MessageIcon icon) override;
 
     std::vector<WebMessage> m_messages;
 };
@@ -54,8 +55,9 @@ public:
         SetLabel(WebLabel::vehicleType, text);
     }
     void SetOpModeText(std::string_view text) override { SetLabel(WebLabel::opMode, text); }
-    void SetSegmentsLabelText(std::string_view text) override {
-        SetLabel(WebLabel::segments, text);
+    void SetSegmentsLabel(const CMessage& label) override {
+        SetLabel(WebLabel::segments, MessageText(label));
+        m_segmentsLabel = label;
     }
     void ResetContent() override;
     void AddString(std::string_view line) override;
@@ -68,6 +70,8 @@ public:
     std::size_t Count() const { return m_starts.size(); }
     const char* At(std::size_t i) const { return m_starts.at(i); }
     const char* Label(WebLabel label) const;
+    // The segments' label as a message, while the listing has set it.
+    const CMessage& SegmentsLabel() const { return m_segmentsLabel; }
 
     static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;
 
@@ -75,6 +79,7 @@ private:
     void SetLabel(WebLabel label, std::string_view text);
 
     std::optional<std::string> m_labels[static_cast<int>(WebLabel::count)];
+    CMessage m_segmentsLabel;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::size_t m_nBlockSize = 0; // of the last block
     std::size_t m_nBlockUsed = 0; // bytes of it that hold lines
@@ -138,7 +143,7 @@ public:
     const CWebTrackList& Lines() const { return m_list; }
 
 private:
-    void Report(std::string_view text);
+    void Report(const CMessage& message);
     // The profile of the open design from nStartElevation, kept for the picture and the
     // figures that follow it; null where memory ran out.
     const CElevationProfile* Profile(int nStartElevation);

@@ -75,10 +75,10 @@ private:
 class WatchingMessageBox : public RecordingMessageBox {
 public:
     std::function<void()> onShow;
-    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
+    void Show(std::string_view caption, const CMessage& message, MessageIcon icon) override {
         if (onShow)
             onShow();
-        RecordingMessageBox::Show(caption, text, icon);
+        RecordingMessageBox::Show(caption, message, icon);
     }
 };
 
@@ -323,11 +323,12 @@ void MainFrameTest::menusItemByItem() {
         titles << pAction->text();
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
 
-    QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuFile")),
-             QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Folder...\tCtrl+Shift+O",
-                          "&Save\tCtrl+S", "Save &As...", "&Export ....",
-                          "Export &Table...\tCtrl+Shift+E", "-", "&Print...\tCtrl+P",
-                          "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit\tCtrl+Q"}));
+    QCOMPARE(
+        MenuItems(f.Frame()->findChild<QMenu*>("menuFile")),
+        QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Folder...\tCtrl+Shift+O",
+                     "&Save\tCtrl+S", "Save &As...", "&Export ....",
+                     "Export &Table...\tCtrl+Shift+E", "-", "&Print...\tCtrl+P", "Print Pre&view",
+                     "P&rint Setup...", "-", "Recent File", "-", "E&xit\tCtrl+Q"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuEdit")),
              QStringList({"Set starting &elevation....\tCtrl+E"}));
     QCOMPARE(MenuItems(f.Frame()->findChild<QMenu*>("menuView")),

@@ -6,6 +6,7 @@
 #include "app/AboutDlg.h"
 #include "app/CommandTable.h"
 #include "app/Resource.h"
+#include "bridge/CoreMessage.h"
 #include "ui/CollectionDock.h"
 #include "ui/CollectionPanel.h"
 #include "ui/ElevationDlg.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTranslator>
@@ -111,9 +113,10 @@ private slots:
     void mnemonicsStayApartInEveryMenu();
     void dialogsFitTheirTexts_data();
     void dialogsFitTheirTexts();
-    void coreTextsByTheirForm();
-    void fileMessagesByTheirForm_data();
-    void fileMessagesByTheirForm();
+    void everyMessageFormTranslatedAndFilled_data();
+    void everyMessageFormTranslatedAndFilled();
+    void messagesShownInTheLanguage_data();
+    void messagesShownInTheLanguage();
     void countsByEachLanguagesRule_data();
     void countsByEachLanguagesRule();
     void anEmptyFolderCountsByTheLanguagesRule();
@@ -262,77 +265,99 @@ void TranslationTest::dialogsFitTheirTexts() {
     VerifyFits(&collection);
 }
 
-void TranslationTest::coreTextsByTheirForm() {
-    InstallTranslators(QStringLiteral("de"));
-    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
-    QCOMPARE(CoreText("Unexpected file format."), QStringLiteral("Unerwartetes Dateiformat."));
-    QCOMPARE(CoreText(kCreatingNotRegularFileText),
-             QStringLiteral("Fehler beim Anlegen der Ausgabedatei: Keine gewöhnliche Datei"));
-    QCOMPARE(CoreText("Please enter an integer between 1 and 61."),
-             QStringLiteral("Bitte geben Sie eine ganze Zahl zwischen 1 und 61 ein."));
-    QCOMPARE(CoreText("Lowest 3 \u00b7 Highest 40 \u00b7 2 segments too high"),
-             QStringLiteral("Tiefste 3 \u00b7 Höchste 40 \u00b7 2 Segmente zu hoch"));
-    QCOMPARE(CoreText("Station (12)"), QStringLiteral("Station (12)"));
-    QCOMPARE(CoreText("Chain lift (7)"), QStringLiteral("Kettenlift (7)"));
-    QCOMPARE(CoreText("Checksum calculation failed.\nExpected = 0x0001a67c\nActual = 0x00000007"),
-             QStringLiteral("Die Berechnung der Prüfsumme ist fehlgeschlagen.\n"
-                            "Erwartet = 0x0001a67c\nTatsächlich = 0x00000007"));
-    // A name and a reason by their places; the numbers in them stay part of them.
-    QCOMPARE(CoreText("Cannot open /tmp/2 of 3.td4.\nNo such file or directory.",
-                      {"/tmp/2 of 3.td4", "No such file or directory"}),
-             QStringLiteral("/tmp/2 of 3.td4 kann nicht geöffnet werden.\n"
-                            "No such file or directory."));
-    // Without them, a text of names is shown as it is.
-    QCOMPARE(CoreText("Cannot open /tmp/2.td4.\nNo such file or directory."),
-             QStringLiteral("Cannot open /tmp/2.td4.\nNo such file or directory."));
-    QCOMPARE(CoreText("Lowest 3", {"Lowest 3"}), QStringLiteral("Lowest 3"));
-}
-
-void TranslationTest::fileMessagesByTheirForm_data() {
+void TranslationTest::everyMessageFormTranslatedAndFilled_data() {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected"); // %1: the name
-    // A name with numbers and a colon in it, which stay part of it.
-    const std::string strName = "/tmp/3 Loops: Plan 2.txt";
-    const struct {
-        std::string strText;
-        const char* pszGerman;
-        const char* pszFrench;
-    } rows[] = {
-        {DiskFullText(strName), "Der Datenträger war beim Zugriff auf %1 voll.",
-         "Disque plein lors de l’accès à %1."},
-        {DesignNameText(strName), "%1: ein Streckenentwurf wird nie überschrieben",
-         "%1\u00a0: un tracé n’est jamais écrasé"},
-        {CreatingKeptFileMovedText(strName),
-         "Fehler beim Anlegen der Ausgabedatei: was inzwischen dorthin verschoben wurde, ist "
-         "jetzt %1",
-         "Erreur lors de la création du fichier de sortie\u00a0: ce qui y a été déplacé "
-         "entre-temps est maintenant %1"},
-    };
-    for (const auto& row : rows) {
-        const QString strText = QString::fromStdString(row.strText);
-        QTest::newRow(qPrintable("de: " + strText)) << "de" << strText << row.pszGerman;
-        QTest::newRow(qPrintable("fr: " + strText)) << "fr" << strText << row.pszFrench;
+    QTest::addColumn<int>("nId");
+    for (const char* pszLanguage : {"de", "fr"}) {
+        for (const MESSAGE_FORM& entry : kMessageForms) {
+            if (entry.id == MessageId::none || entry.id == MessageId::text)
+                continue;
+            QTest::addRow("%s %s", pszLanguage, entry.form.data())
+                << QString::fromLatin1(pszLanguage) << int(entry.id);
+        }
     }
 }
 
-// The export's messages that name a file, in the box the window shows.
-void TranslationTest::fileMessagesByTheirForm() {
+// Every form of the core has its translation, and the arguments go into it as they are,
+// whatever they hold: numbers below zero, names with digits, the summary's dot, a mark of
+// a form, an ampersand.
+void TranslationTest::everyMessageFormTranslatedAndFilled() {
     QFETCH(QString, language);
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
+    QFETCH(int, nId);
     InstallTranslators(language);
     const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
-    const QString strName = QStringLiteral("/tmp/3 Loops: Plan 2.txt");
-    QString strShown;
-    WhenShown<QMessageBox>([&strShown](QMessageBox* pBox) {
-        strShown = pBox->text();
-        pBox->accept();
-    });
-    CQtMessageBox box;
-    box.ShowNamingFile("Vyx Track Korvane", text.toStdString(), MessageIcon::exclamation,
-                       strName.toStdString());
-    QCOMPARE(strShown, expected.arg(strName));
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/i18n/korvane_%1.qm").arg(language)));
+
+    const auto id = static_cast<MessageId>(nId);
+    const QString strForm = QString::fromUtf8(MessageForm(id).data());
+    const QString strTranslated = translator.translate(kMessageContext, MessageForm(id).data());
+    QVERIFY2(!strTranslated.isEmpty(), qPrintable(strForm));
+    const QStringList args = {QStringLiteral("-20"), QStringLiteral("Loop 2 \u00b7 %1 & 3.td4"),
+                              QStringLiteral("%2")};
+    const CMessage message(id,
+                           {args[0].toStdString(), args[1].toStdString(), args[2].toStdString()});
+    const QString strShown = TranslatedMessage(message);
+    // What the translation writes around its marks, with each mark's argument in its place.
+    QString strExpected = strTranslated;
+    qsizetype nAt = 0;
+    static const QRegularExpression mark(QStringLiteral("%([1-9])"));
+    for (QRegularExpressionMatch match = mark.match(strExpected); match.hasMatch();
+         match = mark.match(strExpected, nAt)) {
+        const QString& strArg = args.at(match.captured(1).toInt() - 1);
+        strExpected.replace(match.capturedStart(), match.capturedLength(), strArg);
+        nAt = match.capturedStart() + strArg.size();
+    }
+    QCOMPARE(strShown, strExpected);
+    // The translation keeps every argument of the form.
+    for (int n = 1; n <= 3; ++n) {
+        const QString strMark = QLatin1Char('%') + QString::number(n);
+        QCOMPARE(strTranslated.contains(strMark), strForm.contains(strMark));
+    }
+}
+
+void TranslationTest::messagesShownInTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("expected");
+    const auto summary = [](int nLowest, int nHighest, int nTooHigh, int nTooLow) {
+        QStringList parts;
+        for (const CMessage& part :
+             ProfileSummaryMessages(nLowest, nHighest, nTooHigh, nTooLow, 1, 61))
+            parts.append(TranslatedMessage(part));
+        return parts.join(QStringLiteral(" \u00b7 "));
+    };
+    InstallTranslators(QStringLiteral("de"));
+    QTest::newRow("de summary below zero")
+        << "de" << summary(-20, 67, 3, 1)
+        << "Tiefste -20 \u00b7 Höchste 67 \u00b7 3 Segmente zu hoch \u00b7 1 Segment zu tief";
+    QTest::newRow("de summary within")
+        << "de" << summary(9, 40, 0, 0)
+        << "Tiefste 9 \u00b7 Höchste 40 \u00b7 alle innerhalb von 1 bis 61";
+    QTest::newRow("de cannot open")
+        << "de" << TranslatedMessage(CannotOpenMessage("/tmp/2 of 3 \u00b7 4.td4", "No such file"))
+        << "/tmp/2 of 3 \u00b7 4.td4 kann nicht geöffnet werden.\nNo such file.";
+    QTest::newRow("de checksum")
+        << "de" << TranslatedMessage(ChecksumMismatchMessage(0x1a67c, 7))
+        << "Die Berechnung der Prüfsumme ist fehlgeschlagen.\nErwartet = 0x0001a67c\n"
+           "Tatsächlich = 0x00000007";
+    QTest::newRow("de empty file")
+        << "de" << TranslatedMessage(CMessage(MessageId::emptyFile)) << "leere Datei";
+    InstallTranslators(QStringLiteral("fr"));
+    QTest::newRow("fr summary below zero")
+        << "fr" << summary(-20, 67, 1, 0)
+        << "Plus basse -20 \u00b7 Plus haute 67 \u00b7 1 segment trop haut";
+    QTest::newRow("fr design name")
+        << "fr" << TranslatedMessage({MessageId::designName, {"%1 & 2.txt"}})
+        << "%1 & 2.txt\u00a0: un tracé n’est jamais écrasé";
+    InstallTranslators(QStringLiteral("en"));
+}
+
+// A few messages as a person reads them, word for word.
+void TranslationTest::messagesShownInTheLanguage() {
+    QFETCH(QString, shown);
+    QFETCH(QString, expected);
+    QCOMPARE(shown, expected);
 }
 
 void TranslationTest::countsByEachLanguagesRule_data() {

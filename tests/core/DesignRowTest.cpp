@@ -55,7 +55,7 @@ TEST(DesignRowTest, RowOfEachKindOfFile) {
         EXPECT_EQ(row.nStartElevation, 5);
         EXPECT_EQ(row.bHasFigures, c.bFigures);
         EXPECT_EQ(nPictures, c.bFigures ? 1 : 0);
-        EXPECT_EQ(row.strError, c.error);
+        EXPECT_EQ(MessageLine(row.error), c.error);
         EXPECT_EQ(row.strCode, c.code);
         EXPECT_TRUE(row.strCsv.starts_with(std::string(c.name) + "," + c.name + ","));
         EXPECT_TRUE(row.strCsv.ends_with(
@@ -84,7 +84,7 @@ TEST(DesignRowTest, MemoryThatRunsOutGivesTheRowOfADesignTooLarge) {
     EXPECT_FALSE(row.bHasFigures);
     EXPECT_EQ(row.strRideType, "");
     EXPECT_EQ(row.nSegments, 0);
-    EXPECT_EQ(row.strError, "Failed to open document.");
+    EXPECT_EQ(MessageLine(row.error), "Failed to open document.");
     EXPECT_EQ(row.strCode, "too-large");
     std::string expected;
     AppendDesignCsvErrorRow(expected, "d.td4", "Failed to open document.", "too-large");

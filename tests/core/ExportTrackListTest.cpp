@@ -213,12 +213,12 @@ TEST_F(ExportTest, RenamesWhileTheListingIsPutInPlace) {
 
         EXPECT_EQ(r.outcome, ExportOutcome::refused);
         EXPECT_EQ(r.strKeptFileMovedTo, dir.File("race/out.txt.kept"));
-        // The message names where that file is now, as the name stands in its text.
+        // The message names where that file is now, as its argument.
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text,
                   "Error creating output file: what was moved there meanwhile is now " +
                       r.strKeptFileMovedTo);
-        EXPECT_EQ(messages.shown[0].strFile, r.strKeptFileMovedTo);
+        EXPECT_EQ(messages.shown[0].message.Args(), std::vector{r.strKeptFileMovedTo});
         EXPECT_EQ(ReadBytes(dir.File("race/" + c.designAt)), before);
         EXPECT_EQ(ReadText(dir.File("race/" + c.thirdAt)), "3");
         for (const std::string& name : FileNames(dir.path() / "race"))
@@ -295,7 +295,7 @@ TEST_F(ExportTest, RefusesEveryDesignName) {
         EXPECT_EQ(r.outcome, ExportOutcome::designName);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, dir.File(name) + ": will not write over a track design");
-        EXPECT_EQ(messages.shown[0].strFile, dir.File(name));
+        EXPECT_EQ(messages.shown[0].message.Args(), std::vector{dir.File(name)});
         EXPECT_EQ(ReadText(victim), "V");
     }
     EXPECT_EQ(FileNames(dir.path()), files);
@@ -503,7 +503,7 @@ TEST_F(ExportTest, AFullDeviceWrittenDirectly) {
     EXPECT_EQ(r.nOsError, ENOSPC);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Disk full while accessing " + full + ".");
-    EXPECT_EQ(messages.shown[0].strFile, full);
+    EXPECT_EQ(messages.shown[0].message.Args(), std::vector{full});
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::stop);
 
     messages.shown.clear();

@@ -20,7 +20,7 @@ struct RecordingScreen : CTrackListScreen {
     void SetRideTypeText(std::string_view t) override { ride = t; }
     void SetVehicleTypeText(std::string_view t) override { vehicle = t; }
     void SetOpModeText(std::string_view t) override { mode = t; }
-    void SetSegmentsLabelText(std::string_view t) override { count = t; }
+    void SetSegmentsLabel(const CMessage& label) override { count = MessageText(label); }
     void ResetContent() override {
         lines.clear();
         ++resets;

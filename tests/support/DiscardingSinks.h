@@ -11,7 +11,7 @@
 
 class DiscardingMessageBox : public CMessageBox {
 public:
-    void Show(std::string_view, std::string_view, MessageIcon) override { ++nShown; }
+    void Show(std::string_view, const CMessage&, MessageIcon) override { ++nShown; }
     int nShown = 0;
 };
 
@@ -20,7 +20,7 @@ public:
     void SetRideTypeText(std::string_view) override {}
     void SetVehicleTypeText(std::string_view) override {}
     void SetOpModeText(std::string_view) override {}
-    void SetSegmentsLabelText(std::string_view) override {}
+    void SetSegmentsLabel(const CMessage&) override {}
     void ResetContent() override { nLines = 0; }
     void AddString(std::string_view line) override {
         ++nLines;

@@ -53,22 +53,19 @@ class RecordingMessageBox : public CMessageBox {
 public:
     struct Message {
         std::string caption;
-        std::string text;
+        std::string text; // the message's English
         MessageIcon icon;
-        std::string strFile; // for a message about a file, or naming one
+        std::string strFile; // for a message about a file
         int nOsError = 0;
+        CMessage message;
     };
-    void Show(std::string_view caption, std::string_view text, MessageIcon icon) override {
-        shown.push_back({std::string(caption), std::string(text), icon, {}, 0});
+    void Show(std::string_view caption, const CMessage& message, MessageIcon icon) override {
+        shown.push_back({std::string(caption), MessageText(message), icon, {}, 0, message});
     }
-    void ShowAboutFile(std::string_view caption, std::string_view text, MessageIcon icon,
+    void ShowAboutFile(std::string_view caption, const CMessage& message, MessageIcon icon,
                        std::string_view strPath, int nOsError) override {
-        shown.push_back(
-            {std::string(caption), std::string(text), icon, std::string(strPath), nOsError});
-    }
-    void ShowNamingFile(std::string_view caption, std::string_view text, MessageIcon icon,
-                        std::string_view strName) override {
-        shown.push_back({std::string(caption), std::string(text), icon, std::string(strName), 0});
+        shown.push_back({std::string(caption), MessageText(message), icon, std::string(strPath),
+                         nOsError, message});
     }
     std::vector<Message> shown;
 };

@@ -189,10 +189,10 @@ void CollectionPanelTest::rowsAndFiguresAreTheListers() {
             const QJsonObject o = objects.at(file);
             if (o.contains("error")) {
                 QVERIFY(!pRow->bRead);
-                QCOMPARE(Q(pRow->strError), o["error"].toString());
+                QCOMPARE(Q(MessageLine(pRow->error)), o["error"].toString());
                 continue;
             }
-            QVERIFY2(pRow->bRead, pRow->strError.c_str());
+            QVERIFY2(pRow->bRead, MessageText(pRow->error).c_str());
             QCOMPARE(Q(pRow->strName), o["name"].toString());
             QCOMPARE(Q(pRow->strRideType), o["ride_type"]["name"].toString());
             QCOMPARE(Q(pRow->strVehicleType), o["vehicle_type"]["name"].toString());
@@ -721,15 +721,16 @@ void CollectionPanelTest::brokenAndHostileFilesAreRows() {
         const COLLECTION_ROW* pRow = p.Row(path);
         QVERIFY2(pRow != nullptr, path.c_str());
         QVERIFY2(!pRow->bRead, path.c_str());
-        QVERIFY(!pRow->strError.empty());
-        QCOMPARE(Q(pRow->strError), objects.at(path)["error"].toString());
+        QVERIFY(!pRow->error.IsEmpty());
+        QCOMPARE(Q(MessageLine(pRow->error)), objects.at(path)["error"].toString());
         QCOMPARE(Q(std::string(pRow->strCode)), objects.at(path)["code"].toString());
         // The error shows in the row, and the row's tooltip says it too.
         const CCollectionModel& m = p.panel.GetModel();
         const int nRow = m.RowOfPath(path);
-        QCOMPARE(m.index(nRow, CCollectionModel::colRideType).data().toString(), Q(pRow->strError));
+        QCOMPARE(m.index(nRow, CCollectionModel::colRideType).data().toString(),
+                 Q(MessageLine(pRow->error)));
         QCOMPARE(m.index(nRow, CCollectionModel::colName).data(Qt::ToolTipRole).toString(),
-                 Q(pRow->strError));
+                 Q(MessageLine(pRow->error)));
     }
     QVERIFY(p.Row(dir.File("good.td4"))->bRead);
 }

@@ -262,7 +262,7 @@ void ExportTest::refusesDesignNamesAndFifos() {
     QCOMPARE(f.viewMessages.shown[0].caption, std::string("Vyx Track Korvane"));
     if (bDesignName) {
         QCOMPARE(f.viewMessages.shown[0].text, strChosen + ": will not write over a track design");
-        QCOMPARE(f.viewMessages.shown[0].strFile, strChosen);
+        QCOMPARE(f.viewMessages.shown[0].message.Args(), std::vector{strChosen});
         QCOMPARE(f.viewMessages.shown[0].icon, MessageIcon::exclamation);
     } else {
         QCOMPARE(f.viewMessages.shown[0].text,

@@ -63,7 +63,7 @@ void QtMessageBoxTest::captionShowsWhole() {
     QFETCH(QString, caption);
     QFETCH(QString, text);
     const SHOWN seen = ShowAndAnswer([&](CQtMessageBox& box) {
-        box.Show(caption.toStdString(), text.toStdString(), MessageIcon::exclamation);
+        box.Show(caption.toStdString(), TextMessage(text.toStdString()), MessageIcon::exclamation);
     });
     QCOMPARE(seen.strCaption, caption);
     QCOMPARE(seen.strText, text);
@@ -83,7 +83,7 @@ void QtMessageBoxTest::aMessageAboutAFileNamesItAndTheReason() {
          {ROW{ENOENT, "File: /designs/Loop.td4\nReason: No such file or directory."},
           ROW{0, "File: /designs/Loop.td4"}}) {
         const SHOWN seen = ShowAndAnswer([&](CQtMessageBox& box) {
-            box.ShowAboutFile("Vyx Track Korvane", "Unexpected file format.",
+            box.ShowAboutFile("Vyx Track Korvane", CMessage(MessageId::unexpectedFileFormat),
                               MessageIcon::exclamation, "/designs/Loop.td4", row.nOsError);
         });
         // The main text stays the message's own.

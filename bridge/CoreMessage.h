@@ -1,0 +1,22 @@
+// The core's messages in the window's language: the form translated through the installed
+// translators, then filled with the message's own arguments. Read at the moment a text is
+// shown, so that it follows the language in force then.
+#pragma once
+
+#include "platform/Message.h"
+
+#include <QString>
+
+#include <string_view>
+
+// The message's form translated (under kMessageContext) and filled; its English where the
+// form has no translation.
+QString TranslatedMessage(const CMessage& message);
+// The same on one line, its line feeds as spaces: a table's cell.
+QString TranslatedMessageLine(const CMessage& message);
+// One of the core's texts without arguments (a figure's label, a caption) in the window's
+// language.
+QString TranslatedCoreText(std::string_view text);
+
+// strForm with %1 to %9 replaced by args, in one pass, as FillForm does for the English.
+QString FillQForm(const QString& strForm, const QStringList& args);
