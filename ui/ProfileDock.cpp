@@ -24,13 +24,6 @@
 
 #include <new>
 
-namespace {
-
-const QString kSvgFilter = LoadString(IDS_PROFILE_SVG_FILTER);
-const QString kPngFilter = LoadString(IDS_PROFILE_PNG_FILTER);
-
-} // namespace
-
 CProfileDock::CProfileDock(QMainWindow* pFrame, bool bUseSettings)
     : QDockWidget(LoadString(IDS_PROFILE_TITLE), pFrame), m_pPanel(new CProfilePanel(this)),
       m_pFigures(new CProfileFigures(this)) {
@@ -115,12 +108,14 @@ void CProfileDock::OnSavePicture() {
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setNameFilters({kSvgFilter, kPngFilter});
+    const QString strPngFilter = LoadString(IDS_PROFILE_PNG_FILTER);
+    dlg.setNameFilters({LoadString(IDS_PROFILE_SVG_FILTER), strPngFilter});
     dlg.setDefaultSuffix(QStringLiteral("svg"));
-    connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& strFilter) {
-        dlg.setDefaultSuffix(strFilter == kPngFilter ? QStringLiteral("png")
-                                                     : QStringLiteral("svg"));
-    });
+    connect(&dlg, &QFileDialog::filterSelected, &dlg,
+            [&dlg, strPngFilter](const QString& strFilter) {
+                dlg.setDefaultSuffix(strFilter == strPngFilter ? QStringLiteral("png")
+                                                               : QStringLiteral("svg"));
+            });
     const QFileInfo design(QStringFromPath(m_pView->GetDocument().GetPathName()));
     const QString strName = QStringFromPath(WithoutDesignExtension(m_strTitle));
     if (!m_pView->GetDocument().GetPathName().empty())

@@ -7,25 +7,37 @@
 #include "app/CommandTable.h"
 #include "app/Resource.h"
 #include "bridge/CoreMessage.h"
+#include "support/ExampleDesigns.h"
 #include "ui/CollectionDock.h"
 #include "ui/CollectionPanel.h"
 #include "ui/ElevationDlg.h"
 #include "ui/ExportDlg.h"
 #include "ui/ProfileDock.h"
+#include "ui/ProfilePanel.h"
 #include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
 #include "ui/Translation.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTextDocumentFragment>
 #include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -82,6 +94,192 @@ QStringList CutTexts(QWidget* pWindow) {
     return cut;
 }
 
+// A text of a translation file as a pattern that a text shown in full matches, its
+// arguments being anything; none for a text with fewer than three letters of its own, which
+// says too little to tell.
+std::optional<QRegularExpression> PatternOf(const QString& strText) {
+    static const QRegularExpression mark(QStringLiteral("%[1-9nvm]"));
+    QString strLetters = strText;
+    strLetters.remove(mark);
+    if (std::count_if(strLetters.cbegin(), strLetters.cend(),
+                      [](QChar c) { return c.isLetter(); }) < 3)
+        return std::nullopt;
+    QStringList pieces;
+    for (const QString& strPiece : strText.split(mark))
+        pieces.append(QRegularExpression::escape(strPiece));
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(pieces.join(QStringLiteral(".*"))),
+        QRegularExpression::DotMatchesEverythingOption);
+}
+
+// The texts of the translation file of strLanguage: those whose translation differs from
+// them as they read in English, and their translations.
+struct LANGUAGE_TEXTS {
+    QList<QRegularExpression> english;
+    QList<QRegularExpression> translated;
+};
+LANGUAGE_TEXTS TextsOf(const QString& strLanguage) {
+    LANGUAGE_TEXTS texts;
+    QFile file(QStringLiteral(KORVANE_TRANSLATIONS_DIR "/korvane_%1.ts").arg(strLanguage));
+    if (!file.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader xml(&file);
+    QString strSource;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            strSource = WithoutMnemonic(xml.readElementText());
+            continue;
+        }
+        if (xml.name() != QLatin1String("translation") ||
+            !xml.attributes().value(QLatin1String("type")).isEmpty())
+            continue;
+        QStringList translations;
+        QString strPlain;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == QLatin1String("translation"))
+                break;
+            if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                translations << xml.readElementText();
+            else if (xml.isCharacters())
+                strPlain += xml.text();
+        }
+        if (translations.isEmpty())
+            translations << strPlain;
+        bool bDiffers = false;
+        for (const QString& strTranslation : translations) {
+            bDiffers = bDiffers || WithoutMnemonic(strTranslation) != strSource;
+            if (const auto pattern = PatternOf(WithoutMnemonic(strTranslation)))
+                texts.translated.append(*pattern);
+        }
+        if (const auto pattern = PatternOf(strSource); pattern && bDiffers)
+            texts.english.append(*pattern);
+    }
+    return texts;
+}
+
+// A painter's device that keeps the texts drawn on it and nothing else.
+class CTextDevice : public QPaintDevice {
+public:
+    explicit CTextDevice(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QStringList& Texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        default:
+            return 96;
+        }
+    }
+
+private:
+    class CEngine : public QPaintEngine {
+    public:
+        CEngine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&,
+                       Qt::ImageConversionFlags) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            texts.append(item.text());
+        }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    QSize m_size;
+    mutable CEngine m_engine;
+};
+
+// Every text that pRoot and the widgets in it show or give a screen reader: titles, labels,
+// buttons, actions and their tips, the cells and headings of tables and lists, and what the
+// profile draws.
+QStringList ShownTexts(QWidget* pRoot) {
+    QStringList texts;
+    QList<QWidget*> widgets = pRoot->findChildren<QWidget*>();
+    widgets.prepend(pRoot);
+    for (QWidget* pWidget : widgets) {
+        texts << pWidget->windowTitle() << pWidget->toolTip() << pWidget->statusTip()
+              << pWidget->accessibleName() << pWidget->accessibleDescription();
+        if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+            texts << QTextDocumentFragment::fromHtml(pLabel->text()).toPlainText();
+        if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+            texts << pButton->text();
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+            texts << pEdit->placeholderText();
+        if (auto* pDialog = qobject_cast<QFileDialog*>(pWidget))
+            texts << pDialog->nameFilters();
+        if (auto* pMessage = qobject_cast<QMessageBox*>(pWidget))
+            texts << pMessage->text() << pMessage->informativeText();
+        for (QAction* pAction : pWidget->actions())
+            texts << pAction->text() << pAction->statusTip() << pAction->toolTip();
+        if (auto* pView = qobject_cast<QAbstractItemView*>(pWidget); pView && pView->model()) {
+            const QAbstractItemModel* pModel = pView->model();
+            for (int nColumn = 0; nColumn < pModel->columnCount(); ++nColumn)
+                texts << pModel->headerData(nColumn, Qt::Horizontal).toString();
+            for (int nRow = 0; nRow < std::min(pModel->rowCount(), 50); ++nRow) {
+                for (int nColumn = 0; nColumn < pModel->columnCount(); ++nColumn) {
+                    const QModelIndex index = pModel->index(nRow, nColumn);
+                    for (const int nRole :
+                         {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+                        texts << index.data(nRole).toString();
+                }
+            }
+        }
+        if (auto* pPanel = qobject_cast<CProfilePanel*>(pWidget)) {
+            CTextDevice device(pPanel->size());
+            pPanel->render(&device);
+            texts << device.Texts();
+        }
+    }
+    return texts;
+}
+
+// Those of texts, whole or in one of their lines or parts, that read as a text of the
+// program in English and as none in the language.
+QStringList StillEnglish(const QStringList& texts, const LANGUAGE_TEXTS& language) {
+    const auto matches = [](const QList<QRegularExpression>& patterns, const QString& strText) {
+        return std::any_of(patterns.cbegin(), patterns.cend(), [&](const QRegularExpression& p) {
+            return p.match(strText).hasMatch();
+        });
+    };
+    QStringList found;
+    for (const QString& strText : texts) {
+        QStringList pieces = {strText};
+        for (const QString& strLine : strText.split(QLatin1Char('\n')))
+            pieces << strLine.split(QStringLiteral(" \u00b7 ")) << strLine;
+        for (const QString& strPiece : pieces) {
+            const QString strShown = WithoutMnemonic(strPiece).trimmed();
+            if (!strShown.isEmpty() && !found.contains(strShown) &&
+                matches(language.english, strShown) && !matches(language.translated, strShown))
+                found << strShown;
+        }
+    }
+    return found;
+}
+
 // pWindow shown and laid out, as a person would see it.
 QStringList CutTextsShown(QWidget* pWindow) {
     pWindow->show();
@@ -117,6 +315,8 @@ private slots:
     void everyMessageFormTranslatedAndFilled();
     void messagesShownInTheLanguage_data();
     void messagesShownInTheLanguage();
+    void noTextOfTheWindowStaysEnglish_data();
+    void noTextOfTheWindowStaysEnglish();
     void countsByEachLanguagesRule_data();
     void countsByEachLanguagesRule();
     void anEmptyFolderCountsByTheLanguagesRule();
@@ -358,6 +558,83 @@ void TranslationTest::messagesShownInTheLanguage() {
     QFETCH(QString, shown);
     QFETCH(QString, expected);
     QCOMPARE(shown, expected);
+}
+
+void TranslationTest::noTextOfTheWindowStaysEnglish_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("de") << "de";
+    QTest::newRow("fr") << "fr";
+}
+
+// The window as a person uses it in their language: a design that goes below the ground
+// open, its profile shown, a collection with files that hold no design, the dialogs, and
+// the box of every message.
+void TranslationTest::noTextOfTheWindowStaysEnglish() {
+    QFETCH(QString, language);
+    InstallTranslators(language);
+    const auto english = qScopeGuard([] { InstallTranslators(QStringLiteral("en")); });
+    const LANGUAGE_TEXTS languageTexts = TextsOf(language);
+    QVERIFY(languageTexts.english.size() > 100);
+
+    AppFixture app;
+    QVERIFY(app.bStarted);
+    td4::Design deep = examples::kStationsAndChainLift;
+    deep.segments.insert(deep.segments.end() - 1, 8, {0x0b, 0x00});
+    const std::string strDesign = app.Write("deep 2.td4", deep);
+    app.WriteBytes("empty.td4", {});
+    app.WriteBytes("garbage.td4", {0x01, 0x02, 0x03});
+    std::filesystem::create_symlink(app.dir.File("gone"), app.dir.File("missing.td4"));
+    QVERIFY(app.pApp->OpenDocumentFile(strDesign));
+    app.Frame()->GetProfileDock()->toggleViewAction()->trigger();
+    app.pApp->OpenFolder(app.dir.path().string());
+    QTRY_VERIFY_WITH_TIMEOUT(!app.Frame()->GetCollectionDock()->GetPanel()->IsLoading(), 20000);
+    QCOMPARE(app.Frame()->GetCollectionDock()->GetPanel()->GetModel().rowCount(), 4);
+    app.Frame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+    QApplication::processEvents();
+    QStringList texts = ShownTexts(app.Frame());
+
+    // The dialogs.
+    RecordingMessageBox messages;
+    CElevationDlg elevation(messages);
+    CExportDlg exportDlg(QStringLiteral("deep 2"));
+    CAboutDlg about;
+    for (QWidget* pDialog : std::initializer_list<QWidget*>{&elevation, &exportDlg, &about})
+        texts << ShownTexts(pDialog);
+    WhenShown<QFileDialog>([&texts](QFileDialog* pDlg) {
+        texts << ShownTexts(pDlg);
+        pDlg->reject();
+    });
+    app.Frame()->GetProfileDock()->GetSavePictureAction()->trigger();
+    WhenShown<QFileDialog>([&texts](QFileDialog* pDlg) {
+        texts << ShownTexts(pDlg);
+        pDlg->reject();
+    });
+    app.Action(ID_FILE_EXPORT_TABLE)->trigger();
+
+    // The files that hold no design, opened alone, and every other message of the core.
+    for (const char* pszName : {"garbage.td4", "missing.td4"})
+        QVERIFY(!app.pApp->OpenDocumentFile(app.dir.File(pszName)));
+    QCOMPARE(app.messages.shown.size(), 2u);
+    std::vector<CMessage> shown;
+    for (const RecordingMessageBox::Message& message : app.messages.shown)
+        shown.push_back(message.message);
+    for (const MESSAGE_FORM& entry : kMessageForms) {
+        if (entry.id != MessageId::none && entry.id != MessageId::text)
+            shown.push_back({entry.id, {"-20", "Loop 2.td4", "No such file"}});
+    }
+    CQtMessageBox box(app.Frame());
+    for (const CMessage& message : shown) {
+        WhenShown<QMessageBox>([&texts](QMessageBox* pBox) {
+            texts << ShownTexts(pBox);
+            pBox->accept();
+        });
+        box.ShowAboutFile(message.Id() == MessageId::checksumMismatch ? kChecksumCaption
+                                                                      : kAppTitle,
+                          message, MessageIcon::exclamation, app.dir.File("Loop 2.td4"), ENOENT);
+    }
+    const QStringList found = StillEnglish(texts, languageTexts);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(" | "))));
 }
 
 void TranslationTest::countsByEachLanguagesRule_data() {
