@@ -72,7 +72,8 @@ ExportResult ExportToFile(CKorvaneDoc& doc, const std::string& strPath,
         keep.push_back(IdentityOfPath(doc.GetPathName()));
 
     CSaveFile file;
-    if (const CSaveFile::Status status = file.Open(strPath, std::move(keep), options.nType);
+    if (const CSaveFile::Status status =
+            file.Open(strPath, std::move(keep), options.nType, options.bFillEmptyFile);
         status != CSaveFile::ok)
         return Failed(pMessages, file, status, strPath);
 

@@ -64,6 +64,9 @@ template <typename Write> FillResult WriteWhole(int& nOsError, const Write& writ
 struct EXPORT_OPTIONS {
     unsigned nType = 0;              // CStdioFile::typeBinary keeps "\n" as it is
     std::vector<FILE_IDENTITY> keep; // more files the export may not land on, besides doc's
+    // An empty file at the path is filled where it stands (CSaveFile::Open), for a program
+    // that made it and reads it through its own descriptor.
+    bool bFillEmptyFile = false;
 };
 
 // The same sequence for any content: the design (and every file of options.keep) refused

@@ -55,6 +55,10 @@ void CSaveFile::ClearNew() {
 
 void CSaveFile::Abort() {
     m_file.reset();
+    // An empty file that was being filled is empty again.
+    if (m_bFilling && m_fdOut >= 0)
+        EmptyFd(m_fdOut);
+    m_bFilling = false;
     if (m_fdNew >= 0)
         CloseFd(m_fdNew);
     m_fdNew = -1;
@@ -67,10 +71,11 @@ void CSaveFile::Abort() {
 }
 
 CSaveFile::Status CSaveFile::Open(const std::string& strPath, std::vector<FILE_IDENTITY> keep,
-                                  unsigned nType) {
+                                  unsigned nType, bool bFillEmptyFile) {
     Abort();
     m_keep = std::move(keep);
     m_nType = nType;
+    m_bFillEmptyFile = bFillEmptyFile;
     m_nOsError = 0;
     m_strKeptFileMovedTo.clear();
     if (strPath.empty())
@@ -89,6 +94,13 @@ CSaveFile::Status CSaveFile::Commit() {
     }
     m_file.reset();
 
+    // A file filled where it stands is on the disk before it counts as written.
+    if (m_bFilling && SyncFd(m_fdOut) != 0 && errno != EINVAL) {
+        const int nError = errno;
+        Abort();
+        return Fail(cannotWrite, nError);
+    }
+    m_bFilling = false;
     if (m_bDirect) {
         const int fd = m_fdOut;
         m_fdOut = -1;

@@ -73,7 +73,14 @@ public:
     // Opens OUT for writing; keep names the files OUT may not lead to. nType is the text
     // file's type (CStdioFile::typeBinary for bytes kept as they are). On refused or
     // cannotCreate nothing was created and nothing changed.
-    Status Open(const std::string& strPath, std::vector<FILE_IDENTITY> keep, unsigned nType = 0);
+    //
+    // bFillEmptyFile (POSIX): where OUT itself is an empty regular file of one name, no link,
+    // no kept file and not named as a design, the text goes into that very file, for a
+    // program that made it and reads it through the descriptor it holds; Commit puts it on
+    // the disk, and a failure or Abort leaves it empty again. Anything else at OUT is saved
+    // as without it.
+    Status Open(const std::string& strPath, std::vector<FILE_IDENTITY> keep, unsigned nType = 0,
+                bool bFillEmptyFile = false);
     // The text file to write into, named after OUT, after a successful Open.
     CStdioFile& GetFile() { return *m_file; }
     // Writes what is held back and puts the new file in OUT's place. On a failure the new
@@ -92,8 +99,9 @@ private:
     Status Fail(Status status, int nOsError);
     bool IsKept(const FILE_IDENTITY& id) const;
     Status OpenOut(const std::string& strPath);
-    Status OpenDescriptor(int fd, const std::string& strPath);    // POSIX
-    std::optional<Status> OpenDevice(const std::string& strPath); // Windows
+    Status OpenDescriptor(int fd, const std::string& strPath);       // POSIX
+    std::optional<Status> OpenDevice(const std::string& strPath);    // Windows
+    std::optional<Status> OpenEmptyFile(const std::string& strPath); // POSIX
     Status CreateNew(const std::string& strPath);
     Status PutInPlace();
     Status PutInPlaceByRename();
@@ -104,14 +112,16 @@ private:
     bool HasRefusedExtension(const std::string& strTarget) const;
 
     std::vector<FILE_IDENTITY> m_keep;
-    unsigned m_nType = 0;    // the text file's type flags
-    int m_fdOut = -1;        // OUT itself, where it exists
-    int m_fdNew = -1;        // the new file
-    bool m_bDirect = false;  // the text goes into OUT itself
-    bool m_bReplace = false; // the target existed when OUT was opened
-    std::string m_strTarget; // the file the new one takes the place of
-    std::string m_strNew;    // the new file's path while it is not in place
-    int m_nPendingSlot = -1; // where the signal handler finds m_strNew
-    FILE_IDENTITY m_idNew;   // the new file, to tell it from what takes its name
+    unsigned m_nType = 0;          // the text file's type flags
+    int m_fdOut = -1;              // OUT itself, where it exists
+    int m_fdNew = -1;              // the new file
+    bool m_bDirect = false;        // the text goes into OUT itself
+    bool m_bFillEmptyFile = false; // Open's wish: an empty OUT is written where it stands
+    bool m_bFilling = false;       // OUT is such an empty file, emptied again on a failure
+    bool m_bReplace = false;       // the target existed when OUT was opened
+    std::string m_strTarget;       // the file the new one takes the place of
+    std::string m_strNew;          // the new file's path while it is not in place
+    int m_nPendingSlot = -1;       // where the signal handler finds m_strNew
+    FILE_IDENTITY m_idNew;         // the new file, to tell it from what takes its name
     std::optional<CStdioFile> m_file;
 };

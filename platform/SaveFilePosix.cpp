@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,10 @@ int savefile::SyncFd(int fd) {
 
 int savefile::RemoveFile(const std::string& strPath) {
     return ::unlink(strPath.c_str());
+}
+
+int savefile::EmptyFd(int fd) {
+    return ::ftruncate(fd, 0);
 }
 
 namespace {
@@ -157,6 +162,10 @@ FILE_IDENTITY IdentityOfEntry(const std::string& strPath, bool& bFolder) {
 CSaveFile::Status CSaveFile::OpenOut(const std::string& strPath) {
     if (const int fdOwn = OwnDescriptorOf(strPath); fdOwn >= 0)
         return OpenDescriptor(fdOwn, strPath);
+    if (m_bFillEmptyFile) {
+        if (const std::optional<Status> status = OpenEmptyFile(strPath))
+            return *status;
+    }
     const bool bDesignName = HasDesignExtension(strPath);
     for (int nAttempt = 0; nAttempt < kAttempts; ++nAttempt) {
         // Opening neither creates nor empties anything, nor waits for a FIFO's reader: it
@@ -251,6 +260,29 @@ CSaveFile::Status CSaveFile::OpenDescriptor(int fdOwn, const std::string& strPat
     }
     m_fdOut = fd;
     m_bDirect = true;
+    m_file.emplace(fd, strPath, m_nType);
+    return ok;
+}
+
+// The file is judged on the descriptor it opened as, without following a link: what the
+// text goes into is the file that was looked at, whatever its name leads to afterwards.
+std::optional<CSaveFile::Status> CSaveFile::OpenEmptyFile(const std::string& strPath) {
+    if (HasDesignExtension(strPath))
+        return std::nullopt;
+    const int fd =
+        ::open(strPath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    // One name only: a second one could be a design's, under a name not seen here.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 || st.st_nlink != 1 ||
+        IsKept(IdentityOfDescriptor(fd))) {
+        CloseFd(fd);
+        return std::nullopt;
+    }
+    m_fdOut = fd;
+    m_bDirect = true;
+    m_bFilling = true;
     m_file.emplace(fd, strPath, m_nType);
     return ok;
 }

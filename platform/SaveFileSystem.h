@@ -15,6 +15,8 @@ int CloseFd(int fd);
 // Puts what was written on the disk; 0 or -1 with errno.
 int SyncFd(int fd);
 int RemoveFile(const std::string& strPath);
+// Takes a file back to length 0; 0 or -1 with errno.
+int EmptyFd(int fd);
 
 // The folder part and the name of a path; "." for a bare name.
 std::pair<std::string, std::string> SplitPath(const std::string& strPath);

@@ -35,6 +35,10 @@ int savefile::RemoveFile(const std::string& strPath) {
     return _wunlink(NativePath(strPath).c_str());
 }
 
+int savefile::EmptyFd(int fd) {
+    return _chsize_s(fd, 0) == 0 ? 0 : -1;
+}
+
 namespace {
 
 // Why Windows would not keep a path as it is given, or 0. It drops the dots and spaces at

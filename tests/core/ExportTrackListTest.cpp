@@ -4,6 +4,7 @@
 #include "listing/ExportTrackList.h"
 
 #include "document/OpenDocument.h"
+#include "listing/TrackListing.h"
 #include "platform/File.h"
 #include "platform/SaveFile.h"
 #include "support/ExampleDesigns.h"
@@ -536,6 +537,109 @@ TEST_F(ExportTest, FullDiskLeavesOutAsItWas) {
     if (r.bSkipped)
         GTEST_SKIP() << r.strWhy;
     EXPECT_TRUE(r.Passed()) << r.strWhy;
+}
+
+// Asked to, an export fills an empty file that another program made and holds open, in that
+// very file: the program reads it through its own descriptor. A file with bytes, a link, a
+// file of two names and a design's name are saved as always.
+TEST_F(ExportTest, AnEmptyFileIsFilledWhereItStands) {
+    EXPORT_OPTIONS options;
+    options.bFillEmptyFile = true;
+    const ExportContent picture = [](CStdioFile& file, int&) {
+        file.WriteString("picture");
+        return FillResult::filled;
+    };
+    dir.Write("empty.png", {});
+    dir.Write("old.png", {'o', 'l', 'd'});
+    dir.Write("target.png", {});
+    ASSERT_TRUE(MakeSymlink("target.png", dir.File("link.png")));
+    dir.Write("two names.png", {});
+    fs::create_hard_link(dir.File("two names.png"), dir.File("second name.png"));
+    dir.Write("empty.td4", {});
+    const struct {
+        const char* name;
+        const char* held; // the file another program holds open
+        ExportOutcome outcome;
+        const char* heldReads; // what it reads through its descriptor afterwards
+    } cases[] = {
+        {"empty.png", "empty.png", ExportOutcome::exported, "picture"},
+        {"old.png", "old.png", ExportOutcome::exported, "old"},
+        {"link.png", "target.png", ExportOutcome::exported, ""},
+        {"two names.png", "second name.png", ExportOutcome::exported, ""},
+        {"empty.td4", "empty.td4", ExportOutcome::designName, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int fdHeld = ::open(dir.File(c.held).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fdHeld, 0);
+        EXPECT_EQ(ExportToFile(doc, dir.File(c.name), picture, options, nullptr).outcome,
+                  c.outcome);
+        char buffer[16] = {};
+        const ssize_t n = ::pread(fdHeld, buffer, sizeof buffer, 0);
+        ::close(fdHeld);
+        EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), c.heldReads);
+        if (c.outcome == ExportOutcome::exported) {
+            EXPECT_EQ(ReadText(dir.File(c.name)), "picture");
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.png")));
+    EXPECT_EQ(ReadText(dir.File("second name.png")), "");
+    // Without being asked, an empty file is replaced as any other.
+    dir.Write("plain.png", {});
+    const int fdHeld = ::open(dir.File("plain.png").c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(ExportToFile(doc, dir.File("plain.png"), picture, {}, nullptr).outcome,
+              ExportOutcome::exported);
+    char c = 0;
+    EXPECT_EQ(::pread(fdHeld, &c, 1, 0), 0);
+    ::close(fdHeld);
+}
+
+// An empty file whose filling fails, for want of room or because the content failed, is
+// empty again, and the failure is told.
+TEST_F(ExportTest, AnEmptyFileWhoseFillingFailsStaysEmpty) {
+    ASSERT_EQ(OnOpenDocument(doc, dir.Write("long.td4", td4::EncodeDesign(LongDesign()))),
+              OpenResult::opened);
+    EXPORT_OPTIONS options;
+    options.bFillEmptyFile = true;
+    const std::string broken = dir.Write("broken.png", {});
+    const ExportContent halfway = [](CStdioFile& file, int& nOsError) {
+        file.WriteString(std::string(100000, 'x'));
+        nOsError = EIO;
+        return FillResult::writeFailed;
+    };
+    const ExportResult r = ExportToFile(doc, broken, halfway, options, nullptr);
+    EXPECT_EQ(r.outcome, ExportOutcome::writeFailed);
+    EXPECT_EQ(fs::file_size(broken), 0u);
+
+    const std::string disk = dir.File("disk");
+    fs::create_directory(disk);
+    const ForkedResult full = RunOnSmallTmpfs(disk, 64, [&]() -> std::string {
+        const std::string out = disk + "/thumbnail.png";
+        const int fdHeld = ::open(out.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fdHeld < 0)
+            return "no empty file made";
+        const ExportResult result = ExportToFile(
+            doc, out,
+            [&](CStdioFile& file, int& nOsError) {
+                CTrackListBuilder builder(doc, nullptr, nullptr);
+                const FillResult filled = builder.FillTrackList(1, &file);
+                nOsError = builder.m_nOsError;
+                return filled;
+            },
+            options, nullptr);
+        struct stat st {};
+        ::fstat(fdHeld, &st);
+        ::close(fdHeld);
+        if (result.outcome != ExportOutcome::writeFailed &&
+            result.outcome != ExportOutcome::closeFailed)
+            return "outcome " + std::to_string(static_cast<int>(result.outcome));
+        if (result.nOsError != ENOSPC)
+            return "reason " + std::to_string(result.nOsError);
+        return st.st_size == 0 ? std::string() : "the file holds " + std::to_string(st.st_size);
+    });
+    if (full.bSkipped)
+        GTEST_SKIP() << full.strWhy;
+    EXPECT_TRUE(full.Passed()) << full.strWhy;
 }
 
 // A new file gets what any new file gets, 0666 less the umask; a file that is replaced
