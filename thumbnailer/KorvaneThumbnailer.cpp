@@ -46,9 +46,11 @@ constexpr std::string_view kHelp =
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "\n"
-    "OUTPUT appears only once the picture is complete. Messages go to standard error as\n"
-    "'korvane-thumbnailer: FILE: message'. Exit status: 0 when the picture was written, 1\n"
-    "when INPUT could not be read or OUTPUT not written, 2 for a usage error.\n";
+    "OUTPUT appears only once the picture is complete; an empty OUTPUT that a thumbnail\n"
+    "service made is filled where it stands, and is left empty where that fails. Messages\n"
+    "go to standard error as 'korvane-thumbnailer: FILE: message'. Exit status: 0 when the\n"
+    "picture was written, 1 when INPUT could not be read or OUTPUT not written, 2 for a\n"
+    "usage error.\n";
 
 struct Options {
     int nSize = kDefaultSize;
@@ -139,6 +141,9 @@ int DrawThumbnail(const Options& options) {
 
     EXPORT_OPTIONS exportOptions;
     exportOptions.nType = CStdioFile::typeBinary;
+    // A thumbnail service that made OUTPUT empty and reads it through its own descriptor
+    // finds the picture there.
+    exportOptions.bFillEmptyFile = true;
     const ExportContent content = [&png](CStdioFile& file, int& nOsError) {
         try {
             file.WriteString(png);
