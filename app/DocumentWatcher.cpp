@@ -11,7 +11,9 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -51,6 +53,10 @@ CDocumentWatcher::CDocumentWatcher(QObject* pParent) : QObject(pParent) {
             &CDocumentWatcher::OnFolderChange);
 }
 
+CDocumentWatcher::~CDocumentWatcher() {
+    CloseDescriptor();
+}
+
 void CDocumentWatcher::Watch(const QString& strPath, const FILE_STAMP& stamp) {
     if (strPath != m_strPath) {
         Stop();
@@ -66,6 +72,7 @@ void CDocumentWatcher::Stop() {
     const QStringList watched = m_watcher.files() + m_watcher.directories();
     if (!watched.isEmpty())
         m_watcher.removePaths(watched);
+    CloseDescriptor();
     m_strPath.clear();
     m_stamp = {};
     m_lastSeen = {};
@@ -91,11 +98,51 @@ void CDocumentWatcher::WatchAgain() {
         m_watcher.removePaths(others);
     if (!m_watcher.directories().contains(strFolder))
         m_watcher.addPath(strFolder);
-    // A name that Qt cannot reach is seen through its folder alone: its replacement, removal
-    // and return, though not a write in place.
-    if (!m_watcher.files().contains(m_strPath) && QtReachesPath(m_strPath) &&
-        QFileInfo::exists(m_strPath))
+    if (!QtReachesPath(m_strPath))
+        WatchThroughDescriptor();
+    else if (!m_watcher.files().contains(m_strPath) && QFileInfo::exists(m_strPath))
         m_watcher.addPath(m_strPath);
+}
+
+void CDocumentWatcher::WatchThroughDescriptor() {
+#ifdef Q_OS_LINUX
+    const std::string path = PathFromQString(m_strPath);
+    struct stat named {};
+    const bool bNamed = ::stat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode);
+    if (m_nFileFd >= 0) {
+        struct stat held {};
+        if (bNamed && ::fstat(m_nFileFd, &held) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return;
+        CloseDescriptor();
+    }
+    if (!bNamed)
+        return;
+    // Never blocking, and only a regular file: the name may have become a FIFO meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    m_nFileFd = fd;
+    m_strFdPath = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    m_watcher.addPath(m_strFdPath);
+#endif
+}
+
+void CDocumentWatcher::CloseDescriptor() {
+#ifdef Q_OS_UNIX
+    if (m_nFileFd < 0)
+        return;
+    if (m_watcher.files().contains(m_strFdPath))
+        m_watcher.removePath(m_strFdPath);
+    ::close(m_nFileFd);
+    m_nFileFd = -1;
+    m_strFdPath.clear();
+#endif
 }
 
 void CDocumentWatcher::OnFileChange() {

@@ -37,6 +37,7 @@ public:
     static constexpr int kSettleMs = 1000;
 
     explicit CDocumentWatcher(QObject* pParent = nullptr);
+    ~CDocumentWatcher() override;
 
     // Watches the file at strPath, whose version last read is stamp. Taken before the
     // read, the stamp lets a change made during the read be seen.
@@ -56,10 +57,17 @@ private:
     void OnSettled();
     // Inotify forgets a file that was removed or renamed over: watch it again if it is there.
     void WatchAgain();
+    // A name that Qt cannot reach (one that is no text, on Linux) is watched through a
+    // descriptor of its file, whose entry under /proc/self/fd Qt takes; opened again once the
+    // name has come to name another file.
+    void WatchThroughDescriptor();
+    void CloseDescriptor();
 
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
     QString m_strPath;
+    int m_nFileFd = -1;  // the file of a name that Qt cannot reach, or -1
+    QString m_strFdPath; // that descriptor's entry, as watched
     FILE_STAMP m_stamp;
     FILE_STAMP m_lastSeen; // the file as the last change that restarted the settle time left it
 };
