@@ -48,11 +48,10 @@ void CCollectionMenus::OnOpenContainingFolder() {
     const QString strFolder = QFileInfo(QStringFromPath(pRow->strPath)).absolutePath();
     OpenWithDesktop(QUrl::fromLocalFile(strFolder), this, [this, strFolder](const QString& strWhy) {
         if (!strWhy.isEmpty() && m_pMessages != nullptr)
-            ShowOwnedMessage(
-                *m_pMessages, m_pTable->window(), kAppTitle,
-                CoreTextFromQString(LoadString(IDS_COLLECTION_FOLDER_LAUNCH_FAILED)
-                                        .arg(QDir::toNativeSeparators(strFolder), strWhy)),
-                MessageIcon::information);
+            ShowOwnedMessage(*m_pMessages, m_pTable->window(), kAppTitle,
+                             LoadString(IDS_COLLECTION_FOLDER_LAUNCH_FAILED)
+                                 .arg(QDir::toNativeSeparators(strFolder), strWhy),
+                             MessageIcon::information);
         emit folderLaunchEnded();
     });
 }

@@ -63,11 +63,12 @@ std::optional<qint64> Figure(const COLLECTION_ROW& row, int nColumn) {
 // language, joined as a sentence's.
 QString ProfileSummary(const COLLECTION_ROW& row) {
     const PROFILE_FIGURES& f = row.figures;
-    QString strSummary =
-        CoreText(ProfileSummaryText(f.nLowest, f.nHighest, f.nTooHighSegments, f.nTooLowSegments,
-                                    kLowestElevation, kHighestElevation));
-    strSummary.replace(QStringLiteral(" \u00b7 "), QStringLiteral(", "));
-    return strSummary;
+    QStringList parts;
+    for (const CMessage& part :
+         ProfileSummaryMessages(f.nLowest, f.nHighest, f.nTooHighSegments, f.nTooLowSegments,
+                                kLowestElevation, kHighestElevation))
+        parts.append(TranslatedMessage(part));
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
