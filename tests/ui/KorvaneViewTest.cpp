@@ -5,6 +5,7 @@
 #include "support/ExampleDesigns.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -147,7 +149,12 @@ void KorvaneViewTest::checksumNoteWhileADoubtfulDesignShows() {
     QLabel* pCount = f.pView->m_ctlSegmentsLabel;
     QCOMPARE(pNote->y(), pCount->y());
     QVERIFY(pNote->x() >= pCount->x() + pCount->fontMetrics().horizontalAdvance(pCount->text()));
-    QVERIFY(pNote->width() >= pNote->fontMetrics().horizontalAdvance(pNote->text()));
+    // A form wide enough for both texts, in whatever font the system gives it.
+    const int cxNote = pNote->fontMetrics().horizontalAdvance(pNote->text());
+    f.frame.resize(
+        std::max(f.frame.width(), f.frame.width() - f.pView->width() + pNote->x() + cxNote + 8),
+        f.frame.height());
+    QTRY_VERIFY(pNote->width() >= cxNote);
     // The elevation changes nothing about the file: the note stays.
     f.pView->FillTrackList(5);
     QVERIFY(pNote->isVisible());
@@ -186,7 +193,9 @@ void KorvaneViewTest::startHintUntilADesignOpens() {
     QSignalSpy requested(f.pView, &CKorvaneView::openRequested);
     emit pHint->linkActivated("example");
     QCOMPARE(requested.count(), 1);
-    QCOMPARE(requested[0][0].toString(), QString::fromStdString(longest));
+    // In Qt's own spelling, with "/" on every system.
+    QCOMPARE(requested[0][0].toString(),
+             QDir::fromNativeSeparators(QString::fromStdString(longest)));
 
     // An open design, even one without segments, takes its place; the empty document brings
     // it back.
