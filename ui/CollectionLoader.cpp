@@ -1,5 +1,6 @@
 #include "ui/CollectionLoader.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QThread>
 
@@ -7,6 +8,8 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #ifdef __linux__
 #include <cerrno>
@@ -17,9 +20,13 @@
 
 namespace {
 
-// The most rows the GUI thread takes at once, and how often it takes them.
-constexpr std::size_t kRowsPerBatch = 1000;
+// How often the GUI thread takes rows in, and how long taking one batch may hold it: the
+// batch's size follows what the last one cost, which depends on the table's sort and size.
 constexpr int kBatchMs = 15;
+constexpr double kBatchBudgetMs = 20;
+constexpr std::size_t kFirstBatch = 250;
+constexpr std::size_t kLeastBatch = 16;
+constexpr std::size_t kMostBatch = 4000;
 // The nice value of the readers.
 constexpr int kReaderNice = 5;
 
@@ -44,7 +51,7 @@ struct CCollectionLoader::JOB {
     std::string strFolder;
     bool bSubfolders = false;
     std::int32_t nStartElevation = 1;
-    ROW_STAMPS known;
+    KNOWN_ROWS known;
     int nWorkers = 1;
 
     std::atomic<bool> bCancel = false;
@@ -54,7 +61,7 @@ struct CCollectionLoader::JOB {
     std::mutex lock; // guards what follows
     bool bListed = false;
     bool bFolderFound = false;
-    std::vector<std::string> found;
+    FOUND_PATHS found;
     std::vector<std::string> folders;
     std::deque<COLLECTION_ROW> ready; // read, not yet taken by the GUI thread
     int nReadersLeft = 0;
@@ -62,7 +69,7 @@ struct CCollectionLoader::JOB {
     bool bPosted = false; // a drain is on its way to the GUI thread
 };
 
-CCollectionLoader::CCollectionLoader(QObject* pParent) : QObject(pParent) {
+CCollectionLoader::CCollectionLoader(QObject* pParent) : QObject(pParent), m_nBatch(kFirstBatch) {
     // Rows are taken in at most so often: each batch costs the table a layout and a paint.
     m_batch.setSingleShot(true);
     m_batch.setInterval(kBatchMs);
@@ -82,7 +89,7 @@ CCollectionLoader::~CCollectionLoader() {
 }
 
 void CCollectionLoader::Start(const std::string& strFolder, bool bSubfolders,
-                              std::int32_t nStartElevation, ROW_STAMPS known) {
+                              std::int32_t nStartElevation, KNOWN_ROWS known) {
     if (m_pJob)
         m_pJob->bCancel = true;
     auto pJob = std::make_shared<JOB>();
@@ -105,19 +112,24 @@ void CCollectionLoader::Cancel() {
 }
 
 void CCollectionLoader::Scan(CCollectionLoader* pLoader, const std::shared_ptr<JOB>& pJob) {
-    std::vector<std::string> found;
+    auto pFound = std::make_shared<std::vector<std::string>>();
     std::vector<std::string> folders;
-    const bool bFound = FindDesigns(pJob->strFolder, pJob->bSubfolders, found, &folders);
-    for (const std::string& strPath : found) {
-        const auto it = pJob->known.find(strPath);
-        if (it != pJob->known.end()) {
-            COLLECTION_ROW stamp;
-            stamp.strPath = strPath;
-            StampRow(stamp);
-            if (it->second == ROW_STAMP{stamp.nSize, stamp.nModified, stamp.nChanged})
-                continue;
+    const bool bFound = FindDesigns(pJob->strFolder, pJob->bSubfolders, *pFound, &folders);
+    std::unordered_map<std::string_view, const COLLECTION_ROW*> known;
+    known.reserve(pJob->known.size());
+    for (const std::shared_ptr<const COLLECTION_ROW>& pRow : pJob->known)
+        known.emplace(pRow->strPath, pRow.get());
+    for (const std::string& strPath : *pFound) {
+        const auto it = known.find(strPath);
+        if (it == known.end()) {
+            pJob->toRead.push_back(strPath);
+            continue;
         }
-        pJob->toRead.push_back(strPath);
+        const COLLECTION_ROW& row = *it->second;
+        const FILE_VERSION version = VersionOfFile(strPath);
+        if (row.nStartElevation != pJob->nStartElevation || row.nSize != version.nSize ||
+            row.nModified != version.nModified || row.nChanged != version.nChanged)
+            pJob->toRead.push_back(strPath);
     }
     const int nReaders =
         std::clamp(static_cast<int>(pJob->toRead.size()), 1, std::max(1, pJob->nWorkers));
@@ -125,7 +137,7 @@ void CCollectionLoader::Scan(CCollectionLoader* pLoader, const std::shared_ptr<J
         const std::lock_guard guard(pJob->lock);
         pJob->bListed = true;
         pJob->bFolderFound = bFound;
-        pJob->found = std::move(found);
+        pJob->found = std::move(pFound);
         pJob->folders = std::move(folders);
         pJob->nReadersLeft = nReaders;
     }
@@ -188,7 +200,7 @@ void CCollectionLoader::Drain(const std::shared_ptr<JOB>& pJob) {
         const std::lock_guard guard(pJob->lock);
         // A batch the table takes in well under a frame; the rest comes with the next turn
         // of the event loop, so input is answered between batches.
-        const std::size_t nTake = std::min(pJob->ready.size(), kRowsPerBatch);
+        const std::size_t nTake = std::min(pJob->ready.size(), m_nBatch);
         const auto split = pJob->ready.begin() + static_cast<std::ptrdiff_t>(nTake);
         rows.assign(std::make_move_iterator(pJob->ready.begin()), std::make_move_iterator(split));
         pJob->ready.erase(pJob->ready.begin(), split);
@@ -211,11 +223,23 @@ void CCollectionLoader::Drain(const std::shared_ptr<JOB>& pJob) {
             return a.strPath < b.strPath;
         });
         m_nRead += static_cast<int>(rows.size());
+        const std::size_t nRows = rows.size();
+        QElapsedTimer timer;
+        timer.start();
         emit rowsRead(rows);
+        // A full batch tells what a row costs; a smaller one only when it took too long.
+        const double dMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (nRows == m_nBatch || dMs > kBatchBudgetMs) {
+            const double dFit = static_cast<double>(nRows) * kBatchBudgetMs / std::max(dMs, 0.1);
+            m_nBatch = std::clamp(static_cast<std::size_t>(dFit), kLeastBatch,
+                                  std::min(kMostBatch, 2 * m_nBatch));
+        }
     }
     if (!bOver || pJob != m_pJob)
         return;
     m_pJob.reset();
     const bool bCancelled = pJob->bCancel && m_nRead < m_nToRead;
-    emit finished(pJob->bFolderFound, bCancelled, pJob->found, pJob->folders);
+    const FOUND_PATHS found =
+        pJob->found ? pJob->found : std::make_shared<const std::vector<std::string>>();
+    emit finished(pJob->bFolderFound, bCancelled, found, pJob->folders);
 }

@@ -12,17 +12,13 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-// The version of a file a row was read from.
-struct ROW_STAMP {
-    std::int64_t nSize;
-    std::int64_t nModified;
-    std::int64_t nChanged;
-    bool operator==(const ROW_STAMP&) const = default;
-};
-using ROW_STAMPS = std::unordered_map<std::string, ROW_STAMP>;
+// The rows a load may keep: each is read again only when its file has changed since, or
+// when it was computed at another starting elevation.
+using KNOWN_ROWS = std::vector<std::shared_ptr<const COLLECTION_ROW>>;
+// Every design path of a folder, sorted.
+using FOUND_PATHS = std::shared_ptr<const std::vector<std::string>>;
 
 class CCollectionLoader : public QObject {
     Q_OBJECT
@@ -32,10 +28,10 @@ public:
     ~CCollectionLoader() override;
 
     // Lists strFolder (and the folders below it when bSubfolders) and reads, from
-    // nStartElevation, every design not in known at the same version. A load under way is
-    // cancelled first; its rows no longer arrive.
+    // nStartElevation, every design not in known at the same version and elevation. A load
+    // under way is cancelled first; its rows no longer arrive.
     void Start(const std::string& strFolder, bool bSubfolders, std::int32_t nStartElevation,
-               ROW_STAMPS known);
+               KNOWN_ROWS known);
     // Stops reading: the rows read so far still arrive, then finished.
     void Cancel();
     bool IsLoading() const { return m_pJob != nullptr; }
@@ -51,8 +47,8 @@ signals:
     // Rows read since the last batch (moved from by the receiver).
     void rowsRead(std::vector<COLLECTION_ROW>& rows);
     // The load is over. bFolderFound false: the folder is gone or cannot be read. found
-    // holds every design path of the folder (sorted), folders every folder listed.
-    void finished(bool bFolderFound, bool bCancelled, const std::vector<std::string>& found,
+    // holds every design path of the folder, folders every folder listed.
+    void finished(bool bFolderFound, bool bCancelled, const FOUND_PATHS& found,
                   const std::vector<std::string>& folders);
 
 private:
@@ -68,4 +64,5 @@ private:
     int m_nToRead = 0;
     int m_nRead = 0;
     bool m_bListed = false; // listed has been sent for the load under way
+    std::size_t m_nBatch;   // the most rows taken in at once
 };

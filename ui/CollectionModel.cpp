@@ -201,51 +201,75 @@ QVariant CCollectionModel::data(const QModelIndex& index, int nRole) const {
 }
 
 int CCollectionModel::RowOfPath(const std::string& strPath) const {
+    if (m_bIndexStale)
+        Reindex();
     const auto it = m_rowOfPath.find(strPath);
     return it == m_rowOfPath.end() ? -1 : it->second;
 }
 
 void CCollectionModel::UpsertRows(std::vector<COLLECTION_ROW>&& rows) {
-    std::vector<COLLECTION_ROW> added;
+    std::vector<std::shared_ptr<const COLLECTION_ROW>> added;
+    std::vector<int> replaced;
     for (COLLECTION_ROW& row : rows) {
-        const int nRow = RowOfPath(row.strPath);
+        auto pRow = std::make_shared<const COLLECTION_ROW>(std::move(row));
+        const int nRow = RowOfPath(pRow->strPath);
         if (nRow < 0) {
-            added.push_back(std::move(row));
+            added.push_back(std::move(pRow));
             continue;
         }
-        m_rows[static_cast<std::size_t>(nRow)] = std::move(row);
-        emit dataChanged(index(nRow, 0), index(nRow, kColumns - 1));
+        m_rows[static_cast<std::size_t>(nRow)] = std::move(pRow);
+        replaced.push_back(nRow);
+    }
+    std::sort(replaced.begin(), replaced.end());
+    for (std::size_t i = 0; i < replaced.size();) {
+        std::size_t nEnd = i + 1;
+        while (nEnd < replaced.size() && replaced[nEnd] == replaced[nEnd - 1] + 1)
+            ++nEnd;
+        emit dataChanged(index(replaced[i], 0), index(replaced[nEnd - 1], kColumns - 1));
+        i = nEnd;
     }
     if (added.empty())
         return;
     const int nFirst = rowCount();
     beginInsertRows({}, nFirst, nFirst + static_cast<int>(added.size()) - 1);
-    for (COLLECTION_ROW& row : added) {
-        m_rowOfPath.emplace(row.strPath, static_cast<int>(m_rows.size()));
-        m_rows.push_back(std::move(row));
+    for (std::shared_ptr<const COLLECTION_ROW>& pRow : added) {
+        if (!m_bIndexStale)
+            m_rowOfPath.emplace(pRow->strPath, static_cast<int>(m_rows.size()));
+        m_rows.push_back(std::move(pRow));
     }
     endInsertRows();
 }
 
-void CCollectionModel::KeepOnly(const std::vector<std::string>& found) {
-    // From the end, so that the rows still to look at keep their numbers.
-    bool bRemoved = false;
-    for (int nRow = rowCount() - 1; nRow >= 0; --nRow) {
-        if (std::binary_search(found.begin(), found.end(), Row(nRow).strPath))
-            continue;
-        beginRemoveRows({}, nRow, nRow);
-        m_rows.erase(m_rows.begin() + nRow);
-        endRemoveRows();
-        bRemoved = true;
+int CCollectionModel::KeepOnly(const std::vector<std::string>& found, int nBelow,
+                               const QDeadlineTimer& deadline) {
+    const auto kept = [&found, this](int nRow) {
+        return std::binary_search(found.begin(), found.end(), Row(nRow).strPath);
+    };
+    int nRow = std::min(nBelow, rowCount());
+    while (nRow > 0 && !deadline.hasExpired()) {
+        int nEnd = nRow;
+        while (nEnd > 0 && kept(nEnd - 1))
+            --nEnd;
+        int nStart = nEnd;
+        while (nStart > 0 && !kept(nStart - 1))
+            --nStart;
+        if (nStart < nEnd) {
+            beginRemoveRows({}, nStart, nEnd - 1);
+            m_rows.erase(m_rows.begin() + nStart, m_rows.begin() + nEnd);
+            // The rows after the run have moved: the index is made again once asked.
+            m_bIndexStale = true;
+            endRemoveRows();
+        }
+        nRow = nStart;
     }
-    if (bRemoved)
-        Reindex();
+    return nRow;
 }
 
 void CCollectionModel::Clear() {
     beginResetModel();
     m_rows.clear();
     m_rowOfPath.clear();
+    m_bIndexStale = false;
     endResetModel();
 }
 
@@ -260,10 +284,12 @@ void CCollectionModel::SetMarkedPath(const std::string& strPath) {
     }
 }
 
-void CCollectionModel::Reindex() {
+void CCollectionModel::Reindex() const {
+    m_bIndexStale = false;
     m_rowOfPath.clear();
+    m_rowOfPath.reserve(m_rows.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        m_rowOfPath.emplace(m_rows[i].strPath, static_cast<int>(i));
+        m_rowOfPath.emplace(m_rows[i]->strPath, static_cast<int>(i));
 }
 
 void CCollectionModel::SetRoot(const std::string& strRoot) {

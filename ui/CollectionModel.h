@@ -7,8 +7,10 @@
 
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QDeadlineTimer>
 #include <QSortFilterProxyModel>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,15 +51,21 @@ public:
     QVariant data(const QModelIndex& index, int nRole) const override;
     QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override;
 
-    const COLLECTION_ROW& Row(int nRow) const { return m_rows[static_cast<std::size_t>(nRow)]; }
-    const std::vector<COLLECTION_ROW>& Rows() const { return m_rows; }
+    const COLLECTION_ROW& Row(int nRow) const { return *m_rows[static_cast<std::size_t>(nRow)]; }
+    // Rows never change once made: a copy of this list is a snapshot any thread may read.
+    const std::vector<std::shared_ptr<const COLLECTION_ROW>>& Rows() const { return m_rows; }
     // The row of a path, or -1.
     int RowOfPath(const std::string& strPath) const;
 
-    // Rows read: each takes the place of the row with its path, or is added.
+    // Rows read: each takes the place of the row with its path, or is added; one signal for
+    // each run of neighbouring rows.
     void UpsertRows(std::vector<COLLECTION_ROW>&& rows);
-    // Removes every row whose path is not among found (sorted).
-    void KeepOnly(const std::vector<std::string>& found);
+    // Removes every row whose path is not among found (sorted), one signal for each run of
+    // neighbouring rows, from the end; stops when deadline has passed. nBelow: the rows
+    // from it on have been looked at already. Returns the row below which rows are still to
+    // be looked at, 0 when every row has been.
+    int KeepOnly(const std::vector<std::string>& found, int nBelow,
+                 const QDeadlineTimer& deadline = QDeadlineTimer::Forever);
     void Clear();
 
     // The folder shown, which the folder column names the rows' folders from.
@@ -72,10 +80,11 @@ public:
 private:
     QVariant DisplayData(const COLLECTION_ROW& row, int nColumn) const;
     QVariant SortData(const COLLECTION_ROW& row, int nColumn) const;
-    void Reindex();
+    void Reindex() const;
 
-    std::vector<COLLECTION_ROW> m_rows;
-    std::unordered_map<std::string, int> m_rowOfPath;
+    std::vector<std::shared_ptr<const COLLECTION_ROW>> m_rows;
+    mutable std::unordered_map<std::string, int> m_rowOfPath;
+    mutable bool m_bIndexStale = false; // m_rowOfPath is made again when next asked
     std::string m_strMarked;
     std::string m_strRoot;
 };

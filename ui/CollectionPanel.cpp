@@ -68,10 +68,6 @@ private:
     const CCollectionFilter& m_filter;
 };
 
-ROW_STAMP StampOf(const COLLECTION_ROW& row) {
-    return {row.nSize, row.nModified, row.nChanged};
-}
-
 } // namespace
 
 CCollectionPanel::CCollectionPanel(QWidget* pParent)
@@ -158,6 +154,7 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
 
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
+    m_keep.setInterval(0);
 
     connect(m_ctlFilter, &QLineEdit::textChanged, this, [this](const QString& strText) {
         m_filter.SetFilterText(strText);
@@ -184,6 +181,7 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     connect(&m_watcher, &CFolderWatcher::changed, this, &CCollectionPanel::OnFolderChanged);
     connect(&m_settle, &QTimer::timeout, this, &CCollectionPanel::OnSettled);
     ShowFolderColumn();
+    connect(&m_keep, &QTimer::timeout, this, &CCollectionPanel::KeepSome);
     UpdateStatus();
 }
 
@@ -251,13 +249,12 @@ void CCollectionPanel::Cancel() {
 }
 
 void CCollectionPanel::StartLoad(bool bKeepUnchanged) {
-    ROW_STAMPS known;
-    if (bKeepUnchanged) {
-        for (const COLLECTION_ROW& row : m_model.Rows()) {
-            if (row.nStartElevation == m_nStartElevation)
-                known.emplace(row.strPath, StampOf(row));
-        }
-    }
+    StartLoad(bKeepUnchanged ? m_model.Rows() : KNOWN_ROWS());
+}
+
+void CCollectionPanel::StartLoad(KNOWN_ROWS known) {
+    m_keep.stop();
+    m_pKeep.reset();
     m_bCancelled = false;
     m_bChangedWhileLoading = false;
     m_loader.Start(m_strFolder, m_ctlSubfolders->isChecked(), m_nStartElevation, std::move(known));
@@ -282,8 +279,7 @@ void CCollectionPanel::OnRowsRead(std::vector<COLLECTION_ROW>& rows) {
     UpdateStatus();
 }
 
-void CCollectionPanel::OnFinished(bool bFolderFound, bool bCancelled,
-                                  const std::vector<std::string>& found,
+void CCollectionPanel::OnFinished(bool bFolderFound, bool bCancelled, const FOUND_PATHS& found,
                                   const std::vector<std::string>& folders) {
     m_ctlProgress->hide();
     m_ctlCancel->hide();
@@ -295,20 +291,41 @@ void CCollectionPanel::OnFinished(bool bFolderFound, bool bCancelled,
         // The folder above is still watched for the folder's return.
         m_watcher.SetFolders({m_strFolder});
     } else {
-        if (!bCancelled)
-            m_model.KeepOnly(found);
         m_watcher.SetFolders(folders);
+        // The rows of files gone go a stretch per turn: many may go.
+        m_pKeep = found;
+        m_nKeepBelow = m_model.rowCount();
+        KeepSome();
     }
-    UpdateStatus();
-    emit collectionChanged();
+    if (!m_keep.isActive()) {
+        UpdateStatus();
+        emit collectionChanged();
+    }
     if (m_bChangedWhileLoading)
         m_settle.start();
+}
+
+void CCollectionPanel::KeepSome() {
+    if (!m_pKeep)
+        return;
+    m_nKeepBelow = m_model.KeepOnly(*m_pKeep, m_nKeepBelow, QDeadlineTimer(kKeepMsPerTurn));
+    if (m_nKeepBelow > 0) {
+        m_keep.start();
+        return;
+    }
+    const bool bWasWaiting = m_keep.isActive();
+    m_keep.stop();
+    m_pKeep.reset();
+    if (bWasWaiting) {
+        UpdateStatus();
+        emit collectionChanged();
+    }
 }
 
 void CCollectionPanel::OnFolderChanged() {
     if (m_strFolder.empty())
         return;
-    if (m_loader.IsLoading()) {
+    if (IsLoading()) {
         m_bChangedWhileLoading = true;
         return;
     }
@@ -322,7 +339,7 @@ void CCollectionPanel::OnFolderChanged() {
 void CCollectionPanel::OnSettled() {
     if (m_strFolder.empty())
         return;
-    if (m_loader.IsLoading()) {
+    if (IsLoading()) {
         m_bChangedWhileLoading = true;
         return;
     }
@@ -347,11 +364,11 @@ void CCollectionPanel::UpdateStatus() {
         const int nRead = m_loader.GetRead();
         strStatus =
             LoadString(IDS_COLLECTION_CANCELLED, nRead).arg(nRead).arg(m_loader.GetToRead());
-    } else if (!m_loader.IsLoading()) {
+    } else if (!IsLoading()) {
         // Designs are the files that were read; the others are counted apart.
         int nDesigns = 0;
-        for (const COLLECTION_ROW& row : m_model.Rows())
-            nDesigns += row.bRead ? 1 : 0;
+        for (const std::shared_ptr<const COLLECTION_ROW>& pRow : m_model.Rows())
+            nDesigns += pRow->bRead ? 1 : 0;
         const int nUnread = m_model.rowCount() - nDesigns;
         const bool bFiltered = m_filter.rowCount() != m_model.rowCount();
         const QLocale locale;

@@ -30,6 +30,8 @@ public:
     static constexpr int kSettleMs = 250;
     // A folder that never rests is listed again this long after its first change at most.
     static constexpr int kMostSettleMs = 2000;
+    // How long taking out the rows of files gone may hold the window in one turn.
+    static constexpr int kKeepMsPerTurn = 15;
 
     explicit CCollectionPanel(QWidget* pParent = nullptr);
     ~CCollectionPanel() override;
@@ -41,7 +43,8 @@ public:
     // A folder's designs are shown (while loading too); false before any, and once the
     // folder has gone.
     bool IsShown() const { return !m_strFolder.empty() && m_bFolderFound; }
-    bool IsLoading() const { return m_loader.IsLoading(); }
+    // Rows are still being read, or the rows of files gone are still being taken out.
+    bool IsLoading() const { return m_loader.IsLoading() || m_pKeep != nullptr; }
     // The table's figures follow a new starting elevation.
     void SetStartElevation(std::int32_t nStartElevation);
     std::int32_t GetStartElevation() const { return m_nStartElevation; }
@@ -72,9 +75,11 @@ signals:
 
 private:
     void StartLoad(bool bKeepUnchanged);
+    void StartLoad(KNOWN_ROWS known);
+    void KeepSome();
     void OnListed(int nToRead);
     void OnRowsRead(std::vector<COLLECTION_ROW>& rows);
-    void OnFinished(bool bFolderFound, bool bCancelled, const std::vector<std::string>& found,
+    void OnFinished(bool bFolderFound, bool bCancelled, const FOUND_PATHS& found,
                     const std::vector<std::string>& folders);
     void OnFolderChanged();
     void OnSettled();
@@ -87,6 +92,9 @@ private:
     CFolderWatcher m_watcher;
     QTimer m_settle;
     QElapsedTimer m_sinceFirstChange; // since the first change the settle waits on
+    QTimer m_keep;                    // takes the rows of files gone out, a stretch a turn
+    FOUND_PATHS m_pKeep;              // the designs found, while rows are taken out
+    int m_nKeepBelow = 0;             // rows below it are still to be looked at
 
     QLabel* m_ctlFolder;
     QCheckBox* m_ctlSubfolders;
