@@ -257,6 +257,9 @@ void CCollectionPanel::StartLoad(KNOWN_ROWS known) {
     m_pKeep.reset();
     m_bCancelled = false;
     m_bChangedWhileLoading = false;
+    // Watched before it is listed: a change during the load is a change after it.
+    if (!m_watcher.IsWatched(m_strFolder))
+        m_watcher.SetFolders({m_strFolder});
     m_loader.Start(m_strFolder, m_ctlSubfolders->isChecked(), m_nStartElevation, std::move(known));
     m_ctlProgress->setRange(0, 0);
     m_ctlProgress->setValue(0);
@@ -291,6 +294,10 @@ void CCollectionPanel::OnFinished(bool bFolderFound, bool bCancelled, const FOUN
         // The folder above is still watched for the folder's return.
         m_watcher.SetFolders({m_strFolder});
     } else {
+        // A folder first watched now may have changed since it was listed.
+        for (const std::string& strFolder : folders)
+            m_bChangedWhileLoading =
+                m_bChangedWhileLoading || !m_watcher.Folders().contains(strFolder);
         m_watcher.SetFolders(folders);
         // The rows of files gone go a stretch per turn: many may go.
         m_pKeep = found;

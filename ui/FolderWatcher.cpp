@@ -46,18 +46,19 @@ struct CFolderWatcher::ENGINE {
             ::close(fd);
     }
     // strName: only a change of the entry of this name counts, none for any.
-    void Add(const std::string& strFolder, const std::string& strName = {}) {
+    bool Add(const std::string& strFolder, const std::string& strName = {}) {
         if (fd < 0)
-            return;
+            return false;
         constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                         IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
                                         IN_ONLYDIR;
         const int wd = ::inotify_add_watch(fd, strFolder.c_str(), kMask);
         if (wd < 0)
-            return;
+            return false;
         // Two paths can name one folder (a link, a bind mount): it keeps one watch.
         folderOf[wd] = {strFolder, strName};
         watchOf[strFolder] = wd;
+        return true;
     }
     void Remove(const std::string& strFolder) {
         const auto it = watchOf.find(strFolder);
@@ -117,8 +118,8 @@ struct CFolderWatcher::ENGINE {
         QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &owner,
                          [&owner] { emit owner.changed(); });
     }
-    void Add(const std::string& strFolder, const std::string& = {}) {
-        watcher.addPath(QStringFromPath(strFolder));
+    bool Add(const std::string& strFolder, const std::string& = {}) {
+        return watcher.addPath(QStringFromPath(strFolder));
     }
     void Remove(const std::string& strFolder) { watcher.removePath(QStringFromPath(strFolder)); }
     QFileSystemWatcher watcher;
@@ -146,12 +147,15 @@ void CFolderWatcher::SetFolders(const std::vector<std::string>& folders) {
             strName = strTop.substr(nSlash + 1, nEnd - nSlash);
         }
     }
-    if (strParent != m_strParent) {
-        if (!m_strParent.empty() && !m_wanted.contains(m_strParent))
+    // "C:" names the drive's current folder; its top is "C:\\".
+    if (strParent.ends_with(':'))
+        strParent += kSeparators.front();
+    if (strParent != m_strParent || !m_bParentWatched) {
+        if (m_bParentWatched && !m_watched.contains(m_strParent))
             m_pEngine->Remove(m_strParent);
         m_strParent = strParent;
-        if (!m_strParent.empty() && !m_watched.contains(m_strParent))
-            m_pEngine->Add(m_strParent, strName);
+        m_bParentWatched = !m_strParent.empty() && !m_watched.contains(m_strParent) &&
+                           m_pEngine->Add(m_strParent, strName);
     }
     m_wanted = std::unordered_set<std::string>(folders.begin(), folders.end());
     m_toRemove.clear();
@@ -174,14 +178,14 @@ void CFolderWatcher::Step() {
     std::size_t nLeft = kWatchesPerTurn;
     for (; nLeft > 0 && !m_toRemove.empty(); --nLeft) {
         m_watched.erase(m_toRemove.back());
-        if (m_toRemove.back() != m_strParent)
+        if (m_toRemove.back() != m_strParent || !m_bParentWatched)
             m_pEngine->Remove(m_toRemove.back());
         m_toRemove.pop_back();
     }
     for (; nLeft > 0 && !m_toAdd.empty(); --nLeft) {
-        // A folder that is also the watched parent keeps the parent's watch, for every name.
-        m_pEngine->Add(m_toAdd.back());
-        m_watched.insert(std::move(m_toAdd.back()));
+        // A folder that is not there now is tried again with the next set.
+        if (m_pEngine->Add(m_toAdd.back()))
+            m_watched.insert(std::move(m_toAdd.back()));
         m_toAdd.pop_back();
     }
     if (IsSettled())

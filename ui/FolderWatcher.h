@@ -25,6 +25,8 @@ public:
     void Clear() { SetFolders({}); }
     // The folders asked for, watched or still to be.
     const std::unordered_set<std::string>& Folders() const { return m_wanted; }
+    // The folders watched now.
+    bool IsWatched(const std::string& strFolder) const { return m_watched.contains(strFolder); }
     // No watch is still to be added or removed.
     bool IsSettled() const { return m_toAdd.empty() && m_toRemove.empty(); }
 
@@ -43,6 +45,7 @@ private:
     std::unordered_set<std::string> m_wanted;
     std::unordered_set<std::string> m_watched;
     std::string m_strParent; // watched for the name of the first folder only
+    bool m_bParentWatched = false;
     std::vector<std::string> m_toAdd;
     std::vector<std::string> m_toRemove;
     QTimer m_step;

@@ -102,11 +102,16 @@ std::map<std::string, QJsonObject> ListerObjects(const std::vector<std::string>&
     return objects;
 }
 
-// Holds every worker at its next file until released.
+// Holds every worker at its next file until released, once nFree files have gone through.
 struct Gate {
-    void Hold(CCollectionLoader& loader) {
+    void Hold(CCollectionLoader& loader, int nFreeFiles = 0) {
+        nFree = nFreeFiles;
         loader.m_fnBeforeRead = [this](const std::string&) {
             std::unique_lock lock(m);
+            if (nFree > 0) {
+                --nFree;
+                return;
+            }
             ++nWaiting;
             cv.notify_all();
             cv.wait(lock, [this] { return bOpen; });
@@ -125,6 +130,7 @@ struct Gate {
     std::condition_variable cv;
     bool bOpen = false;
     int nWaiting = 0;
+    int nFree = 0;
 };
 
 int RedPixels(const QImage& picture) {
@@ -158,6 +164,7 @@ private slots:
     void aRemovedFolderEmptiesTheTable();
     void aFolderThatNeverRestsIsStillFollowed();
     void cancelStopsReading();
+    void aFolderChangedWhileLoadingEndsAsTheFolderIs();
     void brokenAndHostileFilesAreRows();
     void newStartingElevationRecomputes();
     void pictureIsRedExactlyWhereTheTrackLeavesTheBand_data();
@@ -694,6 +701,38 @@ void CollectionPanelTest::cancelStopsReading() {
     QVERIFY(!pBar->isVisible());
     QVERIFY(!pCancel->isVisible());
     QCOMPARE(p.Status(), QString("Stopped: %1 of %2 designs read.").arg(p.Rows()).arg(nFiles));
+}
+
+void CollectionPanelTest::aFolderChangedWhileLoadingEndsAsTheFolderIs() {
+    TempDir dir;
+    for (int i = 0; i < 100; ++i)
+        dir.Write("d" + std::to_string(i) + ".td4", td4::EncodeDesign(Climb(1)));
+    Panel p;
+    Gate gate;
+    gate.Hold(p.panel.GetLoader(), 10);
+    p.panel.ShowFolder(dir.path().string(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Waiting() > 0, kLoadTimeout);
+
+    // Added, removed and replaced while the rows are still coming.
+    const std::string added = dir.Write("added.td4", td4::EncodeDesign(Climb(4)));
+    std::filesystem::remove(dir.File("d50.td4"));
+    const std::string tmp = dir.Write("tmp.bin", td4::EncodeDesign(Climb(9)));
+    std::filesystem::rename(tmp, dir.File("d70.td4"));
+    gate.Open();
+
+    std::vector<std::string> designs;
+    QVERIFY(FindDesigns(dir.path().string(), false, designs));
+    QCOMPARE(designs.size(), std::size_t{100});
+    const auto exactly = [&] {
+        if (p.panel.IsLoading() || p.Rows() != int(designs.size()))
+            return false;
+        const COLLECTION_ROW* pReplaced = p.Row(dir.File("d70.td4"));
+        return std::all_of(designs.begin(), designs.end(),
+                           [&](const std::string& d) { return p.Row(d) != nullptr; }) &&
+               pReplaced != nullptr && pReplaced->figures.nHighest == 10;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(exactly(), kFollowTimeout);
+    QCOMPARE(p.Row(added)->figures.nHighest, 5);
 }
 
 void CollectionPanelTest::brokenAndHostileFilesAreRows() {
