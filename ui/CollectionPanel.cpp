@@ -236,8 +236,11 @@ void CCollectionPanel::SetStartElevation(std::int32_t nStartElevation) {
     if (nStartElevation == m_nStartElevation)
         return;
     m_nStartElevation = nStartElevation;
-    if (!m_strFolder.empty() && m_bFolderFound)
-        StartLoad(false);
+    if (m_strFolder.empty() || !m_bFolderFound)
+        return;
+    // No row of another elevation is ever shown: the table fills again.
+    m_model.Clear();
+    StartLoad(false);
 }
 
 void CCollectionPanel::SetOpenDesign(const std::string& strPath) {

@@ -164,6 +164,7 @@ private slots:
     void aRemovedFolderEmptiesTheTable();
     void aFolderThatNeverRestsIsStillFollowed();
     void cancelStopsReading();
+    void aRestartedLoadShowsOnlyTheNewOne();
     void aFolderChangedWhileLoadingEndsAsTheFolderIs();
     void brokenAndHostileFilesAreRows();
     void newStartingElevationRecomputes();
@@ -701,6 +702,63 @@ void CollectionPanelTest::cancelStopsReading() {
     QVERIFY(!pBar->isVisible());
     QVERIFY(!pCancel->isVisible());
     QCOMPARE(p.Status(), QString("Stopped: %1 of %2 designs read.").arg(p.Rows()).arg(nFiles));
+}
+
+void CollectionPanelTest::aRestartedLoadShowsOnlyTheNewOne() {
+    // A load given up halfway for another: from the moment the new one starts, every row in
+    // the table is of its elevation and folder, whatever the old one still had coming.
+    TempDir dir;
+    const int nFiles = 120;
+    for (int i = 0; i < nFiles; ++i)
+        dir.Write("a" + std::to_string(i) + ".td4", td4::EncodeDesign(Climb(i % 5)));
+    std::filesystem::create_directory(dir.path() / "sub");
+    for (int i = 0; i < 30; ++i)
+        dir.Write("sub/b" + std::to_string(i) + ".td4", td4::EncodeDesign(Climb(2)));
+    const std::string other = (dir.path() / "sub").string();
+
+    enum class Restart { elevation, subfolders, folder };
+    for (const Restart restart : {Restart::elevation, Restart::subfolders, Restart::folder}) {
+        Panel p;
+        Gate gate;
+        gate.Hold(p.panel.GetLoader(), 15);
+        p.panel.ShowFolder(dir.path().string(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(gate.Waiting() > 0 && p.Rows() > 0, kLoadTimeout);
+
+        int nElevation = 1;
+        std::string strFolder = dir.path().string();
+        switch (restart) {
+        case Restart::elevation:
+            nElevation = 40;
+            p.panel.SetStartElevation(nElevation);
+            break;
+        case Restart::subfolders:
+            p.panel.findChild<QCheckBox*>("IDC_COLLECTION_SUBFOLDERS")->setChecked(true);
+            break;
+        case Restart::folder:
+            strFolder = other;
+            p.panel.ShowFolder(strFolder, 1);
+            break;
+        }
+        int nWrong = 0;
+        const CCollectionModel& m = p.panel.GetModel();
+        const auto check = [&] {
+            for (int i = 0; i < m.rowCount(); ++i) {
+                const COLLECTION_ROW& row = m.Row(i);
+                nWrong += row.nStartElevation != nElevation || !row.strPath.starts_with(strFolder);
+            }
+        };
+        check();
+        QObject::connect(&m, &QAbstractItemModel::rowsInserted, check);
+        QObject::connect(&m, &QAbstractItemModel::dataChanged, check);
+        gate.Open();
+        p.WaitLoaded();
+        check();
+        QCOMPARE(nWrong, 0);
+        const int nExpected = restart == Restart::folder       ? 30
+                              : restart == Restart::subfolders ? nFiles + 30
+                                                               : nFiles;
+        QCOMPARE(p.Rows(), nExpected);
+    }
 }
 
 void CollectionPanelTest::aFolderChangedWhileLoadingEndsAsTheFolderIs() {
