@@ -52,6 +52,7 @@ struct CCollectionLoader::JOB {
     bool bSubfolders = false;
     std::int32_t nStartElevation = 1;
     KNOWN_ROWS known;
+    bool bOnlyKnown = false;
     int nWorkers = 1;
 
     std::atomic<bool> bCancel = false;
@@ -89,7 +90,7 @@ CCollectionLoader::~CCollectionLoader() {
 }
 
 void CCollectionLoader::Start(const std::string& strFolder, bool bSubfolders,
-                              std::int32_t nStartElevation, KNOWN_ROWS known) {
+                              std::int32_t nStartElevation, KNOWN_ROWS known, bool bOnlyKnown) {
     if (m_pJob)
         m_pJob->bCancel = true;
     auto pJob = std::make_shared<JOB>();
@@ -97,6 +98,7 @@ void CCollectionLoader::Start(const std::string& strFolder, bool bSubfolders,
     pJob->bSubfolders = bSubfolders;
     pJob->nStartElevation = nStartElevation;
     pJob->known = std::move(known);
+    pJob->bOnlyKnown = bOnlyKnown;
     pJob->nWorkers = m_pool.maxThreadCount();
     m_pJob = pJob;
     m_batch.stop();
@@ -122,7 +124,8 @@ void CCollectionLoader::Scan(CCollectionLoader* pLoader, const std::shared_ptr<J
     for (const std::string& strPath : *pFound) {
         const auto it = known.find(strPath);
         if (it == known.end()) {
-            pJob->toRead.push_back(strPath);
+            if (!pJob->bOnlyKnown)
+                pJob->toRead.push_back(strPath);
             continue;
         }
         const COLLECTION_ROW& row = *it->second;

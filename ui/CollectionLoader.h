@@ -28,10 +28,11 @@ public:
     ~CCollectionLoader() override;
 
     // Lists strFolder (and the folders below it when bSubfolders) and reads, from
-    // nStartElevation, every design not in known at the same version and elevation. A load
-    // under way is cancelled first; its rows no longer arrive.
+    // nStartElevation, every design not in known at the same version and elevation; with
+    // bOnlyKnown, of those only the ones in known. A load under way is cancelled first; its
+    // rows no longer arrive.
     void Start(const std::string& strFolder, bool bSubfolders, std::int32_t nStartElevation,
-               KNOWN_ROWS known);
+               KNOWN_ROWS known, bool bOnlyKnown = false);
     // Stops reading: the rows read so far still arrive, then finished.
     void Cancel();
     bool IsLoading() const { return m_pJob != nullptr; }

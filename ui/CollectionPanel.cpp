@@ -166,8 +166,12 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     });
     connect(m_ctlSubfolders, &QCheckBox::toggled, this, [this] {
         ShowFolderColumn();
-        if (!m_strFolder.empty())
-            StartLoad(false);
+        if (m_strFolder.empty())
+            return;
+        // Asked for by the user, as opening the folder again: the rows at hand that still
+        // hold are kept.
+        m_bCancelled = false;
+        StartLoad(true);
     });
     connect(m_ctlCancel, &QPushButton::clicked, this, &CCollectionPanel::Cancel);
     connect(m_ctlTable, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
@@ -229,6 +233,7 @@ void CCollectionPanel::ShowFolder(const std::string& strFolder, std::int32_t nSt
     m_model.SetRoot(strFolder);
     m_bFolderFound = true;
     m_bEverFound = false;
+    m_bCancelled = false;
     StartLoad(false);
 }
 
@@ -238,9 +243,13 @@ void CCollectionPanel::SetStartElevation(std::int32_t nStartElevation) {
     m_nStartElevation = nStartElevation;
     if (m_strFolder.empty() || !m_bFolderFound)
         return;
-    // No row of another elevation is ever shown: the table fills again.
+    // No row of another elevation is ever shown: the table fills again. A stopped load
+    // reads again only the designs it had read.
+    KNOWN_ROWS known;
+    if (m_bCancelled)
+        known = m_model.Rows();
     m_model.Clear();
-    StartLoad(false);
+    StartLoad(std::move(known));
 }
 
 void CCollectionPanel::SetOpenDesign(const std::string& strPath) {
@@ -258,12 +267,14 @@ void CCollectionPanel::StartLoad(bool bKeepUnchanged) {
 void CCollectionPanel::StartLoad(KNOWN_ROWS known) {
     m_keep.stop();
     m_pKeep.reset();
-    m_bCancelled = false;
     m_bChangedWhileLoading = false;
     // Watched before it is listed: a change during the load is a change after it.
     if (!m_watcher.IsWatched(m_strFolder))
         m_watcher.SetFolders({m_strFolder});
-    m_loader.Start(m_strFolder, m_ctlSubfolders->isChecked(), m_nStartElevation, std::move(known));
+    // A stopped load stays stopped until the folder is opened again: a change reads only
+    // the designs already shown.
+    m_loader.Start(m_strFolder, m_ctlSubfolders->isChecked(), m_nStartElevation, std::move(known),
+                   m_bCancelled);
     m_ctlProgress->setRange(0, 0);
     m_ctlProgress->setValue(0);
     m_ctlProgress->show();
@@ -289,7 +300,8 @@ void CCollectionPanel::OnFinished(bool bFolderFound, bool bCancelled, const FOUN
                                   const std::vector<std::string>& folders) {
     m_ctlProgress->hide();
     m_ctlCancel->hide();
-    m_bCancelled = bCancelled;
+    m_bCancelled = m_bCancelled || bCancelled;
+    m_nFound = static_cast<int>(found->size());
     m_bFolderFound = bFolderFound;
     m_bEverFound = m_bEverFound || bFolderFound;
     if (!bFolderFound) {
@@ -370,10 +382,9 @@ void CCollectionPanel::UpdateStatus() {
         strStatus =
             LoadString(m_bEverFound ? IDS_COLLECTION_FOLDER_GONE : IDS_COLLECTION_NOT_FOLDER)
                 .arg(FromPath(m_strFolder));
-    } else if (m_bCancelled) {
-        const int nRead = m_loader.GetRead();
-        strStatus =
-            LoadString(IDS_COLLECTION_CANCELLED, nRead).arg(nRead).arg(m_loader.GetToRead());
+    } else if (m_bCancelled && !IsLoading()) {
+        const int nRead = m_model.rowCount();
+        strStatus = LoadString(IDS_COLLECTION_CANCELLED, nRead).arg(nRead).arg(m_nFound);
     } else if (!IsLoading()) {
         // Designs are the files that were read; the others are counted apart.
         int nDesigns = 0;

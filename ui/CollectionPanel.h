@@ -95,6 +95,7 @@ private:
     QTimer m_keep;                    // takes the rows of files gone out, a stretch a turn
     FOUND_PATHS m_pKeep;              // the designs found, while rows are taken out
     int m_nKeepBelow = 0;             // rows below it are still to be looked at
+    int m_nFound = 0;                 // designs the last listing found
 
     QLabel* m_ctlFolder;
     QCheckBox* m_ctlSubfolders;
@@ -109,7 +110,7 @@ private:
     std::string m_strFolder;
     bool m_bFolderFound = false;
     bool m_bEverFound = false; // the folder has been listed once at least
-    bool m_bCancelled = false;
+    bool m_bCancelled = false; // stopped by Cancel, until the folder is shown again
     bool m_bChangedWhileLoading = false;
     std::int32_t m_nStartElevation = 1;
 };

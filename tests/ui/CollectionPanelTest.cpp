@@ -164,6 +164,7 @@ private slots:
     void aRemovedFolderEmptiesTheTable();
     void aFolderThatNeverRestsIsStillFollowed();
     void cancelStopsReading();
+    void aStoppedLoadStaysStopped();
     void aRestartedLoadShowsOnlyTheNewOne();
     void aFolderChangedWhileLoadingEndsAsTheFolderIs();
     void brokenAndHostileFilesAreRows();
@@ -702,6 +703,43 @@ void CollectionPanelTest::cancelStopsReading() {
     QVERIFY(!pBar->isVisible());
     QVERIFY(!pCancel->isVisible());
     QCOMPARE(p.Status(), QString("Stopped: %1 of %2 designs read.").arg(p.Rows()).arg(nFiles));
+}
+
+void CollectionPanelTest::aStoppedLoadStaysStopped() {
+    TempDir dir;
+    const int nFiles = 200;
+    for (int i = 0; i < nFiles; ++i)
+        dir.Write("d" + std::to_string(i) + ".td4", td4::EncodeDesign(Climb(i % 7)));
+    Panel p;
+    Gate gate;
+    gate.Hold(p.panel.GetLoader(), 20);
+    p.panel.ShowFolder(dir.path().string(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Waiting() > 0, kLoadTimeout);
+    p.panel.Cancel();
+    gate.Open();
+    p.WaitLoaded();
+    const int nRead = p.Rows();
+    QVERIFY(nRead >= 20 && nRead < nFiles);
+
+    // A change reads nothing new: a design removed goes, one added is not read, and the
+    // stop still says how far the reading went.
+    const std::string gone = p.panel.GetModel().Row(0).strPath;
+    std::filesystem::remove(gone);
+    dir.Write("added.td4", td4::EncodeDesign(Climb(3)));
+    QTRY_VERIFY_WITH_TIMEOUT(p.Row(gone) == nullptr && !p.panel.IsLoading(), kFollowTimeout);
+    QCOMPARE(p.Rows(), nRead - 1);
+    QCOMPARE(p.Status(), QString("Stopped: %1 of %2 designs read.").arg(nRead - 1).arg(nFiles));
+
+    // A new elevation recomputes what was read, and only that.
+    p.panel.SetStartElevation(20);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.panel.IsLoading() && p.Rows() == nRead - 1, kLoadTimeout);
+    for (int i = 0; i < p.Rows(); ++i)
+        QCOMPARE(p.panel.GetModel().Row(i).nStartElevation, 20);
+
+    // Opened again, the folder is read whole.
+    p.panel.GetLoader().m_fnBeforeRead = nullptr;
+    p.Show(dir.path().string());
+    QCOMPARE(p.Rows(), nFiles);
 }
 
 void CollectionPanelTest::aRestartedLoadShowsOnlyTheNewOne() {
