@@ -53,6 +53,14 @@ OPEN_OUTCOME ReadOpened(CKorvaneDoc& doc, CFile& file, const std::string& strPat
     return Failure(doc, strPathName, status, nOsError);
 }
 
+// A read of all the bytes that failed: too long, a file too long; otherwise a read error.
+OPEN_OUTCOME ReadWholeFailure(CKorvaneDoc& doc, const std::string& strPathName, int nError) {
+    doc.OnNewDocument();
+    if (nError == kTooLong)
+        return Failure(doc, strPathName, OpenStatus::tooLarge);
+    return Failure(doc, strPathName, OpenStatus::readError, nError);
+}
+
 } // namespace
 
 std::string_view OutcomeCode(OpenStatus status) {
@@ -111,6 +119,12 @@ OPEN_OUTCOME OpenDocumentFile(CKorvaneDoc& doc, const std::string& strPathName) 
     CFile file;
     if (!file.OpenForReading(strPathName))
         return Failure(doc, strPathName, OpenStatus::cannotOpen, file.m_nOsError);
+    // The system's 0 is no proof of an empty file: its bytes are read as standard input's
+    // are, under the same cap, and only a file with none is empty.
+    if (file.GetLength() == 0) {
+        if (const int nError = file.ReadWhole(kMaxInputLength); nError != 0)
+            return ReadWholeFailure(doc, strPathName, nError);
+    }
     return ReadOpened(doc, file, strPathName);
 }
 
@@ -135,13 +149,8 @@ OPEN_OUTCOME OpenStandardInput(CKorvaneDoc& doc) {
     } catch (const std::bad_alloc&) {
         nError = kTooLong;
     }
-    if (nError != 0) {
-        // Too long, it is a file too long; not read, the read failed.
-        doc.OnNewDocument();
-        if (nError == kTooLong)
-            return Failure(doc, strName, OpenStatus::tooLarge);
-        return Failure(doc, strName, OpenStatus::readError, nError);
-    }
+    if (nError != 0)
+        return ReadWholeFailure(doc, strName, nError);
     const OPEN_OUTCOME outcome =
         OpenMemory(doc, strName, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     // An output that leads to standard input's file is that file, as for a named one.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -117,8 +118,30 @@ int ReadAllOfDescriptor(int fd, std::uint64_t nMaxLength, std::string& bytes) {
     }
 }
 
+int CFile::ReadWhole(std::uint64_t nMaxLength) {
+    if (m_fd < 0)
+        return EBADF;
+    int nError = 0;
+    try {
+        nError = ReadAllOfDescriptor(m_fd, nMaxLength, m_heldBytes);
+    } catch (const std::bad_alloc&) {
+        nError = kTooLong;
+    }
+    if (nError != 0) {
+        m_heldBytes.clear();
+        return nError;
+    }
+    if (!m_heldBytes.empty()) {
+        m_pMemory = reinterpret_cast<const std::uint8_t*>(m_heldBytes.data());
+        m_nMemoryPos = 0;
+        m_nLength = m_heldBytes.size();
+    }
+    return 0;
+}
+
 void CFile::Close() {
     m_pMemory = nullptr;
+    m_heldBytes.clear();
     m_nMemoryPos = 0;
     if (m_fd >= 0) {
 #ifdef _WIN32

@@ -21,6 +21,11 @@ public:
     // Serves nSize bytes at pData as the file's bytes, under the name strName; the bytes are
     // not copied and must stay until the file is closed. The file has no identity.
     void OpenMemory(const std::uint8_t* pData, std::size_t nSize, const std::string& strName);
+    // A regular file whose length the system gives as 0 may still have bytes (those under
+    // /proc, some network file systems'): reads them all, under nMaxLength, and serves them
+    // as the file's bytes from then on, its identity kept. 0, the system's reason for a failed
+    // read, or kTooLong.
+    int ReadWhole(std::uint64_t nMaxLength);
     void Close();
     bool IsOpen() const { return m_fd >= 0 || m_pMemory != nullptr; }
 
@@ -40,6 +45,7 @@ public:
 private:
     int m_fd = -1;
     const std::uint8_t* m_pMemory = nullptr; // the bytes of a file opened by OpenMemory
+    std::string m_heldBytes;                 // the bytes ReadWhole read
     std::size_t m_nMemoryPos = 0;
     std::uint64_t m_nLength = 0;
     std::uint64_t m_nFilePos = 0; // bytes read from m_fd so far

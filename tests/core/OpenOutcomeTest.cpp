@@ -17,6 +17,19 @@
 
 namespace {
 
+#ifdef __linux__
+// The system gives /proc's files a length of 0, yet they have bytes: they are read as any
+// file's, and a file is empty only when it has none.
+TEST(OpenOutcomeTest, AFileWithoutALengthIsReadForItsBytes) {
+    ASSERT_EQ(std::filesystem::file_size("/proc/version"), 0u);
+    RecordingMessageBox messages;
+    CKorvaneDoc doc(messages);
+    const OPEN_OUTCOME outcome = OpenDocumentFile(doc, "/proc/version");
+    EXPECT_EQ(outcome.status, OpenStatus::notADesign);
+    EXPECT_EQ(OutcomeCode(outcome.status), "unexpected-format");
+}
+#endif
+
 TEST(OpenOutcomeTest, EachKindOfFile) {
     TempDir dir;
     const td4::Bytes encoded = td4::EncodeGroups(td4::MakeImage(examples::kClimbAndDrop));

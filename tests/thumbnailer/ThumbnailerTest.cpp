@@ -318,6 +318,17 @@ TEST_F(ThumbnailerTest, HugeFileIsGivenUpAtTheImageCap) {
     EXPECT_EQ(FileNames(m_out.path()), std::set<std::string>{});
 }
 
+// A file whose length the system gives as 0 but that has bytes is read for them, not called
+// empty: /proc/version is text, no design.
+TEST_F(ThumbnailerTest, AFileWithoutALengthIsReadForItsBytes) {
+    ASSERT_EQ(fs::file_size("/proc/version"), 0u);
+    const ChildResult r = Run({"/proc/version", m_out.File("version.png")});
+    ASSERT_TRUE(r.bExited) << Describe(r);
+    EXPECT_EQ(r.nExitStatus, 1);
+    EXPECT_EQ(r.err, "korvane-thumbnailer: /proc/version: Unexpected file format.\n");
+    EXPECT_EQ(FileNames(m_out.path()), std::set<std::string>{});
+}
+
 // A failure after the design was read leaves OUTPUT as it was, and OUTPUT is never a
 // design: neither the input under another name nor any file named as one.
 TEST_F(ThumbnailerTest, OutputIsReplacedWholeOrNotAtAll) {
