@@ -20,7 +20,7 @@ inline constexpr char kDesktopEntryName[] = "korvane.desktop";
 // written. Start-up goes on either way.
 bool RegisterShellFileTypes(const QString& strProgramPath);
 
-// Removes what RegisterShellFileTypes wrote.
+// Removes what RegisterShellFileTypes wrote, where it still names this program.
 bool UnregisterShellFileTypes();
 
 #ifndef Q_OS_WIN

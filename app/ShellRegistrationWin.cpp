@@ -5,6 +5,7 @@
 
 #include "ui/StringTable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
@@ -16,6 +17,12 @@ namespace {
 
 QString ClassesKey() {
     return QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes");
+}
+
+// The command that opens a design with the program.
+QString OpenCommand(const QString& strProgramPath) {
+    return QLatin1Char('"') + QDir::toNativeSeparators(strProgramPath) +
+           QStringLiteral("\" \"%1\"");
 }
 
 } // namespace
@@ -31,7 +38,7 @@ bool RegisterShellFileTypes(const QString& strProgramPath) {
     classes.setValue(strTypeId + QStringLiteral("/DefaultIcon/."),
                      strProgram + QStringLiteral(",1"));
     classes.setValue(strTypeId + QStringLiteral("/shell/open/command/."),
-                     QLatin1Char('"') + strProgram + QStringLiteral("\" \"%1\""));
+                     OpenCommand(strProgramPath));
     // A shell open arriving through DDE is not answered here: every open starts the program.
     classes.remove(strTypeId + QStringLiteral("/shell/open/ddeexec"));
 
@@ -49,6 +56,13 @@ bool UnregisterShellFileTypes() {
     const QString strTypeId = GetDocString(DocStringIndex::regFileTypeId);
     const QString strExt = GetDocString(DocStringIndex::filterExt);
     QSettings classes(ClassesKey(), QSettings::NativeFormat);
+    // The type is this program's only while it opens designs with this program: another
+    // copy's registration stays, as it would be written again at its next start.
+    const QString strCommand =
+        classes.value(strTypeId + QStringLiteral("/shell/open/command/.")).toString();
+    if (strCommand.compare(OpenCommand(QCoreApplication::applicationFilePath()),
+                           Qt::CaseInsensitive) != 0)
+        return true;
     if (classes.value(strExt + QStringLiteral("/.")).toString() == strTypeId)
         classes.remove(strExt);
     classes.remove(strTypeId);
