@@ -151,6 +151,51 @@ TEST_F(ScriptsTest, JsonOfSamplesAndRandomDesignsAgreesWithTextAndProfile) {
     }
 }
 
+// Every figure under its own key, in the JSON summary and in the table's row, against the
+// numbers worked out by hand beside each design.
+TEST_F(ScriptsTest, FiguresUnderTheirOwnNames) {
+    const struct {
+        const char* name;
+        const td4::Design& design;
+        const char* start;
+        const char* summary;
+        const char* row; // from the segment count on
+    } cases[] = {
+        {"rise.td4", examples::kRiseAndFall, "10",
+         R"({"lowest":5,"highest":18,"too_high_segments":0,"too_low_segments":0,)"
+         R"("chain_lift_segments":2,"station_segments":2,"lines":13,"above_start":8,)"
+         R"("below_start":5,"climb":11,"descent":15,"drops":3,"largest_drop":8,)"
+         R"("ends_at_start":false,"brake_segments":1,"booster_segments":1})",
+         "15,13,5,18,8,5,11,15,3,8,false,0,0,2,2,1,1"},
+        {"dip.td4", examples::kDipBelowTheBand, "3",
+         R"({"lowest":-1,"highest":9,"too_high_segments":0,"too_low_segments":4,)"
+         R"("chain_lift_segments":2,"station_segments":0,"lines":6,"above_start":6,)"
+         R"("below_start":4,"climb":10,"descent":10,"drops":2,"largest_drop":6,)"
+         R"("ends_at_start":true,"brake_segments":0,"booster_segments":0})",
+         "8,6,-1,9,6,4,10,10,2,6,true,0,4,0,2,0,0"},
+        {"drop.td4", examples::kClimbAndDrop, "58",
+         R"({"lowest":56,"highest":62,"too_high_segments":5,"too_low_segments":0,)"
+         R"("chain_lift_segments":4,"station_segments":0,"lines":6,"above_start":4,)"
+         R"("below_start":2,"climb":4,"descent":6,"drops":1,"largest_drop":6,)"
+         R"("ends_at_start":false,"brake_segments":0,"booster_segments":0})",
+         "9,6,56,62,4,2,4,6,1,6,false,5,0,0,4,0,0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.design);
+        const Result json = ListHere({"--format=json", "-e", c.start, c.name});
+        EXPECT_EQ(json.status, 0) << json.err;
+        EXPECT_TRUE(json.out.ends_with(",\"summary\":" + std::string(c.summary) + "}\n"))
+            << json.out;
+        const Result csv = ListHere({"--format=csv", "-e", c.start, c.name});
+        EXPECT_EQ(csv.status, 0) << csv.err;
+        EXPECT_EQ(csv.out.substr(csv.out.find("\r\n") + 2),
+                  std::string(c.name) + "," + c.name +
+                      ",true,Wooden Roller Coaster,Roller Coaster Train,Normal Mode," + c.start +
+                      "," + c.row + ",,\r\n");
+    }
+}
+
 // One line per FILE in argument order, the cases a script meets, each checked by jq -e.
 TEST_F(ScriptsTest, JsonCases) {
     Write("climb.td4", kClimb);

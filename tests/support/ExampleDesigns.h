@@ -58,6 +58,52 @@ inline const td4::Design kClimbAndDrop{.rideType = 0,
                                                     {0x0A, 0x00},
                                                     {0x0F, 0x00}}};
 
+// Designs whose figures are worked out by hand, each for one starting elevation: the tests
+// hold every figure under its own key against these numbers, so that no two can trade places.
+//
+// Rise and fall, from 10: a station, a chain lift of two steep climbs, three drops of 5, 8 and
+// 2 (the largest neither first nor last) with level track and a climb between them, brakes, a
+// booster, a climb and a station. The boundaries: 10 10 14 18 14 13 13 9 5 5 7 5 5 5 6 6.
+// Thirteen lines (the two chain lifts and the two steep drops are runs); lowest 5, highest
+// 18, 8 above the start and 5 below it, climb 4+4+2+1 = 11, descent 4+1+4+4+2 = 15, three
+// drops, the largest 8; it ends at 6, not at its start; nothing leaves the band; two station
+// segments, two on the chain lift, one of brakes and one booster.
+inline const td4::Design kRiseAndFall{.rideType = 0,
+                                      .vehicleType = 0,
+                                      .operatingMode = 0,
+                                      .segments = {{0x02, 0x08},
+                                                   {0x05, 0x80},
+                                                   {0x05, 0x80},
+                                                   {0x0B, 0x00},
+                                                   {0x0A, 0x00},
+                                                   {0x00, 0x00},
+                                                   {0x0B, 0x00},
+                                                   {0x0B, 0x00},
+                                                   {0x00, 0x00},
+                                                   {0x07, 0x00},
+                                                   {0x0D, 0x00},
+                                                   {0x63, 0x05},
+                                                   {0x64, 0x0F},
+                                                   {0x04, 0x00},
+                                                   {0x03, 0x00}}};
+
+// A dip below the band and back to the start, from 3: two gentle drops to -1, two steep
+// climbs on the chain lift to 7, a climb to 9, then down 1, 4 and 1 to 3 again. The
+// boundaries: 3 1 -1 3 7 9 8 4 3. Six lines; lowest -1, highest 9, 6 above the start and 4
+// below it, climb 4+4+2 = 10, descent 2+2+1+4+1 = 10, two drops, of 4 and 6; it ends at its
+// start; the first two lines (four segments) reach below 1; two segments on the chain lift.
+inline const td4::Design kDipBelowTheBand{.rideType = 0,
+                                          .vehicleType = 0,
+                                          .operatingMode = 0,
+                                          .segments = {{0x0E, 0x00},
+                                                       {0x0E, 0x00},
+                                                       {0x05, 0x80},
+                                                       {0x05, 0x80},
+                                                       {0x08, 0x00},
+                                                       {0x0C, 0x00},
+                                                       {0x0B, 0x00},
+                                                       {0x0C, 0x00}}};
+
 // A miniature railroad whose vehicle and mode bytes have no names, a station, a level run
 // and a segment type without a name: the export's header and its kinds of line in four
 // segments.
