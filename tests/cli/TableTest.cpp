@@ -4,17 +4,12 @@
 #include "cli/ListerRun.h"
 
 #include "document/OpenDocument.h"
-#include "listing/TrackListing.h"
 #include "platform/Utf8.h"
-#include "profile/DesignCsv.h"
-#include "profile/ElevationProfile.h"
 #include "support/ExampleDesigns.h"
-#include "support/RandomDesigns.h"
 #include "support/Td4Encoder.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -63,10 +58,9 @@ std::string ValidUtf8(const std::string& s) {
     return out;
 }
 
-Row HeaderRow() {
+// The fields of text written out with commas between them, an empty one between two commas.
+Row Fields(const std::string& s) {
     Row row;
-    const std::string_view header = DesignCsvHeader();
-    std::string s(header.substr(0, header.size() - 2));
     for (std::size_t at = 0;;) {
         const std::size_t comma = s.find(',', at);
         row.push_back(s.substr(at, comma - at));
@@ -75,6 +69,34 @@ Row HeaderRow() {
         at = comma + 1;
     }
 }
+
+Row HeaderRow() {
+    return Fields("file,name,checksum_matches,ride_type,vehicle_type,operating_mode,"
+                  "start_elevation,segments,lines,lowest,highest,above_start,below_start,climb,"
+                  "descent,drops,largest_drop,ends_at_start,too_high_segments,too_low_segments,"
+                  "station_segments,chain_lift_segments,brake_segments,booster_segments,error,"
+                  "code");
+}
+
+// The row of a design read under file: its name twice, then fields from checksum_matches to
+// booster_segments, and no error.
+Row DesignRow(const std::string& file, const std::string& fields) {
+    Row row = {ValidUtf8(file), ValidUtf8(file)};
+    for (std::string& field : Fields(fields))
+        row.push_back(std::move(field));
+    row.push_back("");
+    row.push_back("");
+    return row;
+}
+
+// The designs of the tables below and their rows from 17, worked out by hand beside them:
+// every elevation 7 higher than kRiseAndFall's from 10, 14 higher than kDipBelowTheBand's from
+// 3 (nothing below the band any more) and 41 lower than kClimbAndDrop's from 58 (nothing
+// above it).
+const std::string kWooden = "true,Wooden Roller Coaster,Roller Coaster Train,Normal Mode,";
+const std::string kRiseAndFallFrom17 = kWooden + "17,15,13,12,25,8,5,11,15,3,8,false,0,0,2,2,1,1";
+const std::string kDipFrom17 = kWooden + "17,8,6,13,23,6,4,10,10,2,6,true,0,0,0,2,0,0";
+const std::string kClimbAndDropFrom17 = kWooden + "17,9,6,15,21,4,2,4,6,1,6,false,0,0,0,4,0,0";
 
 Row ErrorRow(const std::string& file, const std::string& message, const std::string& code) {
     Row row(26);
@@ -86,33 +108,6 @@ Row ErrorRow(const std::string& file, const std::string& message, const std::str
 
 class TableTest : public ::testing::Test {
 protected:
-    // The row of the design at dir/name, from the core's own reading of it.
-    Row DesignRow(const std::string& name, int nStart) {
-        RecordingMessageBox messages;
-        CKorvaneDoc doc(messages);
-        EXPECT_EQ(OnOpenDocument(doc, dir.File(name)), OpenResult::opened);
-        Row row = {ValidUtf8(name), ValidUtf8(name),
-                   doc.m_dwStoredChecksum == doc.m_dwChecksum ? "true" : "false"};
-        std::string strName;
-        for (const auto& [table, nAt] : {std::pair<NameTable&, int>{g_rideTypeNames, 0},
-                                         {g_vehicleTypeNames, 1},
-                                         {g_operatingModeNames, 6}}) {
-            CTrackListBuilder::LookupTypeName(table, doc.m_pTrackData[nAt], strName);
-            row.push_back(strName);
-        }
-        row.push_back(std::to_string(nStart));
-        row.push_back(std::to_string(doc.m_nSegments));
-        const CElevationProfile profile(doc, nStart);
-        for (const FIGURE_VALUE& v : FigureValues(profile.GetFigures())) {
-            row.push_back(!profile.HasSegments() ? ""
-                          : v.bYesNo             ? (v.nValue ? "true" : "false")
-                                                 : std::to_string(v.nValue));
-        }
-        row.push_back("");
-        row.push_back("");
-        return row;
-    }
-
     // The parsed table of the CSV text, which must end every row with CR LF.
     std::string Parse(const std::string& csv) {
         bool bQuoted = false;
@@ -134,27 +129,38 @@ protected:
 };
 
 TEST_F(TableTest, OneTableOfEveryFileThatPythonReadsBack) {
-    std::mt19937 rng(20261219);
-    const std::vector<std::string> names = {"plain.td4",      "comma, here.td4", "say \"hi\".td4",
-                                            "two\nlines.td4", "caf\xe9.td4",     "broken.td4",
-                                            "maze.td4",       "missing.td4",     "last.td4"};
-    for (const std::string& name : names) {
-        if (name == "broken.td4")
-            dir.Write(name, {0x05});
-        else if (name == "maze.td4")
-            dir.Write(name, td4::EncodeDesign({.rideType = 20, .segments = {{4, 0}, {4, 0}}}));
-        else if (name != "missing.td4")
-            dir.Write(name, td4::EncodeDesign(td4::RandomDesign(rng)));
-    }
+    const td4::Design maze{.rideType = 20, .segments = {{4, 0}, {4, 0}}};
+    struct File {
+        std::string name;
+        const td4::Design* pDesign; // null: broken, or missing
+        std::string row;            // its fields from checksum_matches on
+    };
+    const std::vector<File> files = {
+        {"plain.td4", &examples::kRiseAndFall, kRiseAndFallFrom17},
+        {"comma, here.td4", &examples::kDipBelowTheBand, kDipFrom17},
+        {"say \"hi\".td4", &examples::kClimbAndDrop, kClimbAndDropFrom17},
+        {"two\nlines.td4", &examples::kRiseAndFall, kRiseAndFallFrom17},
+        {"caf\xe9.td4", &examples::kDipBelowTheBand, kDipFrom17},
+        {"broken.td4", nullptr, ""},
+        {"maze.td4", &maze,
+         "true,Hedge Maze,Roller Coaster Train,Normal Mode,17,2,,,,,,,,,,,,,,,,"},
+        {"missing.td4", nullptr, ""},
+        {"last.td4", &examples::kClimbAndDrop, kClimbAndDropFrom17},
+    };
+    std::vector<std::string> names;
     std::vector<Row> expected = {HeaderRow()};
-    for (const std::string& name : names) {
-        if (name == "broken.td4")
-            expected.push_back(ErrorRow(name, "Unexpected file format.", "unexpected-format"));
-        else if (name == "missing.td4")
-            expected.push_back(ErrorRow(name, "Cannot open missing.td4. No such file or directory.",
-                                        "cannot-open"));
-        else
-            expected.push_back(DesignRow(name, 17));
+    for (const File& file : files) {
+        names.push_back(file.name);
+        if (file.name == "broken.td4") {
+            dir.Write(file.name, {0x05});
+            expected.push_back(ErrorRow(file.name, "Unexpected file format.", "unexpected-format"));
+        } else if (file.name == "missing.td4") {
+            expected.push_back(ErrorRow(
+                file.name, "Cannot open missing.td4. No such file or directory.", "cannot-open"));
+        } else {
+            dir.Write(file.name, td4::EncodeDesign(*file.pDesign));
+            expected.push_back(DesignRow(file.name, file.row));
+        }
     }
 
     Args args = {"--format=csv", "-e", "17"};
@@ -175,6 +181,8 @@ TEST_F(TableTest, OneTableOfEveryFileThatPythonReadsBack) {
 }
 
 TEST_F(TableTest, OutputIsNeverOneOfTheFiles) {
+    // From 1: up to 5 and down to -1, the last three segments below the band.
+    const std::string kClimbAndDropFrom1 = kWooden + "1,9,6,-1,5,4,2,4,6,1,6,false,0,3,0,4,0,0";
     const std::string design = dir.Write("a.td4", td4::EncodeDesign(examples::kClimbAndDrop));
     dir.Write("b.td4", td4::EncodeDesign(examples::kClimbAndDrop));
     const Result r =
@@ -188,8 +196,8 @@ TEST_F(TableTest, OutputIsNeverOneOfTheFiles) {
     const Result both =
         List(dir, {"--format=csv", "-o", "-", "b.td4", "a.td4"}, "", dir.path().string());
     EXPECT_EQ(both.status, 0);
-    EXPECT_EQ(Parse(both.out),
-              HexRows({HeaderRow(), DesignRow("b.td4", 1), DesignRow("a.td4", 1)}));
+    EXPECT_EQ(Parse(both.out), HexRows({HeaderRow(), DesignRow("b.td4", kClimbAndDropFrom1),
+                                        DesignRow("a.td4", kClimbAndDropFrom1)}));
 }
 
 // Each way an open fails, with the message on standard error, its JSON object and its row.
