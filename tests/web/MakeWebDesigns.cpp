@@ -1,9 +1,11 @@
 // Writes the designs the browser tests open through the page: the broken and hostile files
 // of the hostile-input table that a file picker can choose, and random designs.
 //     korvane-make-web-designs DIR [COUNT]
-// The file names say what each is: hostile-<row>.td4, random-<n>.td4, and long.td4, a
-// million segments that list as a million lines.
+// The file names say what each is: hostile-<row>.td4, random-<n>.td4, figures-<name>.td4 (the
+// designs whose figures are worked out by hand), and long.td4, a million segments that list as
+// a million lines.
 #include "HostileInputs.h"
+#include "support/ExampleDesigns.h"
 #include "support/RandomDesigns.h"
 
 #include <cstdio>
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "random-%02d.td4", i);
         bWritten = Write(dir / name, td4::EncodeDesign(td4::RandomDesign(rng))) && bWritten;
     }
+    bWritten =
+        Write(dir / "figures-rise-and-fall.td4", td4::EncodeDesign(examples::kRiseAndFall)) &&
+        Write(dir / "figures-dip.td4", td4::EncodeDesign(examples::kDipBelowTheBand)) && bWritten;
     // Level pieces and right turns in turn: no two neighbours merge into one line.
     td4::Design longDesign{.rideType = 15, .vehicleType = 0, .operatingMode = 1, .segments = {}};
     for (int i = 0; i < 1'000'000; ++i)

@@ -395,6 +395,36 @@ class PageTest(unittest.TestCase):
                     for key, _, label in shown():
                         self.assertRegex(label, r"^[A-Z][a-z]+( [a-z]+)*$", key)
 
+    def test_each_figure_is_shown_under_its_own_name(self):
+        # The numbers worked out by hand beside the designs (tests/support/ExampleDesigns.h).
+        cases = [
+            ("figures-rise-and-fall.td4", 10, {
+                "lines": "13", "lowest": "5", "highest": "18", "above_start": "8",
+                "below_start": "5", "climb": "11", "descent": "15", "drops": "3",
+                "largest_drop": "8", "ends_at_start": "no", "too_high_segments": "0",
+                "too_low_segments": "0", "station_segments": "2", "chain_lift_segments": "2",
+                "brake_segments": "1", "booster_segments": "1"}),
+            ("figures-dip.td4", 3, {
+                "lines": "6", "lowest": "-1", "highest": "9", "above_start": "6",
+                "below_start": "4", "climb": "10", "descent": "10", "drops": "2",
+                "largest_drop": "6", "ends_at_start": "yes", "too_high_segments": "0",
+                "too_low_segments": "4", "station_segments": "0", "chain_lift_segments": "2",
+                "brake_segments": "0", "booster_segments": "0"}),
+        ]
+        b = self.browser
+
+        def shown():
+            return b.script("""return Object.fromEntries(Array.from(document.querySelectorAll(
+                '#figures [data-figure]')).map(e => [e.dataset.figure, e.textContent]));""")
+        for name, elevation, expected in cases:
+            with self.subTest(design=name):
+                b.open(os.path.join(ARGS.designs, name))
+                b.set_elevation(str(elevation))
+                # Lowest depends on the elevation alone: once it is shown, so are the others.
+                b.wait_for(lambda: shown().get("lowest") == expected["lowest"],
+                           "the figures of " + name + " from " + str(elevation))
+                self.assertEqual(shown(), expected)
+
     def test_the_json_download_is_the_listers_json(self):
         b = self.browser
         if b.script("return document.getElementById('export-json').hidden"):
