@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -24,6 +25,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <string>
@@ -120,7 +122,7 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
     m_ctlTrackList->setUniformItemSizes(true);
     m_ctlTrackList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ctlTrackList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_ctlTrackList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ctlTrackList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_ctlTrackList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_ctlTrackList->setFocusPolicy(Qt::StrongFocus);
     m_ctlTrackList->setGeometry(du.Rect(7, 50, 232, 91));
@@ -228,11 +230,30 @@ void CKorvaneView::FillTrackList(int nStartElevation) {
     {
         CFillGuard guard(*m_pTrackListModel);
         builder.FillTrackList(nStartElevation, nullptr);
+        MeasureLines();
     }
     m_ctlChecksumNote->setVisible(m_doc.HasChecksumMismatch());
     PlaceChecksumNote();
     UpdateStartHint();
     emit documentChanged();
+}
+
+// The list is as wide as its widest line, which it scrolls sideways to. Only the lines that
+// reach furthest by their characters are measured: a million lines cost one pass over
+// their bytes.
+void CKorvaneView::MeasureLines() {
+    constexpr std::size_t kMeasured = 16;
+    auto* pDelegate = static_cast<CTabStopDelegate*>(m_ctlTrackList->itemDelegate());
+    const QFontMetricsF metrics(m_ctlTrackList->font());
+    const int nTabColumns =
+        std::max(1, static_cast<int>(pDelegate->m_dTabStop / metrics.averageCharWidth()));
+    qreal cxWidest = 0;
+    for (const int nLine : m_pTrackListModel->WidestLines(kMeasured, nTabColumns)) {
+        const std::string_view line = m_pTrackListModel->GetText(nLine);
+        cxWidest = std::max(
+            cxWidest, pDelegate->TextWidth(QStringFromCoreText(line), m_ctlTrackList->font()));
+    }
+    pDelegate->SetLinesWidth(static_cast<int>(std::ceil(cxWidest)));
 }
 
 bool CKorvaneView::OnUpdateFileExport() const {

@@ -93,6 +93,7 @@ private:
     void PlaceChecksumNote();
     void SetValueText(QLabel* pLabel, const QString& strValue);
     void UpdateStartHint();
+    void MeasureLines();
     // The frame may still be fitted to the form: nothing else shares it, and its size is
     // the one this view gave it (or none yet).
     bool MayFitFrame(QWidget* pFrame);

@@ -62,13 +62,11 @@ bool CTabStopDelegate::helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView,
     QStyleOptionViewItem opt = option;
     QString strText;
     const QRect rcText = TextRect(opt, index, strText);
-    QTextLayout layout(strText, opt.font);
-    layout.setTextOption(TextOption());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(std::numeric_limits<int>::max() / 2);
-    layout.endLayout();
-    if (line.naturalTextWidth() <= rcText.width())
+    // Cut where the list's edge is, whichever way the list is scrolled.
+    const QRect rcShown = rcText.intersected(pView->viewport()->rect());
+    const bool bWhole = rcText.left() >= rcShown.left() &&
+                        rcText.left() + TextWidth(strText, opt.font) <= rcShown.right() + 1;
+    if (bWhole)
         QToolTip::hideText();
     else
         QToolTip::showText(pEvent->globalPos(), ToolTipText(strText), pView->viewport(),
@@ -84,5 +82,20 @@ QString CTabStopDelegate::ToolTipText(const QString& strLine) {
 }
 
 QSize CTabStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return QSize(1, QFontMetrics(option.font).height());
+    // The style's margins around an item's text, on both sides.
+    const QWidget* pWidget = option.widget;
+    const QStyle* pStyle = pWidget ? pWidget->style() : QApplication::style();
+    const int cxMargins =
+        2 * (pStyle->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pWidget) + 1) + 2;
+    return QSize(m_cxLines > 0 ? m_cxLines + cxMargins : 1, QFontMetrics(option.font).height());
+}
+
+qreal CTabStopDelegate::TextWidth(const QString& strLine, const QFont& font) const {
+    QTextLayout layout(strLine, font);
+    layout.setTextOption(TextOption());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max() / 2);
+    layout.endLayout();
+    return line.naturalTextWidth();
 }

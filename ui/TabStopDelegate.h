@@ -13,15 +13,21 @@ public:
 
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
-    // One text line high; the width is the view's, so nothing is measured.
+    // One text line high, and as wide as the widest line (SetLinesWidth), so that a list
+    // scrolls sideways to the end of every line; nothing is measured here.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The width of strLine's text in font, its tabs expanded.
+    qreal TextWidth(const QString& strLine, const QFont& font) const;
+    // The width every line is given: the widest line's text and the item's margins.
+    void SetLinesWidth(int cxText) { m_cxLines = cxText; }
     bool helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
     // The line as a tooltip shows it: each run of tabs becomes a gap of three spaces.
     static QString ToolTipText(const QString& strLine);
 
-    qreal m_dTabStop; // pixels between two tab stops
+    qreal m_dTabStop;  // pixels between two tab stops
+    int m_cxLines = 0; // the widest line's text
 
 private:
     QTextOption TextOption() const;

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 CTrackListModel::CTrackListModel(QObject* pParent) : QAbstractListModel(pParent) {}
 
@@ -133,4 +135,32 @@ QString CTrackListModel::SpokenText(const QString& strLine) {
     if (!strElevation.isEmpty())
         words << strElevation;
     return words.join(QStringLiteral(", "));
+}
+
+std::vector<int> CTrackListModel::WidestLines(std::size_t nCount, int nTabColumns) const {
+    // (columns, line), the widest first once sorted.
+    std::vector<std::pair<std::size_t, int>> widest;
+    const int nLines = GetCount();
+    for (int i = 0; i < nLines; ++i) {
+        std::size_t nColumns = 0;
+        for (const char c : GetText(i)) {
+            if (c == '\t')
+                nColumns = (nColumns / static_cast<std::size_t>(nTabColumns) + 1) *
+                           static_cast<std::size_t>(nTabColumns);
+            else if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) // a character's first byte
+                ++nColumns;
+        }
+        if (widest.size() < nCount) {
+            widest.emplace_back(nColumns, i);
+            std::push_heap(widest.begin(), widest.end(), std::greater<>());
+        } else if (nCount > 0 && nColumns > widest.front().first) {
+            std::pop_heap(widest.begin(), widest.end(), std::greater<>());
+            widest.back() = {nColumns, i};
+            std::push_heap(widest.begin(), widest.end(), std::greater<>());
+        }
+    }
+    std::vector<int> lines;
+    for (const auto& [nColumns, nLine] : widest)
+        lines.push_back(nLine);
+    return lines;
 }

@@ -37,6 +37,9 @@ public:
     // A listing line as words, for a screen reader: "0002 - 0003\t2\tMiddle station (1)"
     // reads "Segments 2 to 3, 2 segments, Middle station, elevation 1".
     static QString SpokenText(const QString& strLine);
+    // The nCount lines that reach furthest when each character takes one column and a tab
+    // goes on to the next multiple of nTabColumns: those to measure for the list's width.
+    std::vector<int> WidestLines(std::size_t nCount, int nTabColumns) const;
     // Every line as the list shows it, each ended by a line feed.
     QString AllLinesText() const;
 

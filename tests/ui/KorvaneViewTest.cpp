@@ -2,6 +2,8 @@
 // after an open and the enabled state of Export.
 #include "UiTestSupport.h"
 
+#include "ui/TabStopDelegate.h"
+
 #include "support/ExampleDesigns.h"
 
 #include <QClipboard>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -49,6 +52,7 @@ private slots:
     void startUpShrinksAFrameNotYetShown();
     void listIsUnsortedSingleSelectionWithUniformItems();
     void cutLinesShowWholeInATooltip();
+    void longLinesScrollSideways();
 };
 
 void KorvaneViewTest::formTextsBeforeAnyFile() {
@@ -419,6 +423,47 @@ void KorvaneViewTest::cutLinesShowWholeInATooltip() {
     f.frame.resize(2000, f.frame.height());
     QTRY_VERIFY(pList->width() > 1500);
     QCOMPARE(tipOver(5), QString());
+}
+
+// A line longer than the list shows in full once the list is scrolled to its end, the
+// elevations at the end of the line included.
+void KorvaneViewTest::longLinesScrollSideways() {
+    ViewFixture f;
+    f.frame.resize(600, 500);
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    // Short lines first: the widest is found wherever it is.
+    std::vector<td4::Segment> segments;
+    for (int i = 0; i < 40; ++i)
+        segments.push_back({static_cast<std::uint8_t>(i % 2 == 0 ? 0x00 : 0x09), 0});
+    for (int i = 0; i < 6; ++i)
+        segments.push_back({static_cast<std::uint8_t>(i % 2 == 0 ? 0xb7 : 0xb8), 0});
+    f.Open(Track(segments));
+    QListView* pList = f.pView->m_ctlTrackList;
+    const QString strLong = f.Lines().value(44);
+    QVERIFY2(strLong.contains("(TOO HIGH!)"), qPrintable(strLong));
+    auto* pDelegate = static_cast<CTabStopDelegate*>(pList->itemDelegate());
+    const qreal cxLong = pDelegate->TextWidth(strLong, pList->font());
+    QVERIFY2(cxLong > pList->viewport()->width(), "the line fits: nothing to scroll");
+    QScrollBar* pBar = pList->horizontalScrollBar();
+    QTRY_VERIFY(pBar->maximum() > 0);
+    pBar->setValue(pBar->maximum());
+    const QModelIndex line = pList->model()->index(44, 0);
+    pList->scrollTo(line);
+    pBar->setValue(pBar->maximum());
+    const QRect rcLine = pList->visualRect(line);
+    QVERIFY2(rcLine.left() + cxLong <= pList->viewport()->width(),
+             qPrintable(QString("%1 + %2 > %3")
+                            .arg(rcLine.left())
+                            .arg(cxLong)
+                            .arg(pList->viewport()->width())));
+    // Wide enough for every line, it has nothing to scroll.
+    f.frame.resize(2000, f.frame.height());
+    QTRY_COMPARE(pBar->maximum(), 0);
+    // Nor has a design of short lines.
+    f.frame.resize(600, 500);
+    f.Open(Track({{0x00, 0}, {0x04, 0}}), "Short.td4");
+    QTRY_COMPARE(pBar->maximum(), 0);
 }
 
 KORVANE_QT_TEST_MAIN(KorvaneViewTest)
