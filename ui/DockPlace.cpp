@@ -155,8 +155,12 @@ void CDockPlace::OnFrameResized(bool bByThePerson) {
         m_dShare = CurrentShare();
         return;
     }
-    const int nWanted = std::max(Along(m_pDock->minimumSizeHint()),
-                                 static_cast<int>(std::lround(m_dShare * nShared)));
+    // Beside the form, the panel gives way first where the frame has no room for both: the
+    // form keeps its own width while the panel has more than its least.
+    int nShare = static_cast<int>(std::lround(m_dShare * nShared));
+    if (!IsAcross())
+        nShare = std::min(nShare, nShared - m_pView->FormSize().width());
+    const int nWanted = std::max(Along(m_pDock->minimumSizeHint()), nShare);
     if (nWanted != Along(m_pDock->size()))
         m_pFrame->resizeDocks({m_pDock}, {nWanted}, IsAcross() ? Qt::Vertical : Qt::Horizontal);
 }

@@ -164,6 +164,9 @@ CKorvaneView::CKorvaneView(CKorvaneDoc& doc, CMessageBox& messages, QWidget* pPa
     m_ctlChecksumNote->setAccessibleName(LoadString(IDS_CHECKSUM_NOTE_NAME));
     m_ctlChecksumNote->setToolTip(LoadString(IDS_CHECKSUM_NOTE_NAME));
     m_ctlChecksumNote->hide();
+    // Panels beside the form give way before the form does: its captions and the start of
+    // its values and lines always show.
+    setMinimumWidth(FormSize().width() * 3 / 4);
 }
 
 CKorvaneView::~CKorvaneView() = default;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QWindow>
 
 #include <QProcess>
 
@@ -100,6 +101,7 @@ private slots:
     void viewItemShowsAndHidesThePanelAndIsKept();
     void openingKeepsTheFramesRoom();
     void theTablesColumnsAreKept();
+    void aNarrowWindowKeepsTheForm();
     void aFolderOnTheCommandLine();
     void enterAndDoubleClickOpenAsFileOpenDoes();
     void theOpenDesignsRowStaysMarked();
@@ -333,6 +335,35 @@ void CollectionTest::theTablesColumnsAreKept() {
     QCOMPARE(pHeader->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(pTable->model()->index(0, CCollectionModel::colName).data().toString(),
              QString("b.td4"));
+}
+
+// At 640 pixels the collection gives way and the form stays whole.
+void CollectionTest::aNarrowWindowKeepsTheForm() {
+    AppFixture f;
+    f.Frame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
+    for (int i = 0; i < 30; ++i)
+        f.Write("design-" + std::to_string(i) + ".td4", Straight(3 + i));
+    f.pApp->OpenFolder(f.dir.path().string());
+    WaitLoaded(f.Frame());
+    CCollectionDock* pDock = DockOf(f.Frame());
+    const int cxForm = f.View()->FormSize().width();
+    for (const int cx : {1280, 640, 1280}) {
+        // As the window system resizes it for the person.
+        f.Frame()->windowHandle()->resize(cx, 700);
+        QTRY_COMPARE(f.Frame()->width(), cx);
+        if (cx == 640) {
+            // The panel is at its least before the form gives up any of its own width.
+            QTRY_COMPARE(pDock->width(), pDock->minimumSizeHint().width());
+            QVERIFY2(f.View()->width() >= cxForm * 3 / 4,
+                     qPrintable(QString::number(f.View()->width())));
+        } else {
+            QTRY_VERIFY2(f.View()->width() >= cxForm,
+                         qPrintable(QString::number(f.View()->width())));
+        }
+        QVERIFY(f.View()->isVisible() && pDock->isVisible());
+        QVERIFY(f.View()->m_ctlTrackList->width() > 0);
+    }
 }
 
 void CollectionTest::aFolderOnTheCommandLine() {
