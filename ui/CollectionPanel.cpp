@@ -1,6 +1,7 @@
 #include "ui/CollectionPanel.h"
 
 #include "bridge/PathText.h"
+#include "listing/VocabularyTables.h"
 #include "platform/Path.h"
 #include "ui/CollectionMenus.h"
 #include "ui/ProfilePanel.h"
@@ -120,6 +121,16 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     m_ctlTable->setColumnWidth(CCollectionModel::colName, cxNumber * 2);
     m_ctlTable->setColumnWidth(CCollectionModel::colRideType, cxNumber * 2);
     m_ctlTable->setColumnWidth(CCollectionModel::colFolder, cxNumber * 2);
+    // Room for the longest vehicle name, as the table writes it.
+    const QFontMetrics cells(m_ctlTable->font());
+    int cxVehicle = 0;
+    for (const char* pszName : g_vehicleTypeNames) {
+        if (pszName != nullptr)
+            cxVehicle = std::max(cxVehicle, cells.horizontalAdvance(QString::fromUtf8(pszName)));
+    }
+    m_ctlTable->setColumnWidth(
+        CCollectionModel::colVehicleType,
+        cxVehicle + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8);
     // No column narrower than its heading, with room for the sort mark, in any language.
     QHeaderView* pHeader = m_ctlTable->horizontalHeader();
     const int cxMarks = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader) +

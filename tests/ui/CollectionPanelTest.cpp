@@ -3,6 +3,7 @@
 // and hostile files as rows, and the small picture's red.
 #include "UiTestSupport.h"
 
+#include "listing/VocabularyTables.h"
 #include "support/RandomDesigns.h"
 #include "ui/CollectionMenus.h"
 #include "ui/CollectionPanel.h"
@@ -159,6 +160,7 @@ private slots:
     void rowMenuOpensTheFolderAndCopiesThePath_data();
     void rowMenuOpensTheFolderAndCopiesThePath();
     void headerMenuHidesAndShowsColumns();
+    void vehicleTypesFitTheirColumn();
     void profileCellsAreNamedForScreenReaders();
     void followsAddedChangedAndRemovedFiles();
     void aRemovedFolderEmptiesTheTable();
@@ -554,6 +556,27 @@ void CollectionPanelTest::headerMenuHidesAndShowsColumns() {
     QVERIFY(!pTable->isColumnHidden(CCollectionModel::colVehicleType));
     QVERIFY(pTable->columnWidth(CCollectionModel::colVehicleType) > 20);
     pMenu->hide();
+}
+
+void CollectionPanelTest::vehicleTypesFitTheirColumn() {
+    TempDir dir;
+    td4::Design design = Climb(2, 4);
+    design.vehicleType = 1; // Roller Coaster Train (facing backwards)
+    dir.Write("backwards.td4", td4::EncodeDesign(design));
+    Panel p;
+    p.Show(dir.path().string());
+    QTableView* pTable = p.panel.GetTable();
+    const int cxColumn = pTable->columnWidth(CCollectionModel::colVehicleType);
+    for (const char* pszName : g_vehicleTypeNames) {
+        if (pszName != nullptr)
+            QVERIFY2(pTable->fontMetrics().horizontalAdvance(QString::fromUtf8(pszName)) < cxColumn,
+                     pszName);
+    }
+    // What the style needs for the cell of the design's name.
+    const QModelIndex cell = pTable->model()->index(0, CCollectionModel::colVehicleType);
+    QCOMPARE(cell.data().toString(), QString("Roller Coaster Train (facing backwards)"));
+    pTable->resizeColumnToContents(CCollectionModel::colVehicleType);
+    QVERIFY(pTable->columnWidth(CCollectionModel::colVehicleType) <= cxColumn);
 }
 
 // The small profile reads as "Profile of NAME", with the profile's summary as its
