@@ -1,8 +1,7 @@
-// Several designs at once: a row each, read many at a time and sorted, filtered and
-// opened from the table.
-
-// ---- the collection: several designs at once ----
-
+// Several designs at once: a row each, read many at a time, in a table that holds only the
+// rows in view and a few around them, every row as high as the others; sorted, filtered
+// and opened from it. For a screen reader it stays one table: aria-rowcount says how many
+// rows it has, aria-rowindex where each row present stands.
 
 const isDesignName = (name) => /\.td4$/i.test(name);
 // How long the page works at the collection before it lets the browser draw and answer
@@ -11,17 +10,18 @@ const SLICE_MS = 12;
 // How many files are read at once, and how many bytes read ahead of the rows may wait.
 const READS_AT_ONCE = 64;
 const READ_AHEAD_BYTES = 32 * 1024 * 1024;
-// How many rows join the table at once while it is read: laying out a group of them
-// takes the table a time that grows with the group and with the table, and so does each
-// layout.
-const ROWS_AT_ONCE = 64;
+// Rows built above and below the view, so that a short scroll finds them there.
+const ROWS_AROUND_VIEW = 8;
+// The widest a name column grows; a longer name ends in an ellipsis, whole in its title.
+const LONGEST_NAME_PX = 420;
 
 const collection = {
   files: [],
+  // Every row by its index in the core; the rows in the table's order; those of them on
+  // show.
   rows: [],
-  // The rows on show, in the table's order, and how many of the rows are in the table.
+  order: [],
   shown: [],
-  placed: 0,
   sortKey: 'name',
   ascending: true,
   loading: false,
@@ -30,6 +30,8 @@ const collection = {
   wake: () => {},
   exportWhenRead: false,
   opened: null,
+  // The rows in the table now, each with its element.
+  built: new Map(),
 };
 let collections = 0;
 
@@ -87,6 +89,52 @@ function compareRows(a, b) {
   return collection.ascending ? order : -order;
 }
 
+// Sorts in slices of work, each a task of its own, so that a table of many rows never holds
+// the page: runs sorted alone, then merged two by two. Resolves to the sorted copy, or to
+// null once current() says it is no longer wanted.
+async function sortInSlices(items, compare, current) {
+  const RUN = 1024;
+  let from = items.slice();
+  let slice = performance.now();
+  const yieldNow = async () => {
+    if (performance.now() - slice <= SLICE_MS)
+      return true;
+    await nextTask();
+    slice = performance.now();
+    return current();
+  };
+  for (let at = 0; at < from.length; at += RUN) {
+    const run = from.slice(at, at + RUN).sort(compare);
+    for (let i = 0; i < run.length; i++)
+      from[at + i] = run[i];
+    if (!await yieldNow())
+      return null;
+  }
+  let to = new Array(from.length);
+  for (let width = RUN; width < from.length; width *= 2) {
+    for (let low = 0; low < from.length; low += 2 * width) {
+      const middle = Math.min(low + width, from.length);
+      const high = Math.min(low + 2 * width, from.length);
+      let i = low;
+      let j = middle;
+      let k = low;
+      while (i < middle && j < high) {
+        to[k++] = compare(from[j], from[i]) < 0 ? from[j++] : from[i++];
+        if ((k & 1023) === 0 && !await yieldNow())
+          return null;
+      }
+      while (i < middle)
+        to[k++] = from[i++];
+      while (j < high)
+        to[k++] = from[j++];
+      if (!await yieldNow())
+        return null;
+    }
+    [from, to] = [to, from];
+  }
+  return from;
+}
+
 // The small profile, drawn by the core for its cell and named for a screen reader.
 const SMALL_PROFILE_WIDTH = 96;
 const SMALL_PROFILE_HEIGHT = 28;
@@ -100,15 +148,35 @@ function smallProfile(row) {
   return svg;
 }
 
+// The row of the design the core read as its row `index`: what the table shows and sorts
+// by. Its element is made only while the row is in view.
 function makeCollectionRow(index, file) {
   const row = { index: index, file: file, texts: [], values: {} };
   for (let t = 0; t < WebRowText.count; t++)
     row.texts.push(text(core._korvane_collection_text(index, t)));
   for (const column of columns)
     row.values[column.key] = column.value(row);
+  return row;
+}
+
+// The shown text of a row's cell in a column; null for the small profile.
+function cellText(row, column) {
+  const value = row.values[column.key];
+  if (column.kind === 'text')
+    return value;
+  if (column.kind === 'number')
+    return Number.isNaN(value) ? '' : String(value);
+  if (column.kind === 'pair')
+    return Number.isNaN(value[0]) ? '' : value[0] + ' / ' + value[1];
+  if (column.kind === 'checksum')
+    return value === 0 ? '\u26A0' : '';
+  return null;
+}
+
+function makeRowElement(row) {
   const tr = document.createElement('tr');
   tr.tabIndex = 0;
-  tr.dataset.index = String(index);
+  tr.dataset.index = String(row.index);
   const cell = (content, className) => {
     const td = document.createElement('td');
     if (className)
@@ -120,75 +188,199 @@ function makeCollectionRow(index, file) {
     tr.append(td);
     return td;
   };
-  cell(row.texts[WebRowText.name]);
-  if (row.texts[WebRowText.error]) {
-    tr.className = 'failed';
-    cell(row.texts[WebRowText.error], 'error').colSpan = columns.length - 1;
-  } else {
-    for (const column of columns.slice(1)) {
-      const value = row.values[column.key];
-      if (column.kind === 'text') {
-        cell(value);
-      } else if (column.kind === 'number') {
-        cell(Number.isNaN(value) ? '' : String(value), 'number');
-      } else if (column.kind === 'pair') {
-        cell(Number.isNaN(value[0]) ? '' : value[0] + ' / ' + value[1], 'number');
-      } else if (column.kind === 'checksum') {
-        const td = cell(value === 0 ? '\u26A0' : '', value === 0 ? 'mismatch' : '');
-        if (value === 0) {
-          td.title = coreText(text(core._korvane_checksum_mismatch_text()));
-          td.setAttribute('aria-label', td.title);
-        }
-      } else {
-        row.profileCell = cell('', 'profile');
+  const error = row.texts[WebRowText.error];
+  for (const column of columns) {
+    if (error && column.key !== 'name') {
+      tr.className = 'failed';
+      const td = cell(error, 'error');
+      td.colSpan = columns.length - 1;
+      td.title = error;
+      break;
+    }
+    const value = row.values[column.key];
+    if (column.kind === 'text') {
+      const td = cell(value);
+      if (column.key === 'name')
+        td.title = value;
+    } else if (column.kind === 'checksum') {
+      const td = cell(cellText(row, column), value === 0 ? 'mismatch' : '');
+      if (value === 0) {
+        td.title = coreText(text(core._korvane_checksum_mismatch_text()));
+        td.setAttribute('aria-label', td.title);
+      }
+    } else if (column.kind === 'profile') {
+      cell(smallProfile(row), 'profile');
+    } else {
+      cell(cellText(row, column), 'number');
+    }
+  }
+  return tr;
+}
+
+// ---- the table: only the rows in view ----
+
+const SPACE_CLASS = 'space';
+const spaceAbove = document.createElement('tr');
+const spaceBelow = document.createElement('tr');
+for (const space of [spaceAbove, spaceBelow]) {
+  space.className = SPACE_CLASS;
+  space.setAttribute('aria-hidden', 'true');
+  space.append(document.createElement('td'));
+}
+
+const table = {
+  // Every row's height, measured on the first row built.
+  rowHeight: 0,
+  drawPending: false,
+  // Each column's width so far, and what measures its texts.
+  widths: [],
+  cols: [],
+  measure: null,
+  measured: new Map(),
+  longestNumber: [],
+};
+
+function scheduleDraw() {
+  if (table.drawPending)
+    return;
+  table.drawPending = true;
+  window.requestAnimationFrame(drawTable);
+}
+
+// The rows in view, and ROWS_AROUND_VIEW around them, between two rows that hold the
+// place of all the others.
+function drawTable() {
+  table.drawPending = false;
+  const shown = collection.shown;
+  const box = ui.collectionScroll;
+  const body = ui.collection.tBodies[0];
+  const height = table.rowHeight || 32;
+  const headHeight = ui.collection.tHead.offsetHeight;
+  const view = Math.max(0, (box.clientHeight || 24 * 15) - headHeight);
+  const top = box.scrollTop;
+  const first = Math.max(0, Math.min(shown.length, Math.floor(top / height) - ROWS_AROUND_VIEW));
+  const last = Math.min(shown.length, Math.ceil((top + view) / height) + ROWS_AROUND_VIEW);
+  const built = new Map();
+  const rows = [spaceAbove];
+  let changed = body.firstChild !== spaceAbove || body.rows.length !== last - first + 2;
+  for (let i = first; i < last; i++) {
+    const row = shown[i];
+    const tr = collection.built.get(row) || makeRowElement(row);
+    built.set(row, tr);
+    const place = String(i + 2);
+    if (tr.getAttribute('aria-rowindex') !== place)
+      tr.setAttribute('aria-rowindex', place);
+    if (tr.classList.contains('alt') !== (i % 2 === 1))
+      tr.classList.toggle('alt');
+    markOpened(row, tr);
+    changed = changed || body.rows[rows.length] !== tr;
+    rows.push(tr);
+  }
+  rows.push(spaceBelow);
+  collection.built = built;
+  spaceAbove.firstChild.style.height = first * height + 'px';
+  spaceBelow.firstChild.style.height = (shown.length - last) * height + 'px';
+  spaceAbove.hidden = first === 0;
+  spaceBelow.hidden = last === shown.length;
+  if (changed)
+    body.replaceChildren(...rows);
+  ui.collection.setAttribute('aria-rowcount', String(shown.length + 1));
+  if (!table.rowHeight && last > first) {
+    table.rowHeight = rows[1].getBoundingClientRect().height || height;
+    if (table.rowHeight !== height)
+      drawTable();
+  }
+}
+
+ui.collectionScroll.addEventListener('scroll', scheduleDraw);
+window.addEventListener('resize', scheduleDraw);
+
+// Column widths are kept from the texts of every row read, not of those in view, so that
+// the columns stand still while the table scrolls. A text's width is measured once.
+function textWidth(value, font) {
+  const key = font + '\n' + value;
+  let width = table.measured.get(key);
+  if (width === undefined) {
+    table.measure.font = font;
+    width = table.measure.measureText(value).width;
+    table.measured.set(key, width);
+  }
+  return width;
+}
+
+function startColumnWidths() {
+  table.measure = document.createElement('canvas').getContext('2d');
+  table.measured.clear();
+  const cellFont = window.getComputedStyle(ui.collection).font;
+  table.cellFont = cellFont;
+  const heads = ui.collection.tHead.rows[0].cells;
+  const headStyle = window.getComputedStyle(heads[0]);
+  // Both sides' padding, and a pixel each for the rounding of widths.
+  const cellPadding = parseFloat(headStyle.paddingLeft) + parseFloat(headStyle.paddingRight) + 2;
+  table.cellPadding = cellPadding;
+  table.widths = [];
+  table.longestNumber = [];
+  for (let c = 0; c < columns.length; c++) {
+    const button = heads[c].firstChild;
+    const font = window.getComputedStyle(button).font;
+    // Room for the sort mark after the label.
+    let width = textWidth(columns[c].label + ' \u25BC', font) + cellPadding;
+    if (columns[c].kind === 'profile')
+      width = Math.max(width, SMALL_PROFILE_WIDTH + cellPadding);
+    table.widths.push(Math.ceil(width));
+    table.longestNumber.push(0);
+  }
+  setColumnWidths();
+}
+
+// Widens the columns for the texts of rows read; returns whether any grew.
+function widenColumns(rows) {
+  let grew = false;
+  for (const row of rows) {
+    const error = row.texts[WebRowText.error];
+    for (let c = 0; c < columns.length; c++) {
+      const column = columns[c];
+      if (column.kind === 'profile' || (error && column.key !== 'name'))
+        continue;
+      const shown = cellText(row, column);
+      if (column.kind !== 'text') {
+        // Figures stand in digits of one width: only a longer text can be wider.
+        if (shown.length <= table.longestNumber[c])
+          continue;
+        table.longestNumber[c] = shown.length;
+      }
+      let width = textWidth(shown, table.cellFont) + table.cellPadding;
+      if (column.key === 'name')
+        width = Math.min(width, LONGEST_NAME_PX);
+      width = Math.ceil(width);
+      if (width > table.widths[c]) {
+        table.widths[c] = width;
+        grew = true;
       }
     }
   }
-  row.tr = tr;
-  return row;
+  return grew;
 }
 
-// A row's small profile is drawn when the row comes into view: a thousand pictures cost
-// the table more than all its text. Its cell keeps the picture's place meanwhile.
-function drawProfile(row) {
-  if (row.profileCell && !row.profileCell.firstChild)
-    row.profileCell.append(smallProfile(row));
+function setColumnWidths() {
+  const group = ui.collection.querySelector('colgroup') || ui.collection.insertBefore(
+    document.createElement('colgroup'), ui.collection.firstChild);
+  while (group.children.length < columns.length)
+    group.append(document.createElement('col'));
+  let sum = 0;
+  table.widths.forEach((width, c) => {
+    group.children[c].style.width = width + 'px';
+    sum += width;
+  });
+  ui.collection.style.width = sum + 'px';
+  spaceAbove.firstChild.colSpan = columns.length;
+  spaceBelow.firstChild.colSpan = columns.length;
 }
-
-// The profiles of the rows in view and of a view's height around it.
-function drawProfilesInView() {
-  const shown = collection.shown;
-  const view = ui.collectionScroll.clientHeight;
-  if (shown.length === 0 || view === 0)
-    return;
-  const top = ui.collectionScroll.scrollTop - view;
-  const bottom = ui.collectionScroll.scrollTop + 2 * view;
-  // The rows on show stand in the table's order, so their tops only grow.
-  let low = 0;
-  let high = shown.length;
-  while (low < high) {
-    const middle = (low + high) >> 1;
-    const tr = shown[middle].tr;
-    if (tr.offsetTop + tr.offsetHeight < top)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  let end = low;
-  while (end < shown.length && shown[end].tr.offsetTop <= bottom)
-    end++;
-  // Drawn after the rows are measured: a row measured after a picture is drawn would have
-  // the table laid out again.
-  for (let i = low; i < end; i++)
-    drawProfile(shown[i]);
-}
-ui.collectionScroll.addEventListener('scroll',
-  () => window.requestAnimationFrame(drawProfilesInView));
-window.addEventListener('resize', () => window.requestAnimationFrame(drawProfilesInView));
 
 function buildCollectionHead() {
   const head = ui.collection.tHead.rows[0];
   head.replaceChildren();
+  head.setAttribute('aria-rowindex', '1');
   for (const column of columns) {
     const th = document.createElement('th');
     th.scope = 'col';
@@ -211,34 +403,43 @@ const matchesFilter = (row, wanted) => wanted === '' ||
   row.texts[WebRowText.name].toLowerCase().includes(wanted) ||
   row.texts[WebRowText.rideType].toLowerCase().includes(wanted);
 
-// The rows in the chosen order, those the filter leaves shown.
-function arrangeCollection() {
+function showFiltered() {
+  const wanted = filterText();
+  collection.shown = wanted === '' ? collection.order.slice()
+    : collection.order.filter((row) => matchesFilter(row, wanted));
+  scheduleDraw();
+}
+
+function showSortMark() {
   for (const th of ui.collection.tHead.rows[0].children) {
     if (th.dataset.column === collection.sortKey)
       th.setAttribute('aria-sort', collection.ascending ? 'ascending' : 'descending');
     else
       th.removeAttribute('aria-sort');
   }
-  const wanted = filterText();
-  const rows = collection.rows.slice(0, collection.placed).sort(compareRows);
-  for (const row of rows) {
-    const hidden = !matchesFilter(row, wanted);
-    if (row.tr.hidden !== hidden)
-      row.tr.hidden = hidden;
-    markOpened(row);
-  }
-  // The table is laid out anew for every row moved: rows already in their place stay.
-  const body = ui.collection.tBodies[0];
-  if (rows.length !== body.rows.length || rows.some((row, i) => body.rows[i] !== row.tr))
-    body.replaceChildren(...rows.map((row) => row.tr));
-  collection.shown = rows.filter((row) => !row.tr.hidden);
-  drawProfilesInView();
 }
 
-function markOpened(row) {
+// The rows in the chosen order, those the filter leaves shown. While the designs are read,
+// the rows read so far are sorted and the rest follow; all are in order once every one is
+// read.
+let arranging = 0;
+async function arrangeCollection() {
+  showSortMark();
+  const generation = collection.generation;
+  const asked = ++arranging;
+  const current = () => asked === arranging && generation === collection.generation;
+  const sorted = await sortInSlices(collection.order, compareRows, current);
+  if (!sorted)
+    return;
+  // Rows read meanwhile follow in the order they came.
+  collection.order = sorted.concat(collection.order.slice(sorted.length));
+  showFiltered();
+}
+
+function markOpened(row, tr) {
   const current = row === collection.opened ? 'true' : 'false';
-  if (row.tr.getAttribute('aria-current') !== current)
-    row.tr.setAttribute('aria-current', current);
+  if (tr.getAttribute('aria-current') !== current)
+    tr.setAttribute('aria-current', current);
 }
 
 function hideCollection() {
@@ -246,8 +447,9 @@ function hideCollection() {
   collection.wake();
   collection.files = [];
   collection.rows = [];
+  collection.order = [];
   collection.shown = [];
-  collection.placed = 0;
+  collection.built = new Map();
   collection.loading = false;
   collection.opened = null;
   core._korvane_collection_clear();
@@ -345,17 +547,22 @@ async function openCollection(chosen) {
   const openedName = collection.opened ? collection.opened.file : null;
   collection.files = chosen;
   collection.rows = [];
+  collection.order = [];
   collection.shown = [];
-  collection.placed = 0;
+  collection.built = new Map();
   collection.loading = true;
   collection.opened = null;
   core._korvane_collection_clear();
-  const body = ui.collection.tBodies[0];
-  body.replaceChildren();
+  ui.collection.tBodies[0].replaceChildren();
   ui.collectionSection.hidden = false;
   ui.exportCsv.disabled = true;
-  // In the order of their names, the table's first order: rows seldom move at the end.
-  const files = chosen.slice().sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+  startColumnWidths();
+  showSortMark();
+  // In the order of their names, the table's first order.
+  const files = await sortInSlices(chosen,
+    (a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0), current);
+  if (!files)
+    return;
   const longest = core._korvane_longest_file();
   const addRow = (file, read) => withString(file.name, (name) => {
     if (read.bytes === null)
@@ -407,23 +614,7 @@ async function openCollection(chosen) {
   for (let i = 0; i < Math.min(READS_AT_ONCE, files.length); i++)
     reader();
 
-  // The rows join the table in groups, each laid out in the frame after it.
-  let fragment = document.createDocumentFragment();
-  let placing = [];
-  const place = () => {
-    body.append(fragment);
-    fragment = document.createDocumentFragment();
-    const wanted = filterText();
-    for (const row of placing) {
-      if (matchesFilter(row, wanted))
-        collection.shown.push(row);
-      else
-        row.tr.hidden = true;
-    }
-    collection.placed += placing.length;
-    placing = [];
-    window.requestAnimationFrame(drawProfilesInView);
-  };
+  const wanted = filterText();
   while (added < files.length) {
     if (reads[added] === undefined) {
       await readDone.wait();
@@ -432,6 +623,7 @@ async function openCollection(chosen) {
       continue;
     }
     const slice = performance.now();
+    const from = collection.rows.length;
     do {
       const file = files[added];
       const read = reads[added];
@@ -441,14 +633,16 @@ async function openCollection(chosen) {
       if (file === openedName)
         collection.opened = row;
       collection.rows.push(row);
-      placing.push(row);
-      fragment.append(row.tr);
+      collection.order.push(row);
+      if (wanted === filterText() && matchesFilter(row, wanted))
+        collection.shown.push(row);
       added++;
     } while (added < files.length && reads[added] !== undefined &&
       performance.now() - slice < SLICE_MS);
     rowsAdded.raise();
-    if (placing.length >= ROWS_AT_ONCE)
-      place();
+    if (widenColumns(collection.rows.slice(from)))
+      setColumnWidths();
+    scheduleDraw();
     if (added < files.length) {
       ui.collectionStatus.textContent = tr('reading', added, files.length);
       await nextTask();
@@ -456,46 +650,74 @@ async function openCollection(chosen) {
         return;
     }
   }
-  place();
   collection.loading = false;
-  arrangeCollection();
   ui.collectionStatus.textContent = tr('designCount', files.length);
-  ui.exportCsv.disabled = false;
-  // Once the table is laid out with every row: what the page's time to read them covers.
-  void ui.collection.offsetHeight;
-  document.documentElement.dataset.collectionMs = (performance.now() - started).toFixed(1);
-  collections++;
-  document.documentElement.dataset.collections = String(collections);
-  if (collection.exportWhenRead) {
-    collection.exportWhenRead = false;
-    exportCollection();
+  if (collection.sortKey !== 'name' || !collection.ascending) {
+    await arrangeCollection();
+    if (!current())
+      return;
+  } else {
+    showFiltered();
   }
+  ui.exportCsv.disabled = false;
+  // The frame that shows the table laid out: what the page's time to read them covers.
+  window.requestAnimationFrame(() => {
+    drawTable();
+    void ui.collection.offsetHeight;
+    document.documentElement.dataset.collectionMs = (performance.now() - started).toFixed(1);
+    collections++;
+    document.documentElement.dataset.collections = String(collections);
+    if (collection.exportWhenRead) {
+      collection.exportWhenRead = false;
+      exportCollection();
+    }
+  });
 }
 
 function openRow(tr) {
-  const row = collection.rows.find((r) => r.tr === tr);
+  const row = collection.rows[Number(tr.dataset.index)];
   if (!row)
     return;
   collection.opened = row;
-  for (const r of collection.rows)
-    markOpened(r);
+  for (const [built, element] of collection.built)
+    markOpened(built, element);
   openFile(row.file);
+}
+
+// The row `step` rows from a row's, scrolled into view and focused.
+function focusRow(tr, step) {
+  const at = Number(tr.getAttribute('aria-rowindex')) - 2 + step;
+  if (!(at >= 0 && at < collection.shown.length))
+    return;
+  const box = ui.collectionScroll;
+  const height = table.rowHeight || tr.getBoundingClientRect().height;
+  const view = box.clientHeight - ui.collection.tHead.offsetHeight;
+  if (at * height < box.scrollTop)
+    box.scrollTop = at * height;
+  else if ((at + 1) * height > box.scrollTop + view)
+    box.scrollTop = (at + 1) * height - view;
+  drawTable();
+  const target = collection.built.get(collection.shown[at]);
+  if (target)
+    target.focus();
 }
 
 ui.collection.tBodies[0].addEventListener('click', (event) => {
   const tr = event.target.closest('tr');
-  if (tr)
+  if (tr && tr.className !== SPACE_CLASS)
     openRow(tr);
 });
 ui.collection.tBodies[0].addEventListener('keydown', (event) => {
-  if (event.key !== 'Enter')
-    return;
   const tr = event.target.closest('tr');
-  if (tr) {
+  if (!tr || tr.className === SPACE_CLASS)
+    return;
+  const steps = { ArrowDown: 1, ArrowUp: -1 };
+  if (event.key === 'Enter') {
     event.preventDefault();
     openRow(tr);
+  } else if (event.key in steps) {
+    event.preventDefault();
+    focusRow(tr, steps[event.key]);
   }
 });
-// While the designs are read, the rows read so far are sorted and filtered and the rest
-// follow; all are in order once every one is read.
-ui.collectionFilter.addEventListener('input', arrangeCollection);
+ui.collectionFilter.addEventListener('input', showFiltered);

@@ -1,8 +1,11 @@
 // The page beside korvane-list: a 1,000,000-segment design opened in the page in headless
 // Chromium until its first rows are on the screen (the page's own clock, from the file's
 // choice to the frame that shows them), and listed by korvane-list to /dev/null, the
-// native program's whole job on the same file; the page's collection of a thousand designs
-// (until its table is laid out with every row) beside korvane-list --format=csv on them;
+// native program's whole job on the same file; the page's collection of 1,000 and 10,000
+// small designs (from the folder's choice to the frame that shows its table) beside the
+// browser's floor, a page that only reads the same files and lays out the rows in view,
+// with korvane-list --format=csv on the 1,000 for reference; the page's longest task of its
+// own meanwhile; 50,000 designs in a browser of their own, for the renderer's peak memory;
 // then the page's peak memory with the costliest design there can be, after its open and
 // after each download.
 #include "BenchSupport.h"
@@ -10,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,8 +75,12 @@ public:
 
     // Milliseconds the page took to show the file, or a negative value when it failed.
     double Open(const std::string& path) { return Ask("open " + path); }
-    // Milliseconds the page took to read every design of the folder into its collection.
+    // Milliseconds the page took from the folder's choice to its table laid out.
     double Collection(const std::string& folder) { return Ask("collection " + folder); }
+    // The same for the browser's floor: the files read and the rows in view laid out.
+    double Floor(const std::string& folder) { return Ask("floor " + folder); }
+    // The page's longest task of its own over 50 ms since the last time asked, or 0.
+    double LongestTaskMs() { return Ask("longest"); }
     // The size of the file an export button saved, or a negative value when none came.
     double Export(const std::string& strButton) { return Ask("export " + strButton); }
     // The page's peak resident memory so far, in KiB.
@@ -127,14 +136,12 @@ void BM_PageOpenToFirstLines(benchmark::State& state) {
     }
 }
 
-// A player's folder of designs: a thousand small ones.
-constexpr int kCollectionDesigns = 1000;
-
+// A player's folder of small designs, or an exchange site's.
 struct CollectionFolder {
-    CollectionFolder() {
-        for (int i = 0; i < kCollectionDesigns; ++i) {
+    explicit CollectionFolder(int nDesigns) {
+        for (int i = 0; i < nDesigns; ++i) {
             char szName[32];
-            std::snprintf(szName, sizeof szName, "design-%04d.td4", i);
+            std::snprintf(szName, sizeof szName, "design-%05d.td4", i);
             files.push_back(folder.Write(szName, td4::EncodeDesign(bench::Design(40 + i % 200))));
         }
     }
@@ -142,21 +149,51 @@ struct CollectionFolder {
     std::vector<std::string> files;
 };
 
-const CollectionFolder& TheCollection() {
-    static const CollectionFolder collection;
-    return collection;
+constexpr int kCollectionDesigns = 1000;
+constexpr int kLargeCollectionDesigns = 10000;
+constexpr int kLargestCollectionDesigns = 50000;
+constexpr double kFloorGoal = 1.5;   // the page's collection at most this many times the floor
+constexpr double kGrowthGoal = 12.0; // 10,000 designs at most this many times 1,000
+constexpr double kLongestTaskGoalMs = 50;
+
+const CollectionFolder& TheCollection(int nDesigns) {
+    static std::map<int, std::unique_ptr<CollectionFolder>> folders;
+    auto& folder = folders[nDesigns];
+    if (!folder)
+        folder = std::make_unique<CollectionFolder>(nDesigns);
+    return *folder;
 }
 
-void BM_PageCollection(benchmark::State& state) {
+// The page's longest task of its own during every collection it read.
+double g_dLongestTaskMs = 0;
+
+void BM_PageCollection(benchmark::State& state, int nDesigns) {
     CPageDriver& page = ThePage();
     if (!page.IsReady()) {
         state.SkipWithError("the page could not be opened (make web builds it)");
         return;
     }
     for (auto _ : state) {
-        const double ms = page.Collection(TheCollection().folder.path().string());
+        const double ms = page.Collection(TheCollection(nDesigns).folder.path().string());
         if (ms < 0) {
             state.SkipWithError("the page could not read the collection");
+            break;
+        }
+        state.SetIterationTime(ms / 1e3);
+        g_dLongestTaskMs = std::max(g_dLongestTaskMs, page.LongestTaskMs());
+    }
+}
+
+void BM_PageFloor(benchmark::State& state, int nDesigns) {
+    CPageDriver& page = ThePage();
+    if (!page.IsReady()) {
+        state.SkipWithError("the page could not be opened (make web builds it)");
+        return;
+    }
+    for (auto _ : state) {
+        const double ms = page.Floor(TheCollection(nDesigns).folder.path().string());
+        if (ms < 0) {
+            state.SkipWithError("the floor page could not read the folder");
             break;
         }
         state.SetIterationTime(ms / 1e3);
@@ -166,9 +203,10 @@ void BM_PageCollection(benchmark::State& state) {
 // The same designs as one table by korvane-list, to /dev/null.
 void BM_KorvaneListCsv(benchmark::State& state) {
     std::vector<std::string> args = {"--format=csv"};
-    args.insert(args.end(), TheCollection().files.begin(), TheCollection().files.end());
+    const CollectionFolder& collection = TheCollection(kCollectionDesigns);
+    args.insert(args.end(), collection.files.begin(), collection.files.end());
     for (auto _ : state) {
-        const ChildResult r = bench::RunQuietly(KORVANE_LIST_PATH, args, TheCollection().folder);
+        const ChildResult r = bench::RunQuietly(KORVANE_LIST_PATH, args, collection.folder);
         if (!r.bExited || r.nExitStatus != 0) {
             state.SkipWithError("korvane-list failed");
             break;
@@ -192,18 +230,58 @@ BENCHMARK(BM_KorvaneList)
     ->Iterations(3)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
-BENCHMARK(BM_PageCollection)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
 BENCHMARK(BM_KorvaneListCsv)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+
+// "BM_PageFloor1000": a benchmark's name with its number of designs.
+std::string CollectionBenchmark(const char* pszName, int nDesigns) {
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "%s%d", pszName, nDesigns);
+    return szName;
+}
+
+// The floor and the page in turn, each repeated, for each size.
+void RegisterCollections() {
+    for (const int nDesigns : {kCollectionDesigns, kLargeCollectionDesigns}) {
+        const int nRepetitions = nDesigns == kCollectionDesigns ? 5 : 3;
+        for (const auto& [pszName, fn] : {std::pair{"BM_PageFloor", &BM_PageFloor},
+                                          std::pair{"BM_PageCollection", &BM_PageCollection}}) {
+            benchmark::RegisterBenchmark(CollectionBenchmark(pszName, nDesigns).c_str(), fn,
+                                         nDesigns)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(nRepetitions)
+                ->ReportAggregatesOnly();
+        }
+    }
+}
+
+// The page's collection of the most designs, in a browser of its own: its time, its longest
+// task and its renderer's peak memory.
+bool PrintLargestCollection() {
+    const CollectionFolder& collection = TheCollection(kLargestCollectionDesigns);
+    CPageDriver page;
+    const double ms = page.IsReady() ? page.Collection(collection.folder.path().string()) : -1;
+    if (ms < 0) {
+        std::printf("page collection of %d designs: not measured\n", kLargestCollectionDesigns);
+        return false;
+    }
+    const double dLongestMs = page.LongestTaskMs();
+    const double dPeakKb = page.PeakKb();
+    const bool bMet = dPeakKb > 0 && dPeakKb <= static_cast<double>(bench::kPeakBoundKb) &&
+                      dLongestMs <= kLongestTaskGoalMs;
+    std::printf("page collection of %d designs: %.1f ms, longest task of its own %.1f ms, "
+                "renderer peak %.1f MiB (bound %.0f MiB, task at most %.0f ms: %s)\n",
+                kLargestCollectionDesigns, ms, dLongestMs, dPeakKb / 1024,
+                static_cast<double>(bench::kPeakBoundKb) / 1024, kLongestTaskGoalMs,
+                bMet ? "met" : "NOT MET");
+    return true;
+}
 
 } // namespace
 
@@ -240,6 +318,7 @@ void PrintCostliestPeaks() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TheFixture();
+    RegisterCollections();
     // The first open also grows the page's memory and compiles its hot code; it is shown
     // apart and the benchmark measures the opens after it.
     if (ThePage().IsReady())
@@ -259,18 +338,35 @@ int main(int argc, char** argv) {
     } else {
         std::printf("page beside korvane-list: not measured\n");
     }
-    const auto collection = reporter.Seconds("BM_PageCollection");
+    const auto page1k =
+        reporter.Seconds(CollectionBenchmark("BM_PageCollection", kCollectionDesigns));
+    const auto floor1k = reporter.Seconds(CollectionBenchmark("BM_PageFloor", kCollectionDesigns));
+    const auto page10k =
+        reporter.Seconds(CollectionBenchmark("BM_PageCollection", kLargeCollectionDesigns));
+    const auto floor10k =
+        reporter.Seconds(CollectionBenchmark("BM_PageFloor", kLargeCollectionDesigns));
     const auto table = reporter.Seconds("BM_KorvaneListCsv");
-    if (collection && table && *table > 0) {
-        const double dCollectionRatio = *collection / *table;
-        std::printf("page collection of %d designs: %.1f ms, korvane-list --format=csv %.1f ms, "
-                    "ratio %.2f (goal <= %.0f: %s)\n",
-                    kCollectionDesigns, *collection * 1e3, *table * 1e3, dCollectionRatio, kGoal,
-                    dCollectionRatio <= kGoal ? "met" : "NOT MET");
+    if (page1k && floor1k && *floor1k > 0 && page10k && floor10k && *floor10k > 0 && table) {
+        const double dRatio = *page1k / *floor1k;
+        const double dGrowth = *page10k / *page1k;
+        std::printf("page collection of %d designs: %.1f ms, the browser's floor %.1f ms, ratio "
+                    "%.2f (goal <= %.1f: %s); korvane-list --format=csv %.1f ms\n",
+                    kCollectionDesigns, *page1k * 1e3, *floor1k * 1e3, dRatio, kFloorGoal,
+                    dRatio <= kFloorGoal ? "met" : "NOT MET", *table * 1e3);
+        std::printf("page collection of %d designs: %.1f ms, the browser's floor %.1f ms (ratio "
+                    "%.2f), %.2f times %d designs (goal <= %.0f: %s)\n",
+                    kLargeCollectionDesigns, *page10k * 1e3, *floor10k * 1e3, *page10k / *floor10k,
+                    dGrowth, kCollectionDesigns, kGrowthGoal,
+                    dGrowth <= kGrowthGoal ? "met" : "NOT MET");
+        std::printf("page's longest task of its own during these collections: %.1f ms (goal <= "
+                    "%.0f: %s)\n",
+                    g_dLongestTaskMs, kLongestTaskGoalMs,
+                    g_dLongestTaskMs <= kLongestTaskGoalMs ? "met" : "NOT MET");
     } else {
-        std::printf("page collection beside korvane-list --format=csv: not measured\n");
+        std::printf("page collection beside the browser's floor: not measured\n");
         bMeasured = false;
     }
+    bMeasured = PrintLargestCollection() && bMeasured;
     PrintCostliestPeaks();
     return bMeasured ? 0 : 1;
 }

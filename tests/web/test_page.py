@@ -665,10 +665,41 @@ class PageTest(unittest.TestCase):
             "return Number(document.documentElement.dataset.collections || 0)"))
 
     def table(self):
-        """The rows on show: name, then every other cell's text."""
-        return self.browser.script("""return Array.from(document.querySelectorAll(
-            '#collection tbody tr')).filter(r => !r.hidden).map(r =>
-            Array.from(r.cells).map(c => c.textContent));""")
+        """The rows on show, in their order, as the table holds them while it is scrolled
+        through from top to bottom: name, then every other cell's text. A row the table
+        never held in its place stays None."""
+        return self.browser.driver.execute_async_script("""const done = arguments[0];
+            const box = document.querySelector('.collection-scroll');
+            const table = document.getElementById('collection');
+            const rows = new Array(Number(table.getAttribute('aria-rowcount')) - 1).fill(null);
+            const drawn = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+            (async () => {
+              box.scrollTop = 0;
+              for (;;) {
+                await drawn();
+                for (const r of table.tBodies[0].rows)
+                  if (r.hasAttribute('aria-rowindex'))
+                    rows[Number(r.getAttribute('aria-rowindex')) - 2] =
+                      Array.from(r.cells, (c) => c.textContent);
+                if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1)
+                  break;
+                box.scrollTop += box.clientHeight / 2;
+              }
+              box.scrollTop = 0;
+              await drawn();
+              done(rows);
+            })();""")
+
+    def row_element(self, name):
+        """The row of the design of that name, scrolled into the table."""
+        b = self.browser
+        at = [cells[0] for cells in self.table()].index(name)
+        b.script("""const box = document.querySelector('.collection-scroll');
+            const first = document.querySelector('#collection tbody tr[aria-rowindex]');
+            box.scrollTop = arguments[0] * first.getBoundingClientRect().height;""", at)
+        return b.wait_for(lambda: b.script("""return Array.from(document.querySelectorAll(
+            '#collection tbody tr[aria-rowindex]')).find(r => r.cells[0].textContent ===
+            arguments[0]) || null;""", name), "the row of " + name)
 
     def lister_table(self, folder, names, elevation):
         status, out, err = lister("--format=csv", "-e", str(elevation), *sorted(names),
@@ -743,10 +774,8 @@ class PageTest(unittest.TestCase):
             # A click on a row, or Enter on it, shows that design as an open does.
             for how, name in (("click", "station-rotated.td4"), ("Enter", "small-coaster.td4")):
                 with self.subTest(open_by=how):
+                    row = self.row_element(name)
                     before = b.opens()
-                    row = b.script("""return Array.from(document.querySelectorAll(
-                        '#collection tbody tr')).find(r => r.cells[0].textContent ===
-                        arguments[0]);""", name)
                     if how == "click":
                         row.click()
                     else:
@@ -796,7 +825,7 @@ class PageTest(unittest.TestCase):
         b.element("file").send_keys("\n".join(paths))
         self.wait_for_collection(before)
 
-    def test_small_profiles_are_drawn_as_their_rows_come_into_view(self):
+    def test_the_table_holds_the_rows_in_view_each_in_its_place(self):
         b = self.browser
         randoms = sorted(glob.glob(os.path.join(ARGS.designs, "random-*.td4")))
         with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
@@ -804,26 +833,54 @@ class PageTest(unittest.TestCase):
             for i in range(150):
                 paths.append(os.path.join(scratch, f"design-{i:03d}.td4"))
                 shutil.copy(randoms[i % len(randoms)], paths[-1])
+            # A row with an error among them, as high as the others.
+            shutil.copy(os.path.join(ARGS.designs, "hostile-OneByte.td4"),
+                        os.path.join(scratch, "design-140.td4"))
             self.choose_collection(paths)
+        # In name order, whatever order an earlier choice left.
+        while b.script("""return document.querySelector('#collection th[data-column="name"]')
+                .getAttribute('aria-sort')""") != "ascending":
+            b.script("""document.querySelector('#collection th[data-column="name"] button')
+                .click()""")
+        b.wait_for(lambda: b.script("""return document.querySelector(
+            '#collection tbody tr[aria-rowindex="2"]').cells[0].textContent""")
+                   == "design-000.td4", "the table in name order")
 
-        def drawn():
-            """Whether each row's small profile is drawn, and labelled with its name."""
-            return b.script("""return Array.from(document.querySelectorAll('#collection tbody tr'),
-                r => { const svg = r.querySelector('td:last-child svg');
-                       return svg ? svg.getAttribute('aria-label') ===
-                           'Profile of ' + r.cells[0].textContent : null; });""")
-        shown = drawn()
-        self.assertEqual(len(shown), len(paths))
-        self.assertEqual(shown[:10], [True] * 10)
-        self.assertIn(None, shown)
-        b.script("""const box = document.querySelector('.collection-scroll');
-            box.scrollTop = box.scrollHeight;""")
-        b.wait_for(lambda: drawn()[-10:] == [True] * 10, "the last rows' profiles")
-        # A picture that comes later moves no row: rows with and without one are as high
-        # (the first shares its border with the header's).
-        heights = b.script("""return Array.from(document.querySelectorAll(
-            '#collection tbody tr'), r => r.getBoundingClientRect().height)""")[1:]
-        self.assertLess(max(heights) - min(heights), 0.25)
+        def present():
+            """The rows the table holds: place, name, top, height, and whether a small
+            profile named for the design stands in the row (None for an error row)."""
+            return b.script("""const top = document.querySelector('#collection tbody')
+                .getBoundingClientRect().top;
+                return Array.from(document.querySelectorAll('#collection tbody tr'))
+                  .filter((r) => !r.hidden && r.hasAttribute('aria-rowindex')).map((r) => {
+                    const box = r.getBoundingClientRect();
+                    const svg = r.querySelector('svg');
+                    return [Number(r.getAttribute('aria-rowindex')), r.cells[0].textContent,
+                            box.top - top, box.height,
+                            r.classList.contains('failed') ? null : svg !== null &&
+                              svg.getAttribute('aria-label') === 'Profile of ' +
+                              r.cells[0].textContent]; });""")
+        self.assertEqual(b.script(
+            "return document.getElementById('collection').getAttribute('aria-rowcount')"),
+            str(len(paths) + 1))
+        for where in ("top", "bottom"):
+            with self.subTest(where=where):
+                if where == "bottom":
+                    b.script("""const box = document.querySelector('.collection-scroll');
+                        box.scrollTop = box.scrollHeight;""")
+                    b.wait_for(lambda: present()[-1][0] == len(paths) + 1, "the last rows")
+                rows = present()
+                self.assertLess(len(rows), len(paths) // 2)
+                places = [r[0] for r in rows]
+                self.assertEqual(places, list(range(places[0], places[0] + len(rows))))
+                self.assertEqual([r[1] for r in rows],
+                                 [f"design-{p - 2:03d}.td4" for p in places])
+                height = rows[0][3]
+                for place, name, top, row_height, profile in rows:
+                    self.assertAlmostEqual(row_height, height, delta=0.25)
+                    self.assertAlmostEqual(top, (place - 2) * height, delta=0.5)
+                    self.assertEqual(profile, None if name == "design-140.td4" else True)
+        self.assertIn(None, [r[4] for r in present()])
 
     def test_a_collection_file_the_browser_cannot_read_is_a_row_with_its_reason(self):
         b = self.browser
