@@ -30,7 +30,7 @@ def main():
         browser.element("folder").send_keys(os.path.join(ROOT, "samples"))
         browser.wait_for(lambda: browser.script(
             "return document.documentElement.dataset.collections"), "the collection")
-        browser.script("document.querySelectorAll('#collection tbody tr')[1].click()")
+        browser.script("document.querySelector('#collection tbody tr[aria-rowindex=\"3\"]').click()")
         browser.wait_for(lambda: browser.opens() > 0, "the design")
         browser.script("document.activeElement.blur()")
         browser.driver.save_screenshot(collection)

@@ -566,10 +566,6 @@ Tatsächlich = %2</translation>
         <translation>Sammlung</translation>
     </message>
     <message>
-        <source>Filter by name or ride type</source>
-        <translation>Nach Name oder Bahntyp filtern</translation>
-    </message>
-    <message>
         <source>Export table (CSV)</source>
         <translation>Tabelle exportieren (CSV)</translation>
     </message>
@@ -660,6 +656,38 @@ Tatsächlich = %2</translation>
     <message>
         <source>This browser could not start the page: %1</source>
         <translation>Dieser Browser konnte die Seite nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>Filter by name, ride type, vehicle type or operating mode</source>
+        <translation>Nach Name, Bahntyp, Fahrzeugtyp oder Betriebsmodus filtern</translation>
+    </message>
+    <message>
+        <source>Only designs within 1 to 61</source>
+        <translation>Nur Streckenentwürfe zwischen 1 und 61</translation>
+    </message>
+    <message>
+        <source>%1 design</source>
+        <translation>%1 Streckenentwurf</translation>
+    </message>
+    <message>
+        <source>%1 of %2 designs</source>
+        <translation>%1 von %2 Streckenentwürfen</translation>
+    </message>
+    <message>
+        <source>%1 of %2 design</source>
+        <translation>%1 von %2 Streckenentwurf</translation>
+    </message>
+    <message>
+        <source>%1 files cannot be read</source>
+        <translation>%1 Dateien können nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 file cannot be read</source>
+        <translation>%1 Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>

@@ -566,10 +566,6 @@ Obtenue = %2</translation>
         <translation>Collection</translation>
     </message>
     <message>
-        <source>Filter by name or ride type</source>
-        <translation>Filtrer par nom ou type d’attraction</translation>
-    </message>
-    <message>
         <source>Export table (CSV)</source>
         <translation>Exporter le tableau (CSV)</translation>
     </message>
@@ -660,6 +656,38 @@ Obtenue = %2</translation>
     <message>
         <source>This browser could not start the page: %1</source>
         <translation>Ce navigateur n’a pas pu démarrer la page&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Filter by name, ride type, vehicle type or operating mode</source>
+        <translation>Filtrer par nom, type d’attraction, type de véhicule ou mode de fonctionnement</translation>
+    </message>
+    <message>
+        <source>Only designs within 1 to 61</source>
+        <translation>Seulement les tracés entre 1 et 61</translation>
+    </message>
+    <message>
+        <source>%1 design</source>
+        <translation>%1 tracé</translation>
+    </message>
+    <message>
+        <source>%1 of %2 designs</source>
+        <translation>%1 tracés sur %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 design</source>
+        <translation>%1 tracé sur %2</translation>
+    </message>
+    <message>
+        <source>%1 files cannot be read</source>
+        <translation>%1 fichiers ne peuvent pas être lus</translation>
+    </message>
+    <message>
+        <source>%1 file cannot be read</source>
+        <translation>%1 fichier ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>

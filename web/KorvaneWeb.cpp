@@ -255,10 +255,12 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_collection_profile(int i, int nWidth, i
     strSvg = SmallProfileSvg(Row(i).columns, nWidth, nHeight);
     return strSvg.c_str();
 }
-// The whole table as korvane-list --format=csv writes it; korvane_output_size gives its length.
-EMSCRIPTEN_KEEPALIVE const char* korvane_collection_csv() {
+// The table of the nCount rows whose indices stand at pOrder, in that order, as korvane-list
+// --format=csv writes it for their names in that order; korvane_output_size gives its length.
+EMSCRIPTEN_KEEPALIVE const char* korvane_collection_csv(const std::int32_t* pOrder,
+                                                        std::size_t nCount) {
     static std::string strCsv;
-    strCsv = Collection().Csv();
+    strCsv = Collection().Csv(std::span(pOrder, nCount));
     return Output(&strCsv);
 }
 

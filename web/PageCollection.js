@@ -44,6 +44,8 @@ function collectionColumns() {
     value: (row) => core._korvane_collection_figure(row.index, slots[key].index) });
   return [
     { key: 'name', label: tr('columnName'), kind: 'text', value: (row) => row.texts[WebRowText.name] },
+    { key: 'profile', label: tr('columnProfile'), kind: 'profile',
+      value: (row) => core._korvane_collection_figure(row.index, slots.highest.index) },
     { key: 'ride_type', label: tr('columnRideType'), kind: 'text', value: (row) => row.texts[WebRowText.rideType] },
     { key: 'vehicle_type', label: tr('columnVehicleType'), kind: 'text', value: (row) => row.texts[WebRowText.vehicleType] },
     { key: 'operating_mode', label: tr('columnOpMode'), kind: 'text', value: (row) => row.texts[WebRowText.opMode] },
@@ -56,8 +58,6 @@ function collectionColumns() {
         core._korvane_collection_figure(row.index, slots.too_low_segments.index)] },
     { key: 'checksum', label: tr('columnChecksum'), kind: 'checksum',
       value: (row) => core._korvane_collection_checksum(row.index) },
-    { key: 'profile', label: tr('columnProfile'), kind: 'profile',
-      value: (row) => core._korvane_collection_figure(row.index, slots.highest.index) },
   ];
 }
 let columns = null;
@@ -70,22 +70,32 @@ function sortValue(column, row) {
   return value;
 }
 
+// Texts sort as a file manager sorts names: numbers in them by value (random-2 before
+// random-10), letter case and accents by the reader's language.
+const collator = new Intl.Collator(undefined, { numeric: true });
+
+// In name order, the table's first order and every tie's.
+const compareNames = (a, b) =>
+  collator.compare(a.texts[WebRowText.name], b.texts[WebRowText.name]) || a.index - b.index;
+
+// By the chosen column, either way; ties, and rows without the figure (always last), in
+// name order.
 function compareRows(a, b) {
   const column = columns.find((c) => c.key === collection.sortKey);
   const x = sortValue(column, a);
   const y = sortValue(column, b);
   let order;
   if (column.kind === 'text') {
-    order = x < y ? -1 : x > y ? 1 : 0;
+    order = collator.compare(x, y);
   } else {
     const xMissing = Number.isNaN(x);
     const yMissing = Number.isNaN(y);
     if (xMissing || yMissing)
-      return xMissing === yMissing ? a.index - b.index : xMissing ? 1 : -1;
+      return xMissing === yMissing ? compareNames(a, b) : xMissing ? 1 : -1;
     order = x - y;
   }
   if (order === 0)
-    order = a.texts[WebRowText.name] < b.texts[WebRowText.name] ? -1 : a.texts[WebRowText.name] > b.texts[WebRowText.name] ? 1 : 0;
+    return compareNames(a, b);
   return collection.ascending ? order : -order;
 }
 
@@ -156,6 +166,11 @@ function makeCollectionRow(index, file) {
     row.texts.push(text(core._korvane_collection_text(index, t)));
   for (const column of columns)
     row.values[column.key] = column.value(row);
+  row.failed = row.texts[WebRowText.error] !== '';
+  row.words = [WebRowText.name, WebRowText.rideType, WebRowText.vehicleType, WebRowText.opMode]
+    .map((t) => row.texts[t]).join('\n').toLowerCase();
+  const [tooHigh, tooLow] = row.values.too_high_low;
+  row.withinBand = !row.failed && !(tooHigh > 0) && !(tooLow > 0);
   return row;
 }
 
@@ -308,10 +323,17 @@ function textWidth(value, font) {
   return width;
 }
 
+// An element's font as a canvas takes it: the shorthand is empty where the element sets a
+// font property the shorthand cannot hold (the table's digits of one width).
+function fontOf(element) {
+  const style = window.getComputedStyle(element);
+  return [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+}
+
 function startColumnWidths() {
   table.measure = document.createElement('canvas').getContext('2d');
   table.measured.clear();
-  const cellFont = window.getComputedStyle(ui.collection).font;
+  const cellFont = fontOf(ui.collection);
   table.cellFont = cellFont;
   const heads = ui.collection.tHead.rows[0].cells;
   const headStyle = window.getComputedStyle(heads[0]);
@@ -321,8 +343,7 @@ function startColumnWidths() {
   table.widths = [];
   table.longestNumber = [];
   for (let c = 0; c < columns.length; c++) {
-    const button = heads[c].firstChild;
-    const font = window.getComputedStyle(button).font;
+    const font = fontOf(heads[c].firstChild);
     // Room for the sort mark after the label.
     let width = textWidth(columns[c].label + ' \u25BC', font) + cellPadding;
     if (columns[c].kind === 'profile')
@@ -388,26 +409,46 @@ function buildCollectionHead() {
     const button = document.createElement('button');
     button.type = 'button';
     button.textContent = column.label;
-    button.addEventListener('click', () => {
+    th.append(button);
+    // The whole cell sorts, its button for the keyboard.
+    th.addEventListener('click', () => {
       collection.ascending = collection.sortKey === column.key ? !collection.ascending : true;
       collection.sortKey = column.key;
       arrangeCollection();
     });
-    th.append(button);
     head.append(th);
   }
 }
 
-const filterText = () => ui.collectionFilter.value.trim().toLowerCase();
+// What the filter asks for: words in the name, ride type, vehicle type or operating mode,
+// and with the box checked, no segment too high or too low.
+const filterText = () => ui.collectionFilter.value.trim().toLowerCase() +
+  (ui.collectionWithin.checked ? '\n' : '');
 const matchesFilter = (row, wanted) => wanted === '' ||
-  row.texts[WebRowText.name].toLowerCase().includes(wanted) ||
-  row.texts[WebRowText.rideType].toLowerCase().includes(wanted);
+  ((!wanted.endsWith('\n') || row.withinBand) && row.words.includes(wanted.trimEnd()));
 
 function showFiltered() {
   const wanted = filterText();
   collection.shown = wanted === '' ? collection.order.slice()
     : collection.order.filter((row) => matchesFilter(row, wanted));
+  ui.collection.setAttribute('aria-rowcount', String(collection.shown.length + 1));
+  showCount();
   scheduleDraw();
+}
+
+// "1,000 designs", or "2 of 1,000 designs" while filtered; files that cannot be read are
+// counted apart.
+function showCount() {
+  if (collection.loading)
+    return;
+  const designs = collection.rows.length - collection.failed;
+  let count = filterText() === '' ? trCount('designCount', designs, designs)
+    : trCount('designsShown', designs,
+      collection.shown.reduce((n, row) => n + (row.failed ? 0 : 1), 0), designs);
+  if (collection.failed > 0)
+    count = tr('countAndUnreadable', count, trCount('unreadableFiles', collection.failed,
+      collection.failed));
+  ui.collectionStatus.textContent = count;
 }
 
 function showSortMark() {
@@ -450,6 +491,7 @@ function hideCollection() {
   collection.order = [];
   collection.shown = [];
   collection.built = new Map();
+  collection.failed = 0;
   collection.loading = false;
   collection.opened = null;
   core._korvane_collection_clear();
@@ -550,6 +592,7 @@ async function openCollection(chosen) {
   collection.order = [];
   collection.shown = [];
   collection.built = new Map();
+  collection.failed = 0;
   collection.loading = true;
   collection.opened = null;
   core._korvane_collection_clear();
@@ -559,8 +602,7 @@ async function openCollection(chosen) {
   startColumnWidths();
   showSortMark();
   // In the order of their names, the table's first order.
-  const files = await sortInSlices(chosen,
-    (a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0), current);
+  const files = await sortInSlices(chosen, (a, b) => collator.compare(a.name, b.name), current);
   if (!files)
     return;
   const longest = core._korvane_longest_file();
@@ -634,6 +676,7 @@ async function openCollection(chosen) {
         collection.opened = row;
       collection.rows.push(row);
       collection.order.push(row);
+      collection.failed += row.failed ? 1 : 0;
       if (wanted === filterText() && matchesFilter(row, wanted))
         collection.shown.push(row);
       added++;
@@ -644,14 +687,13 @@ async function openCollection(chosen) {
       setColumnWidths();
     scheduleDraw();
     if (added < files.length) {
-      ui.collectionStatus.textContent = tr('reading', added, files.length);
+      ui.collectionStatus.textContent = trCount('reading', files.length, added, files.length);
       await nextTask();
       if (!current())
         return;
     }
   }
   collection.loading = false;
-  ui.collectionStatus.textContent = tr('designCount', files.length);
   if (collection.sortKey !== 'name' || !collection.ascending) {
     await arrangeCollection();
     if (!current())
@@ -721,3 +763,4 @@ ui.collection.tBodies[0].addEventListener('keydown', (event) => {
   }
 });
 ui.collectionFilter.addEventListener('input', showFiltered);
+ui.collectionWithin.addEventListener('change', showFiltered);

@@ -80,6 +80,17 @@ function coreText(english, parts = []) {
     : translated.replace(/%([1-9])/g, (mark, n) => (n <= fills.length ? fills[n - 1] : mark));
 }
 
+// A text that counts: its form for one (KEY + 'One') where the count n takes the
+// language's form for one, the other form otherwise; numbers among the arguments as the
+// reader's language writes them.
+const pluralRules = new Intl.PluralRules(translation.language);
+const numberFormat = new Intl.NumberFormat(translation.language);
+function trCount(key, n, ...args) {
+  const one = key + 'One';
+  const form = pluralRules.select(n) === 'one' && one in PAGE_TEXTS ? one : key;
+  return tr(form, ...args.map((a) => (typeof a === 'number' ? numberFormat.format(a) : a)));
+}
+
 function showPageTexts() {
   document.documentElement.lang = translation.language;
   for (const element of document.querySelectorAll('[data-text]'))
@@ -99,6 +110,7 @@ const ui = {
   collection: $('collection'),
   collectionScroll: document.querySelector('.collection-scroll'),
   collectionFilter: $('collection-filter'),
+  collectionWithin: $('collection-within'),
   collectionStatus: $('collection-status'),
   exportCsv: $('export-csv'),
   elevationForm: $('elevation-form'),

@@ -8,7 +8,18 @@ function exportCollection() {
     collection.exportWhenRead = true;
     return;
   }
-  const bytes = outputBytes(core._korvane_collection_csv());
+  // The rows shown, in the order shown.
+  const order = Int32Array.from(collection.shown, (row) => row.index);
+  const at = core._malloc(Math.max(4, order.byteLength));
+  if (!at)
+    return;
+  let bytes;
+  try {
+    core.HEAP32.set(order, at >> 2);
+    bytes = outputBytes(core._korvane_collection_csv(at, order.length));
+  } finally {
+    core._free(at);
+  }
   if (!bytes)
     return;
   const blob = new Blob([bytes], { type: 'text/csv' });

@@ -1,6 +1,8 @@
 // Every text the page shows besides the core's, by name. The page's markup names them with
 // data-text (data-text-placeholder, data-text-aria-label for those attributes); the script
-// reads them through tr(), which gives them in the reader's language. Kept plain, so that
+// reads them through tr(), which gives them in the reader's language; a text that counts
+// has a form KEY for most counts and KEYOne for the counts the language treats as one,
+// read through trCount(). Kept plain, so that
 // Qt's lupdate finds each text for the translations the window shares.
 'use strict';
 
@@ -19,7 +21,8 @@ var PAGE_TEXTS = {
   exportJson: QT_TRANSLATE_NOOP('Page', 'Export JSON'),
   exportSvg: QT_TRANSLATE_NOOP('Page', 'Export profile (SVG)'),
   collection: QT_TRANSLATE_NOOP('Page', 'Collection'),
-  collectionFilter: QT_TRANSLATE_NOOP('Page', 'Filter by name or ride type'),
+  collectionFilter: QT_TRANSLATE_NOOP('Page', 'Filter by name, ride type, vehicle type or operating mode'),
+  onlyWithin: QT_TRANSLATE_NOOP('Page', 'Only designs within 1 to 61'),
   exportCsv: QT_TRANSLATE_NOOP('Page', 'Export table (CSV)'),
   fileCaption: QT_TRANSLATE_NOOP('Page', 'File:'),
   rideTypeCaption: QT_TRANSLATE_NOOP('Page', 'Ride Type:'),
@@ -42,5 +45,11 @@ var PAGE_TEXTS = {
   profileOf: QT_TRANSLATE_NOOP('Page', 'Profile of %1'),
   reading: QT_TRANSLATE_NOOP('Page', 'Reading %1 of %2 designs'),
   designCount: QT_TRANSLATE_NOOP('Page', '%1 designs'),
+  designCountOne: QT_TRANSLATE_NOOP('Page', '%1 design'),
+  designsShown: QT_TRANSLATE_NOOP('Page', '%1 of %2 designs'),
+  designsShownOne: QT_TRANSLATE_NOOP('Page', '%1 of %2 design'),
+  unreadableFiles: QT_TRANSLATE_NOOP('Page', '%1 files cannot be read'),
+  unreadableFilesOne: QT_TRANSLATE_NOOP('Page', '%1 file cannot be read'),
+  countAndUnreadable: QT_TRANSLATE_NOOP('Page', '%1, %2'),
   cannotStart: QT_TRANSLATE_NOOP('Page', 'This browser could not start the page: %1'),
 };

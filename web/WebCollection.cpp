@@ -5,7 +5,6 @@
 #include "profile/DesignCsv.h"
 
 #include <algorithm>
-#include <numeric>
 
 const std::string& WEB_COLLECTION_ROW::Text(WebRowText which) const {
     switch (which) {
@@ -54,14 +53,11 @@ std::size_t CWebCollection::AddUnreadable(std::string_view strName, std::string_
     return m_rows.size() - 1;
 }
 
-std::string CWebCollection::Csv() const {
-    std::vector<std::size_t> order(m_rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto name = [this](std::size_t i) -> const std::string& { return m_rows[i].strName; };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return name(a) < name(b); });
+std::string CWebCollection::Csv(std::span<const std::int32_t> order) const {
     std::string strCsv(DesignCsvHeader());
-    for (std::size_t i : order)
-        strCsv += m_rows[i].strCsv;
+    for (const std::int32_t i : order) {
+        if (i >= 0 && static_cast<std::size_t>(i) < m_rows.size())
+            strCsv += m_rows[static_cast<std::size_t>(i)].strCsv;
+    }
     return strCsv;
 }

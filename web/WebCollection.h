@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,10 @@ public:
     // The row of a file the browser could not read, for strReason (the browser's words).
     std::size_t AddUnreadable(std::string_view strName, std::string_view strReason);
     const std::vector<WEB_COLLECTION_ROW>& Rows() const { return m_rows; }
-    // The whole table, header first, the rows in the order of their names' bytes: what
-    // korvane-list --format=csv writes for the same names given in that order.
-    std::string Csv() const;
+    // The table of the rows at the indices of order, header first, in that order: what
+    // korvane-list --format=csv writes for the same names given in that order. An index
+    // that names no row is passed over.
+    std::string Csv(std::span<const std::int32_t> order) const;
 
 private:
     std::vector<WEB_COLLECTION_ROW> m_rows;

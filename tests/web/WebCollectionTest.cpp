@@ -17,7 +17,7 @@ namespace {
 
 using td4::Bytes;
 
-TEST(WebCollection, EachKindOfFileKeepsItsRowAndTheTableIsInNameOrder) {
+TEST(WebCollection, EachKindOfFileKeepsItsRowAndTheTableIsInTheOrderAsked) {
     const Bytes good = td4::EncodeDesign(examples::kStationsAndChainLift);
     const Bytes mismatch =
         td4::WithTrailer(td4::EncodeGroups(td4::MakeImage(examples::kClimbAndDrop)), 0x12345678);
@@ -57,10 +57,12 @@ TEST(WebCollection, EachKindOfFileKeepsItsRowAndTheTableIsInNameOrder) {
     EXPECT_FALSE(collection.Rows()[2].bRead);
     EXPECT_FALSE(collection.Rows()[0].Text(WebRowText::rideType).empty());
 
-    // The rows a lister would write for the designs, in the order of their names.
-    for (int i : {1, 0, 3, 2, 4})
+    // The rows a lister would write for the designs in the order asked, whatever it is; an
+    // index of no row is passed over.
+    const std::int32_t order[] = {4, 1, -1, 0, 3, 2, 5};
+    for (int i : {4, 1, 0, 3, 2})
         expected += collection.Rows()[static_cast<std::size_t>(i)].strCsv;
-    EXPECT_EQ(collection.Csv(), expected);
+    EXPECT_EQ(collection.Csv(order), expected);
     RecordingMessageBox messages;
     CKorvaneDoc doc(messages);
     ASSERT_EQ(OnOpenMemory(doc, "b-good.td4", good.data(), good.size()), OpenResult::opened);
@@ -75,7 +77,7 @@ TEST(WebCollection, EachKindOfFileKeepsItsRowAndTheTableIsInNameOrder) {
                   ",Cannot read f-gone.td4. The requested file could not be read.,read-error\r\n"),
               std::string::npos);
     collection.Clear();
-    EXPECT_EQ(collection.Csv(), DesignCsvHeader());
+    EXPECT_EQ(collection.Csv(order), DesignCsvHeader());
 }
 
 } // namespace

@@ -702,8 +702,9 @@ class PageTest(unittest.TestCase):
             arguments[0]) || null;""", name), "the row of " + name)
 
     def lister_table(self, folder, names, elevation):
-        status, out, err = lister("--format=csv", "-e", str(elevation), *sorted(names),
-                                  cwd=folder)
+        """What korvane-list --format=csv writes for the names in their order, and its
+        rows by file."""
+        status, out, err = lister("--format=csv", "-e", str(elevation), *names, cwd=folder)
         return out, {row["file"]: row for row in csv.DictReader(io.StringIO(
             out.decode("utf-8"), newline=""))}
 
@@ -722,23 +723,26 @@ class PageTest(unittest.TestCase):
                         before = self.collections()
                         b.set_elevation(str(elevation))
                         self.wait_for_collection(before)
-                    expected_csv, rows = self.lister_table(folder, names, elevation)
                     shown = self.table()
                     self.assertEqual(sorted(r[0] for r in shown), names)
+                    # The table exports the rows it shows, in their order.
+                    expected_csv, rows = self.lister_table(folder, [r[0] for r in shown],
+                                                           elevation)
                     for cells in shown:
                         row = rows[cells[0]]
                         if row["error"]:
                             self.assertEqual(words(cells[1]), words(row["error"]))
                             continue
-                        self.assertEqual(cells[1:5], [row["ride_type"], row["vehicle_type"],
+                        # The small profile stands second, as in the window.
+                        self.assertEqual(cells[2:6], [row["ride_type"], row["vehicle_type"],
                                                       row["operating_mode"], row["segments"]])
-                        self.assertEqual(cells[5:11], [row[k] for k in (
+                        self.assertEqual(cells[6:12], [row[k] for k in (
                             "lowest", "highest", "below_start", "drops", "largest_drop",
                             "chain_lift_segments")])
                         if row["lowest"]:
-                            self.assertEqual(cells[11], row["too_high_segments"] + " / "
+                            self.assertEqual(cells[12], row["too_high_segments"] + " / "
                                              + row["too_low_segments"])
-                        self.assertEqual(cells[12] != "", row["checksum_matches"] == "false")
+                        self.assertEqual(cells[13] != "", row["checksum_matches"] == "false")
                     name, data = b.download("export-csv")
                     self.assertEqual(name, "collection.csv")
                     self.assertEqual(data, expected_csv)
@@ -761,11 +765,12 @@ class PageTest(unittest.TestCase):
                         self.assertEqual(values, sorted(values,
                                                         reverse=direction == "descending"))
                         self.assertGreater(len(set(values)), 2)
-            # The filter matches the name and the ride type.
+            # The filter matches the name, ride type, vehicle type and operating mode.
             b.element("collection-filter").send_keys("coaster")
             shown = [c[0] for c in self.table()]
-            self.assertEqual(sorted(shown), sorted(n for n in names if "coaster" in n.lower()
-                                                   or "coaster" in rows[n]["ride_type"].lower()))
+            self.assertEqual(sorted(shown), sorted(n for n in names if "coaster" in " ".join(
+                [n] + [rows[n][k] for k in ("ride_type", "vehicle_type", "operating_mode")])
+                .lower()))
             self.assertLess(len(shown), len(names))
             b.element("collection-filter").send_keys(Keys.CONTROL, "a")
             b.element("collection-filter").send_keys(Keys.DELETE)
@@ -788,6 +793,68 @@ class PageTest(unittest.TestCase):
             b.open(os.path.join(ARGS.samples, "hedge-maze.td4"))
             self.assertTrue(b.script(
                 "return document.getElementById('collection-section').hidden"))
+
+    def test_names_sort_by_their_numbers_and_the_table_counts_and_exports_what_it_shows(self):
+        b = self.browser
+        randoms = sorted(glob.glob(os.path.join(ARGS.designs, "random-*.td4")))
+        # As a file manager orders them: numbers by value, letter case after the letters.
+        in_name_order = ["hostile-EmptyFile.td4", "hostile-OneByte.td4", "random-1.td4",
+                         "random-2.td4", "Random-3.td4", "random-10.td4", "random-20.td4"]
+        with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
+            for i, name in enumerate(in_name_order):
+                source = (os.path.join(ARGS.designs, name) if name.startswith("hostile-")
+                          else randoms[i])
+                shutil.copy(source, os.path.join(scratch, name))
+            self.choose_collection([os.path.join(scratch, n) for n in reversed(in_name_order)])
+            _, rows = self.lister_table(scratch, in_name_order, 1)
+            header = b.script("""return Array.from(document.querySelectorAll('#collection th'),
+                (th) => th.textContent)""")
+            self.assertEqual(header[:2], ["Name", "Profile"])
+            name_th = "#collection th[data-column='name']"
+            if b.script(f"return document.querySelector(\"{name_th}\").ariaSort") != "ascending":
+                b.script(f"document.querySelector(\"{name_th}\").click()")
+            self.assertEqual([c[0] for c in self.table()], in_name_order)
+            status = lambda: b.text("collection-status")  # noqa: E731
+            self.assertEqual(status(), "5 designs, 2 files cannot be read")
+
+            def within(name):
+                row = rows[name]
+                return not row["error"] and row["too_high_segments"] in ("", "0") and \
+                    row["too_low_segments"] in ("", "0")
+            mode = rows["random-1.td4"]["operating_mode"]
+            cases = [
+                ("random-2", False, ["random-2.td4", "random-20.td4"]),
+                (mode.upper(), False, [n for n in in_name_order
+                                       if mode.lower() in rows[n]["operating_mode"].lower()]),
+                ("", True, [n for n in in_name_order if within(n)]),
+            ]
+            for words_typed, only_within, expected in cases:
+                with self.subTest(filter=words_typed, only_within=only_within):
+                    b.element("collection-filter").send_keys(Keys.CONTROL, "a")
+                    b.element("collection-filter").send_keys(Keys.DELETE)
+                    b.element("collection-filter").send_keys(words_typed)
+                    if b.element("collection-within").is_selected() != only_within:
+                        b.element("collection-within").click()
+                    self.assertEqual([c[0] for c in self.table()], expected)
+                    designs = sum(1 for n in expected if not rows[n]["error"])
+                    self.assertEqual(status(), f"{designs} of 5 designs, 2 files cannot be read")
+            self.assertLess(len(cases[2][2]), 5, "a design leaves the band")
+
+            # The whole header cell sorts, not only its word; ties stand in name order. The
+            # export writes the rows shown in the order shown.
+            b.element("collection-within").click()
+            b.element("collection-filter").send_keys(Keys.CONTROL, "a")
+            b.element("collection-filter").send_keys(Keys.DELETE)
+            b.element("collection-filter").send_keys("random")
+            b.script("""const th = document.querySelector("#collection th[data-column='drops']");
+                th.dispatchEvent(new MouseEvent('click', { bubbles: true }));""")
+            shown = [c[0] for c in self.table()]
+            self.assertEqual(shown, sorted(in_name_order[2:], key=lambda n: (
+                int(rows[n]["drops"]), in_name_order.index(n))))
+            self.assertEqual(b.download("export-csv")[1],
+                             self.lister_table(scratch, shown, 1)[0])
+            b.element("collection-filter").send_keys(Keys.CONTROL, "a")
+            b.element("collection-filter").send_keys(Keys.DELETE)
 
     def test_a_folder_or_several_dropped_files_make_a_collection(self):
         b = self.browser
@@ -843,7 +910,7 @@ class PageTest(unittest.TestCase):
             b.script("""document.querySelector('#collection th[data-column="name"] button')
                 .click()""")
         b.wait_for(lambda: b.script("""return document.querySelector(
-            '#collection tbody tr[aria-rowindex="2"]').cells[0].textContent""")
+            '#collection tbody tr[aria-rowindex="2"]')?.cells[0].textContent""")
                    == "design-000.td4", "the table in name order")
 
         def present():
@@ -912,7 +979,7 @@ class PageTest(unittest.TestCase):
                          "Cannot read small-coaster.td4. The requested file could not be read.")
         for name in ("hedge-maze.td4", "station-rotated.td4"):
             with self.subTest(name=name):
-                self.assertEqual(shown[name][1:5], [rows[name][k] for k in (
+                self.assertEqual(shown[name][2:6], [rows[name][k] for k in (
                     "ride_type", "vehicle_type", "operating_mode", "segments")])
 
     def test_zz_no_request_leaves_the_page_and_nothing_was_refused(self):
