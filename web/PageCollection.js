@@ -158,8 +158,8 @@ function smallProfile(row) {
   return svg;
 }
 
-// The row of the design the core read as its row `index`: what the table shows and sorts
-// by. Its element is made only while the row is in view.
+// The row of the design the core read as its row `index` from the file chosen: what the
+// table shows and sorts by. Its element is made only while the row is in view.
 function makeCollectionRow(index, file) {
   const row = { index: index, file: file, texts: [], values: {} };
   for (let t = 0; t < WebRowText.count; t++)
@@ -586,7 +586,7 @@ async function openCollection(chosen) {
     columns = collectionColumns();
     buildCollectionHead();
   }
-  const openedName = collection.opened ? collection.opened.file : null;
+  const openedFile = collection.opened ? collection.opened.file : null;
   collection.files = chosen;
   collection.rows = [];
   collection.order = [];
@@ -601,12 +601,13 @@ async function openCollection(chosen) {
   ui.exportCsv.disabled = true;
   startColumnWidths();
   showSortMark();
-  // In the order of their names, the table's first order.
-  const files = await sortInSlices(chosen, (a, b) => collator.compare(a.name, b.name), current);
-  if (!files)
+  // In the order of their paths, the table's first order.
+  const picks = await sortInSlices(chosen, (a, b) => collator.compare(a.path, b.path), current);
+  if (!picks)
     return;
   const longest = core._korvane_longest_file();
-  const addRow = (file, read) => withString(file.name, (name) => {
+  // A row is named by its path, as korvane-list run in the chosen folder names it.
+  const addRow = (pick, read) => withString(pick.path, (name) => {
     if (read.bytes === null)
       return withString(read.reason, (why) => core._korvane_collection_add_unreadable(name, why));
     const data = core._malloc(Math.max(1, read.bytes.length));
@@ -622,7 +623,7 @@ async function openCollection(chosen) {
 
   // The readers: each takes the next file not yet taken. Bytes read wait for their rows in
   // file order; while too many wait, only the file whose row comes next reads on.
-  const reads = new Array(files.length);
+  const reads = new Array(picks.length);
   let taken = 0;
   let added = 0;
   let waitingBytes = 0;
@@ -633,7 +634,7 @@ async function openCollection(chosen) {
     rowsAdded.raise();
   };
   const reader = async () => {
-    while (taken < files.length && current()) {
+    while (taken < picks.length && current()) {
       const i = taken++;
       let counted = 0;
       const mayRead = (length) => {
@@ -647,17 +648,17 @@ async function openCollection(chosen) {
           return current();
         })();
       };
-      const read = await readCollectionFile(files[i], longest, mayRead);
+      const read = await readCollectionFile(picks[i].file, longest, mayRead);
       waitingBytes += (read ? read.held : 0) - counted;
       reads[i] = read;
       readDone.raise();
     }
   };
-  for (let i = 0; i < Math.min(READS_AT_ONCE, files.length); i++)
+  for (let i = 0; i < Math.min(READS_AT_ONCE, picks.length); i++)
     reader();
 
   const wanted = filterText();
-  while (added < files.length) {
+  while (added < picks.length) {
     if (reads[added] === undefined) {
       await readDone.wait();
       if (!current())
@@ -667,12 +668,12 @@ async function openCollection(chosen) {
     const slice = performance.now();
     const from = collection.rows.length;
     do {
-      const file = files[added];
+      const pick = picks[added];
       const read = reads[added];
       reads[added] = null;
       waitingBytes -= read.held;
-      const row = makeCollectionRow(addRow(file, read), file);
-      if (file === openedName)
+      const row = makeCollectionRow(addRow(pick, read), pick.file);
+      if (pick.file === openedFile)
         collection.opened = row;
       collection.rows.push(row);
       collection.order.push(row);
@@ -680,14 +681,14 @@ async function openCollection(chosen) {
       if (wanted === filterText() && matchesFilter(row, wanted))
         collection.shown.push(row);
       added++;
-    } while (added < files.length && reads[added] !== undefined &&
+    } while (added < picks.length && reads[added] !== undefined &&
       performance.now() - slice < SLICE_MS);
     rowsAdded.raise();
     if (widenColumns(collection.rows.slice(from)))
       setColumnWidths();
     scheduleDraw();
-    if (added < files.length) {
-      ui.collectionStatus.textContent = trCount('reading', files.length, added, files.length);
+    if (added < picks.length) {
+      ui.collectionStatus.textContent = trCount('reading', picks.length, added, picks.length);
       await nextTask();
       if (!current())
         return;

@@ -1,30 +1,46 @@
 // Files chosen or dropped, and the page's start: the core from the bytes it carries.
 
-// One design opens as a file; several make a collection.
-function openChosen(files) {
-  if (!core || files.length === 0)
+// One design opens as a file; several make a collection. Each comes as { file, path }: its
+// path relative to the folder chosen or dropped ("more/x.td4"), or its name.
+function openChosen(picks) {
+  if (!core || picks.length === 0)
     return;
-  if (files.length === 1) {
+  if (picks.length === 1) {
     hideCollection();
-    openFile(files[0]);
+    openFile(picks[0].file);
   } else {
-    openCollection(files);
+    openCollection(picks);
   }
 }
 
+const picksOf = (files) => files.map((file) => ({ file: file, path: file.name }));
+
+// Paths below one folder, "designs/more/x.td4", made relative to it: "more/x.td4".
+function belowTheirFolder(picks) {
+  const folder = (path) => path.slice(0, path.indexOf('/') + 1);
+  const first = picks.length > 0 ? folder(picks[0].path) : '';
+  if (first === '' || !picks.every((pick) => pick.path.startsWith(first)))
+    return picks;
+  return picks.map((pick) => ({ file: pick.file, path: pick.path.slice(first.length) }));
+}
+
 ui.file.addEventListener('change', () => {
-  openChosen(Array.from(ui.file.files));
+  openChosen(picksOf(Array.from(ui.file.files)));
 });
 ui.folder.addEventListener('change', () => {
-  openChosen(Array.from(ui.folder.files).filter((f) => isDesignName(f.name)));
+  openChosen(belowTheirFolder(Array.from(ui.folder.files)
+    .filter((file) => isDesignName(file.name))
+    .map((file) => ({ file: file, path: file.webkitRelativePath || file.name }))));
 });
 
-// The designs of a dropped folder and the folders within it.
+// The designs of a dropped folder and the folders within it, each with its path from the
+// drop ("designs/more/x.td4").
 async function designsOfEntry(entry) {
   if (entry.isFile) {
     if (!isDesignName(entry.name))
       return [];
-    return [await new Promise((resolve, reject) => entry.file(resolve, reject))];
+    const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
+    return [{ file: file, path: entry.fullPath.replace(/^\//, '') }];
   }
   const reader = entry.createReader();
   const found = [];
@@ -72,10 +88,10 @@ document.addEventListener('drop', (event) => {
   const entries = items.map((item) => (item.webkitGetAsEntry ? item.webkitGetAsEntry() : null));
   const files = Array.from(event.dataTransfer.files);
   if (entries.some((entry) => entry && entry.isDirectory)) {
-    Promise.all(entries.map((entry, i) => (entry ? designsOfEntry(entry) : [files[i]])))
-      .then((lists) => openChosen(lists.flat()));
+    Promise.all(entries.map((entry, i) => (entry ? designsOfEntry(entry) : picksOf([files[i]]))))
+      .then((lists) => openChosen(belowTheirFolder(lists.flat())));
   } else {
-    openChosen(files);
+    openChosen(picksOf(files));
   }
 });
 

@@ -856,6 +856,24 @@ class PageTest(unittest.TestCase):
             b.element("collection-filter").send_keys(Keys.CONTROL, "a")
             b.element("collection-filter").send_keys(Keys.DELETE)
 
+    def test_designs_in_subfolders_are_named_by_their_paths_as_the_lister_names_them(self):
+        b = self.browser
+        with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
+            folder = os.path.join(scratch, "chosen")
+            paths = ["x.td4", os.path.join("a", "x.td4"), os.path.join("b", "x.td4")]
+            samples = sorted(glob.glob(os.path.join(ARGS.samples, "*.td4")))
+            for path, sample in zip(paths, samples):
+                os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)
+                shutil.copy(sample, os.path.join(folder, path))
+            before = self.collections()
+            b.script("document.getElementById('folder').value = ''")
+            b.element("folder").send_keys(folder)
+            self.wait_for_collection(before)
+            shown = [c[0] for c in self.table()]
+            self.assertEqual(sorted(shown), sorted(paths))
+            self.assertEqual(b.download("export-csv")[1],
+                             self.lister_table(folder, shown, 1)[0])
+
     def test_a_folder_or_several_dropped_files_make_a_collection(self):
         b = self.browser
         with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
@@ -864,8 +882,10 @@ class PageTest(unittest.TestCase):
             b.script("document.getElementById('folder').value = ''")
             b.element("folder").send_keys(folder)
             self.wait_for_collection(before)
-            # Every design of the folder and the folder below it, the text file left out.
-            expected = sorted(n for _, _, files in os.walk(folder) for n in files
+            # Every design of the folder and the folder below it by its path, the text file
+            # left out.
+            expected = sorted(os.path.relpath(os.path.join(d, n), folder)
+                              for d, _, files in os.walk(folder) for n in files
                               if n.lower().endswith(".td4"))
             self.assertEqual(sorted(c[0] for c in self.table()), expected)
 
