@@ -598,7 +598,8 @@ async function openCollection(chosen) {
   core._korvane_collection_clear();
   ui.collection.tBodies[0].replaceChildren();
   ui.collectionSection.hidden = false;
-  ui.exportCsv.disabled = true;
+  // Offered while the rows are read: an export waits for them.
+  ui.exportCsv.disabled = false;
   startColumnWidths();
   showSortMark();
   // In the order of their paths, the table's first order.
@@ -702,7 +703,6 @@ async function openCollection(chosen) {
   } else {
     showFiltered();
   }
-  ui.exportCsv.disabled = false;
   // The frame that shows the table laid out: what the page's time to read them covers.
   window.requestAnimationFrame(() => {
     drawTable();

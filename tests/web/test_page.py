@@ -874,6 +874,22 @@ class PageTest(unittest.TestCase):
             self.assertEqual(b.download("export-csv")[1],
                              self.lister_table(folder, shown, 1)[0])
 
+    def test_an_elevation_typed_counts_before_the_tables_export(self):
+        b = self.browser
+        folder = ARGS.samples
+        names = sorted(n for n in os.listdir(folder) if n.endswith(".td4"))
+        self.choose_collection([os.path.join(folder, n) for n in names])
+        before = self.collections()
+        # Typed, not yet taken: leaving the field for the button reads the table again,
+        # and the export waits for it.
+        b.type_elevation("20")
+        name, data = b.download("export-csv")
+        self.assertGreater(self.collections(), before)
+        self.assertEqual(name, "collection.csv")
+        self.assertEqual(data, self.lister_table(folder, [c[0] for c in self.table()], 20)[0])
+        b.set_elevation("1")
+        self.wait_for_collection(before + 1)
+
     def test_a_folder_or_several_dropped_files_make_a_collection(self):
         b = self.browser
         with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
