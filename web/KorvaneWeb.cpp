@@ -208,6 +208,11 @@ EMSCRIPTEN_KEEPALIVE int korvane_collection_add_unreadable(const char* pszName,
         Collection().AddUnreadable(pszName, pszReason ? pszReason : std::strerror(ENOMEM)));
 }
 
+// The row of a file gone since the page was given it: korvane-list's row for a missing file.
+EMSCRIPTEN_KEEPALIVE int korvane_collection_add_missing(const char* pszName) {
+    return static_cast<int>(Collection().AddMissing(pszName));
+}
+
 // The figures' slots, the same for every design: their count, and each one's key and label.
 EMSCRIPTEN_KEEPALIVE int korvane_figure_slots() {
     return static_cast<int>(kFigureCount);

@@ -570,7 +570,9 @@ async function readCollectionFile(file, longest, mayRead) {
       const bytes = new Uint8Array(await part.arrayBuffer());
       return { bytes: bytes, reason: null, held: bytes.length };
     } catch (error) {
-      return { bytes: null, reason: errorText(error), held: 0 };
+      // A file renamed or removed since its choice is missing, as the lister says.
+      return { bytes: null, reason: errorText(error), held: 0,
+        missing: error instanceof DOMException && error.name === 'NotFoundError' };
     }
   }
 }
@@ -609,6 +611,8 @@ async function openCollection(chosen) {
   const longest = core._korvane_longest_file();
   // A row is named by its path, as korvane-list run in the chosen folder names it.
   const addRow = (pick, read) => withString(pick.path, (name) => {
+    if (read.missing)
+      return core._korvane_collection_add_missing(name);
     if (read.bytes === null)
       return withString(read.reason, (why) => core._korvane_collection_add_unreadable(name, why));
     const data = core._malloc(Math.max(1, read.bytes.length));

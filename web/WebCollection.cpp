@@ -5,6 +5,7 @@
 #include "profile/DesignCsv.h"
 
 #include <algorithm>
+#include <cerrno>
 
 const std::string& WEB_COLLECTION_ROW::Text(WebRowText which) const {
     switch (which) {
@@ -49,6 +50,24 @@ std::size_t CWebCollection::AddUnreadable(std::string_view strName, std::string_
     row.strErrorText = MessageText(row.error);
     row.strCode = OutcomeCode(OpenStatus::readError);
     AppendDesignCsvErrorRow(row.strCsv, strName, MessageLine(row.error), row.strCode);
+    m_rows.push_back(std::move(row));
+    return m_rows.size() - 1;
+}
+
+std::size_t CWebCollection::AddMissing(std::string_view strName) {
+    // A row says what went wrong itself: an open's messages go nowhere.
+    class CQuietMessages : public CMessageBox {
+    public:
+        void Show(std::string_view, const CMessage&, MessageIcon) override {}
+    } messages;
+    const CKorvaneDoc doc(messages);
+    OPEN_OUTCOME outcome;
+    outcome.status = OpenStatus::cannotOpen;
+    outcome.nOsError = ENOENT;
+    WEB_COLLECTION_ROW row;
+    row.strName = std::string(strName);
+    static_cast<DESIGN_ROW&>(row) = MakeDesignRow(doc, outcome, kLowestElevation, row.strName);
+    row.strErrorText = MessageText(row.error);
     m_rows.push_back(std::move(row));
     return m_rows.size() - 1;
 }

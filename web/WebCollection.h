@@ -37,6 +37,9 @@ public:
                     int nStartElevation);
     // The row of a file the browser could not read, for strReason (the browser's words).
     std::size_t AddUnreadable(std::string_view strName, std::string_view strReason);
+    // The row of a file gone since it was chosen: what korvane-list says of a file that is
+    // not there.
+    std::size_t AddMissing(std::string_view strName);
     const std::vector<WEB_COLLECTION_ROW>& Rows() const { return m_rows; }
     // The table of the rows at the indices of order, header first, in that order: what
     // korvane-list --format=csv writes for the same names given in that order. An index

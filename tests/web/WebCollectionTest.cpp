@@ -76,6 +76,12 @@ TEST(WebCollection, EachKindOfFileKeepsItsRowAndTheTableIsInTheOrderAsked) {
     EXPECT_NE(collection.Rows().back().strCsv.find(
                   ",Cannot read f-gone.td4. The requested file could not be read.,read-error\r\n"),
               std::string::npos);
+    // A file gone since its choice is a missing file, as the lister says of one.
+    collection.AddMissing("g-moved.td4");
+    EXPECT_EQ(collection.Rows().back().Text(WebRowText::error),
+              "Cannot open g-moved.td4.\nNo such file or directory.");
+    EXPECT_TRUE(collection.Rows().back().strCsv.ends_with(
+        ",Cannot open g-moved.td4. No such file or directory.,cannot-open\r\n"));
     collection.Clear();
     EXPECT_EQ(collection.Csv(order), DesignCsvHeader());
 }

@@ -890,6 +890,39 @@ class PageTest(unittest.TestCase):
         b.set_elevation("1")
         self.wait_for_collection(before + 1)
 
+    def test_a_file_gone_since_its_choice_is_missing_as_the_lister_says(self):
+        b = self.browser
+        with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
+            names = sorted(n for n in os.listdir(ARGS.samples) if n.endswith(".td4"))
+            for n in names:
+                shutil.copy(os.path.join(ARGS.samples, n), scratch)
+            # The page reads no file until the test lets it, by then one is renamed away.
+            b.script("""window.keptStream = Blob.prototype.stream;
+                window.gate = new Promise((resolve) => { window.release = resolve; });
+                Blob.prototype.stream = function () {
+                    const blob = this;
+                    let inner = null;
+                    return new ReadableStream({ async pull(c) {
+                        await window.gate;
+                        inner = inner || window.keptStream.call(blob).getReader();
+                        const { done, value } = await inner.read();
+                        if (done) c.close(); else c.enqueue(value);
+                    } });
+                };""")
+            try:
+                before = self.collections()
+                b.script("document.getElementById('file').value = ''")
+                b.element("file").send_keys("\n".join(os.path.join(scratch, n) for n in names))
+                os.rename(os.path.join(scratch, names[1]), os.path.join(scratch, "elsewhere"))
+                b.script("window.release()")
+                self.wait_for_collection(before)
+            finally:
+                b.script("Blob.prototype.stream = window.keptStream")
+            shown = [c[0] for c in self.table()]
+            expected, rows = self.lister_table(scratch, shown, 1)
+            self.assertEqual(rows[names[1]]["code"], "cannot-open")
+            self.assertEqual(b.download("export-csv")[1], expected)
+
     def test_a_folder_or_several_dropped_files_make_a_collection(self):
         b = self.browser
         with tempfile.TemporaryDirectory(prefix="korvane-collection-") as scratch:
