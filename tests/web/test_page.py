@@ -102,10 +102,33 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.close()
+        # After every test of the class: a failure here fails the run.
+        try:
+            cls().check_no_request_left_the_page_and_nothing_was_refused()
+        finally:
+            cls.browser.close()
 
     def setUp(self):
         self.browser.set_elevation("1")
+
+    def check_no_request_left_the_page_and_nothing_was_refused(self):
+        """Over everything the class's tests did, in whatever order they ran."""
+        b = self.browser
+        self.assertEqual(b.requests(), [])
+        problems = [e for e in b.console if e.get("level") in ("SEVERE", "WARNING")]
+        self.assertEqual(problems, [])
+        policy = b.script("""return document.querySelector(
+            'meta[http-equiv="Content-Security-Policy"]').content""")
+        self.assertIn("default-src 'none'", policy)
+        self.assertIn("connect-src 'none'", policy)
+        # A connection that a script in the page tries is stopped by the policy before
+        # anything is sent.
+        refused = b.driver.execute_async_script("""const done = arguments[0];
+            document.addEventListener('securitypolicyviolation',
+                (e) => done(e.effectiveDirective), { once: true });
+            fetch('http://127.0.0.1:9/').catch(() => {});""")
+        self.assertEqual(refused, "connect-src")
+        self.assertEqual(b.requests(), [])
 
     def assertShowsListing(self, path, elevation, export=True):
         """The page shows the design as korvane-list lists it, and exports the same bytes."""
@@ -1050,26 +1073,6 @@ class PageTest(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertEqual(shown[name][2:6], [rows[name][k] for k in (
                     "ride_type", "vehicle_type", "operating_mode", "segments")])
-
-    def test_zz_no_request_leaves_the_page_and_nothing_was_refused(self):
-        # Runs last (tests run in name order), over everything the others did.
-        b = self.browser
-        self.assertEqual(b.requests(), [])
-        problems = [e for e in b.console if e.get("level") in ("SEVERE", "WARNING")]
-        self.assertEqual(problems, [])
-        policy = b.script("""return document.querySelector(
-            'meta[http-equiv="Content-Security-Policy"]').content""")
-        self.assertIn("default-src 'none'", policy)
-        self.assertIn("connect-src 'none'", policy)
-        # A connection that a script in the page tries is stopped by the policy before
-        # anything is sent.
-        refused = b.driver.execute_async_script("""const done = arguments[0];
-            document.addEventListener('securitypolicyviolation',
-                (e) => done(e.effectiveDirective), { once: true });
-            fetch('http://127.0.0.1:9/').catch(() => {});""")
-        self.assertEqual(refused, "connect-src")
-        self.assertEqual(b.requests(), [])
-
 
 class GermanPageTest(unittest.TestCase):
     """The page in a browser that asks for German: its own texts and the core's messages in
