@@ -579,11 +579,10 @@ async function readCollectionFile(file, longest, mayRead) {
 
 // Reads every design, many files at once, and adds their rows to the table as they come,
 // a slice at a time, so the page draws them and answers input meanwhile.
-async function openCollection(chosen) {
+async function openCollection(chosen, started = performance.now()) {
   const generation = ++collection.generation;
   collection.wake();
   const current = () => generation === collection.generation;
-  const started = performance.now();
   if (!columns) {
     columns = collectionColumns();
     buildCollectionHead();

@@ -1,19 +1,37 @@
 // Files chosen or dropped, and the page's start: the core from the bytes it carries.
 
 // One design opens as a file; several make a collection. Each comes as { file, path }: its
-// path relative to the folder chosen or dropped ("more/x.td4"), or its name.
-function openChosen(picks) {
+// path relative to the folder chosen or dropped ("more/x.td4"), or its name. `chosenAt` is
+// when the files were chosen, where the collection's time to read them starts.
+function openChosen(picks, chosenAt = performance.now()) {
   if (!core || picks.length === 0)
     return;
   if (picks.length === 1) {
     hideCollection();
     openFile(picks[0].file);
   } else {
-    openCollection(picks);
+    openCollection(picks, chosenAt);
   }
 }
 
 const picksOf = (files) => files.map((file) => ({ file: file, path: file.name }));
+
+// The designs among files chosen, a slice at a time: the browser looks up each file's name
+// and path with a call of its own, too many for one task in a folder of thousands.
+async function designsChosen(files) {
+  const picks = [];
+  let slice = performance.now();
+  for (let i = 0; i < files.length; i++) {
+    const file = files[i];
+    if (isDesignName(file.name))
+      picks.push({ file: file, path: file.webkitRelativePath || file.name });
+    if (i % 256 === 255 && performance.now() - slice > SLICE_MS) {
+      await nextTask();
+      slice = performance.now();
+    }
+  }
+  return belowTheirFolder(picks);
+}
 
 // Paths below one folder, "designs/more/x.td4", made relative to it: "more/x.td4".
 function belowTheirFolder(picks) {
@@ -27,10 +45,9 @@ function belowTheirFolder(picks) {
 ui.file.addEventListener('change', () => {
   openChosen(picksOf(Array.from(ui.file.files)));
 });
-ui.folder.addEventListener('change', () => {
-  openChosen(belowTheirFolder(Array.from(ui.folder.files)
-    .filter((file) => isDesignName(file.name))
-    .map((file) => ({ file: file, path: file.webkitRelativePath || file.name }))));
+ui.folder.addEventListener('change', async () => {
+  const chosenAt = performance.now();
+  openChosen(await designsChosen(ui.folder.files), chosenAt);
 });
 
 // The designs of a dropped folder and the folders within it, each with its path from the
