@@ -316,6 +316,8 @@ void PrintCostliestPeaks() {
 }
 
 int main(int argc, char** argv) {
+    // Each figure as soon as it is measured: the downloads that follow take minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     benchmark::Initialize(&argc, argv);
     TheFixture();
     RegisterCollections();
