@@ -797,6 +797,11 @@ TEST_F(ExportTest, StaleNewFilesOfGoneWritersGo) {
         (std::set<std::string>{"designs", "out.txt", strGone + "locked01", strGone + "symlink1",
                                ".korvane-1-abcdefgh", strGone + "short", ".korvane-kept",
                                "other-" + std::to_string(gone) + "-abcdefgh"}));
+    // A folder is read once per run, however many outputs go there: a file left after the
+    // first is the next run's to remove.
+    dir.Write(strGone + "qrstuvwx", {'x'});
+    ASSERT_EQ(Export(dir.File("second.txt")).outcome, ExportOutcome::exported);
+    EXPECT_TRUE(fs::exists(dir.File(strGone + "qrstuvwx")));
 }
 
 // Runs check as nobody, in dir's folder "locked" holding out.txt (made by makeOut), with
