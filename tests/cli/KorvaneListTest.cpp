@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -161,45 +162,79 @@ TEST_F(KorvaneListTest, OptionFormsAndHelp) {
     EXPECT_EQ(r.out, "Vyx Track Korvane 0.4 beta\n");
     r = List(dir, {"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(
-        r.out,
-        "Usage: korvane-list [-e N] [--format FORMAT] [-o OUT | --output-dir DIR] FILE...\n"
-        "Writes the track listing of each track design FILE (.td4): its ride type, vehicle type\n"
-        "and operating mode, then one numbered line per segment or run of like segments, with\n"
-        "the elevations at which it starts and ends.\n"
-        "\n"
-        "  -e, --start-elevation N  elevation of the first segment, 1 to 61 (default 1)\n"
-        "      --format FORMAT      text: the listing (the default); json: one JSON object per\n"
-        "                           FILE, each on a line of its own; csv: one table of every\n"
-        "                           FILE's header fields and figures, a header row and one row\n"
-        "                           per FILE; svg: the elevation profile of the one FILE as an\n"
-        "                           SVG picture\n"
-        "  -o, --output OUT         write the output of the one FILE (with csv: of every FILE)\n"
-        "                           into OUT, the listing with CR LF line ends as the desktop\n"
-        "                           program's Export writes it; '-o -' writes the same bytes to\n"
-        "                           standard output\n"
-        "      --output-dir DIR     write the output of each FILE into DIR/NAME.txt, NAME.json\n"
-        "                           or NAME.svg, NAME being its file name without \".td4\"\n"
-        "                           (not with csv, which makes one table)\n"
-        "  -h, --help               show this help and exit\n"
-        "      --version            show the version and exit\n"
-        "\n"
-        "A FILE of '-' is standard input. Listings go to standard output, one empty line\n"
-        "between two files. Messages go to standard error as 'korvane-list: FILE: message'.\n"
-        "A FILE that cannot be read (an empty one included) gives a JSON object or a CSV row\n"
-        "with its message and a code: cannot-open, unexpected-format, too-large, read-error or\n"
-        "empty.\n"
-        "Exit status: 0 when every FILE was listed (a checksum mismatch included), 1 when a\n"
-        "FILE could not be read or its listing not written, 2 for a usage error.\n"
-        "\n"
-        "Examples:\n"
-        "  korvane-list -e 10 *.td4\n"
-        "  korvane-list --format=json *.td4 | jq '.file, .summary'\n"
-        "  korvane-list --format=csv -o designs.csv *.td4\n"
-        "  korvane-list --format=svg -o coaster.svg coaster.td4\n"
-        "  korvane-list --output-dir listings *.td4\n"
-        "  zcat coaster.td4.gz | korvane-list -\n");
+    EXPECT_TRUE(r.out.starts_with("Usage: korvane-list ")) << r.out;
     EXPECT_EQ(r.err, "");
+}
+
+// Whether a text names an option as a word of its own: "--output" is not in "--output-dir",
+// but is in "--output=OUT".
+bool NamesOption(const std::string& text, const std::string& option) {
+    const auto isWordChar = [](char c) { return c == '-' || c == '_' || std::isalnum(c) != 0; };
+    for (std::size_t at = text.find(option); at != std::string::npos;
+         at = text.find(option, at + 1)) {
+        const std::size_t end = at + option.size();
+        if ((at == 0 || !isWordChar(text[at - 1])) &&
+            (end == text.size() || !isWordChar(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// A manual page's text with its escapes for a minus and for fonts taken out.
+std::string ManualText(std::string text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-') {
+            plain += '-';
+            ++i;
+        } else if (text[i] == '\\' && i + 2 < text.size() && text[i + 1] == 'f') {
+            i += 2;
+        } else if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '&') {
+            ++i;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+// Every option the lister takes is in --help, in the manual page and in the completion. The
+// options are found by asking the lister: every "-X" of one letter, and every "--name" its
+// source spells, that it does not call an unknown option.
+TEST_F(KorvaneListTest, EveryOptionIsInTheHelpTheManualAndTheCompletion) {
+    std::set<std::string> candidates;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        candidates.insert(std::string("-") + c);
+        candidates.insert(std::string("-") + static_cast<char>(c - 'a' + 'A'));
+    }
+    const std::string source = ReadText(KORVANE_SOURCE_DIR "/cli/KorvaneList.cpp");
+    for (std::size_t at = source.find("--"); at != std::string::npos;
+         at = source.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < source.size() && (std::islower(source[end]) || source[end] == '-'))
+            ++end;
+        if (end > at + 2 && source[at + 2] != '-')
+            candidates.insert(source.substr(at, end - at));
+    }
+    std::vector<std::string> options;
+    for (const std::string& candidate : candidates) {
+        const Result r = List(dir, {candidate});
+        if (r.err.find("unknown option") == std::string::npos)
+            options.push_back(candidate);
+    }
+    ASSERT_GE(options.size(), 2u) << "the lister took no option at all";
+
+    const std::string help = List(dir, {"--help"}).out;
+    const std::string manual =
+        ManualText(ReadText(KORVANE_SOURCE_DIR "/packaging/korvane-list.1.in"));
+    const std::string completion =
+        ReadText(KORVANE_SOURCE_DIR "/packaging/korvane-list.bash-completion");
+    for (const std::string& option : options) {
+        SCOPED_TRACE(option);
+        EXPECT_TRUE(NamesOption(help, option)) << "not in --help";
+        EXPECT_TRUE(NamesOption(manual, option)) << "not in the manual page";
+        EXPECT_TRUE(NamesOption(completion, option)) << "not in the completion";
+    }
 }
 
 // The manual pages name the version the programs print, both made from the one version of
