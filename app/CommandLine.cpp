@@ -25,8 +25,8 @@ void AddOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(LoadString(IDS_CMDLINE_DESCRIPTION));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), LoadString(IDS_CMDLINE_FILE),
-                                 QStringLiteral("[file]"));
+    parser.addPositionalArgument(QStringLiteral("file | folder"), LoadString(IDS_CMDLINE_FILE),
+                                 QStringLiteral("[file | folder]"));
     parser.addOptions({
         {QStringLiteral("p"), LoadString(IDS_CMDLINE_PRINT)},
         {QStringLiteral("pt"), LoadString(IDS_CMDLINE_PRINT_TO)},

@@ -989,8 +989,8 @@ Tatsächlich = %2</translation>
         <translation>Zeigt die Streckensegmente einer .td4-Streckenentwurfsdatei.</translation>
     </message>
     <message>
-        <source>The track design file to open.</source>
-        <translation>Die zu öffnende Streckenentwurfsdatei.</translation>
+        <source>The track design file to open, or a folder to show in the collection.</source>
+        <translation>Die zu öffnende Streckenentwurfsdatei, oder ein Ordner, den die Sammlung zeigt.</translation>
     </message>
     <message>
         <source>Open the file without a window to print it (this program has no printing, and says so).</source>

@@ -989,8 +989,8 @@ Obtenue = %2</translation>
         <translation>Affiche les segments de voie d’un fichier de tracé .td4.</translation>
     </message>
     <message>
-        <source>The track design file to open.</source>
-        <translation>Le fichier de tracé à ouvrir.</translation>
+        <source>The track design file to open, or a folder to show in the collection.</source>
+        <translation>Le fichier de tracé à ouvrir, ou un dossier à montrer dans la collection.</translation>
     </message>
     <message>
         <source>Open the file without a window to print it (this program has no printing, and says so).</source>

@@ -109,7 +109,7 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_FIGURES_NO, QT_TRANSLATE_NOOP("StringTable", "no")},
 
     {IDS_CMDLINE_DESCRIPTION, QT_TRANSLATE_NOOP("StringTable", "Shows the track segments of a .td4 track design file.")},
-    {IDS_CMDLINE_FILE, QT_TRANSLATE_NOOP("StringTable", "The track design file to open.")},
+    {IDS_CMDLINE_FILE, QT_TRANSLATE_NOOP("StringTable", "The track design file to open, or a folder to show in the collection.")},
     {IDS_CMDLINE_PRINT, QT_TRANSLATE_NOOP("StringTable", "Open the file without a window to print it (this program has no "
                         "printing, and says so).")},
     {IDS_CMDLINE_PRINT_TO, QT_TRANSLATE_NOOP("StringTable", "Like -p, with the printer, driver and port after the file.")},

@@ -153,7 +153,9 @@ void CommandLineTest::asAProcess_data() {
     QTest::newRow("--version") << kKorvane << QStringList({"--version"}) << 0
                                << "Vyx Track Korvane 0.4 beta\n"
                                << "" << false;
-    QTest::newRow("--help") << kKorvane << QStringList({"--help"}) << 0 << "Usage:"
+    // The usage line names both things the program opens.
+    QTest::newRow("--help") << kKorvane << QStringList({"--help"}) << 0
+                            << "Usage: @PROGRAM@ [options] [file | folder]\n"
                             << "" << false;
     QTest::newRow("an unknown switch")
         << kKorvane << QStringList({"-bogus"}) << 1 << ""
@@ -175,7 +177,7 @@ void CommandLineTest::asAProcess() {
     const QString missing = QString::fromStdString(dir.File("missing.td4"));
     const QString folder = QString::fromStdString(dir.path().string());
     for (QString* p : {&out, &err})
-        p->replace("@DESIGN@", design).replace("@MISSING@", missing);
+        p->replace("@DESIGN@", design).replace("@MISSING@", missing).replace("@PROGRAM@", program);
     for (QString& arg : args)
         arg.replace("@DESIGN@", design).replace("@MISSING@", missing).replace("@FOLDER@", folder);
 
