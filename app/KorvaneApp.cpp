@@ -65,8 +65,8 @@ int RunWithoutWindow(const CCommandLineInfo& cmdInfo) {
                    stdout);
         return 0;
     case CCommandLineInfo::ShowVersion:
-        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
-                    qPrintable(QCoreApplication::applicationVersion()));
+        std::printf("%s %s\n", CoreTextFromQString(QCoreApplication::applicationName()).c_str(),
+                    CoreTextFromQString(QCoreApplication::applicationVersion()).c_str());
         return 0;
     case CCommandLineInfo::BadCommandLine:
         PrintError(FormatStrings(IDS_CMDLINE_BAD,

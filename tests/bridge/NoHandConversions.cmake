@@ -1,7 +1,7 @@
 # Fails when a front end converts paths or text by hand instead of through bridge/: Qt's
-# local 8-bit conversions are the system's code page on Windows, where our paths and texts
-# are UTF-8. Run as cmake -DSOURCE_DIR=<root> -P NoHandConversions.cmake.
-set(pattern "(encodeName|decodeName|fromLocal8Bit|toLocal8Bit)")
+# local 8-bit conversions (qPrintable among them) are the system's code page on Windows,
+# where our paths and texts are UTF-8. Run as cmake -DSOURCE_DIR=<root> -P <this file>.
+set(pattern "(encodeName|decodeName|fromLocal8Bit|toLocal8Bit|qPrintable)")
 set(found "")
 foreach(folder ui app thumbnailer)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.h")
