@@ -246,21 +246,25 @@ int CCollectionModel::KeepOnly(const std::vector<std::string>& found, int nBelow
         return std::binary_search(found.begin(), found.end(), Row(nRow).strPath);
     };
     int nRow = std::min(nBelow, rowCount());
-    while (nRow > 0 && !deadline.hasExpired()) {
-        int nEnd = nRow;
-        while (nEnd > 0 && kept(nEnd - 1))
-            --nEnd;
-        int nStart = nEnd;
+    for (int nLooked = 1; nRow > 0; ++nLooked) {
+        // Looking costs little, but 100,000 rows of it is a stall too.
+        if (nLooked % 1024 == 0 && deadline.hasExpired())
+            break;
+        if (kept(nRow - 1)) {
+            --nRow;
+            continue;
+        }
+        int nStart = nRow - 1;
         while (nStart > 0 && !kept(nStart - 1))
             --nStart;
-        if (nStart < nEnd) {
-            beginRemoveRows({}, nStart, nEnd - 1);
-            m_rows.erase(m_rows.begin() + nStart, m_rows.begin() + nEnd);
-            // The rows after the run have moved: the index is made again once asked.
-            m_bIndexStale = true;
-            endRemoveRows();
-        }
+        beginRemoveRows({}, nStart, nRow - 1);
+        m_rows.erase(m_rows.begin() + nStart, m_rows.begin() + nRow);
+        // The rows after the run have moved: the index is made again once asked.
+        m_bIndexStale = true;
+        endRemoveRows();
         nRow = nStart;
+        if (deadline.hasExpired())
+            break;
     }
     return nRow;
 }
