@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QPalette>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <optional>
@@ -271,10 +272,15 @@ int CCollectionModel::KeepOnly(const std::vector<std::string>& found, int nBelow
 
 void CCollectionModel::Clear() {
     beginResetModel();
+    // Freeing 50,000 rows takes longer than a frame: a worker frees them.
+    auto pOld = std::make_shared<std::vector<std::shared_ptr<const COLLECTION_ROW>>>(
+        std::move(m_rows));
     m_rows.clear();
     m_rowOfPath.clear();
     m_bIndexStale = false;
     endResetModel();
+    if (!pOld->empty())
+        QThreadPool::globalInstance()->start([pOld]() mutable { pOld.reset(); });
 }
 
 void CCollectionModel::SetMarkedPath(const std::string& strPath) {
