@@ -56,7 +56,12 @@ std::size_t CharacterCount(std::string_view s) {
 
 class CSvgCanvas : public CProfileCanvas {
 public:
-    CSvgCanvas(std::string& out, SvgPalette palette) : m_out(out), m_palette(palette) {}
+    CSvgCanvas(std::string& out, const PROFILE_SVG_FRAME& frame)
+        : m_out(out), m_palette(frame.palette), m_fnText(frame.fnText) {}
+
+    std::string Text(const CMessage& message) override {
+        return m_fnText ? m_fnText(message) : MessageText(message);
+    }
 
     // An estimate good enough for margins: the picture's sans-serif digits and letters
     // average a little over half the font size.
@@ -185,6 +190,7 @@ private:
 
     std::string& m_out;
     SvgPalette m_palette;
+    const std::function<std::string(const CMessage&)>& m_fnText;
     int m_nClips = 0;
 };
 
@@ -252,7 +258,7 @@ std::string ProfileSvg(const CElevationProfile& profile, std::string_view strTit
            " " + strHeight + "\"";
     out += " font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"12\">\n";
     out += "<title>" + XmlText(strTitle) + "</title>\n";
-    CSvgCanvas canvas(out, frame.palette);
+    CSvgCanvas canvas(out, frame);
     // Two columns a unit, so that the picture stays smooth when a viewer zooms in.
     const CProfileChart chart(profile, canvas, cx, cy, strTitle, 2.0);
     chart.Draw(canvas);

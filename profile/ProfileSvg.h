@@ -4,6 +4,7 @@
 
 #include "profile/ElevationProfile.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ struct PROFILE_SVG_FRAME {
     int cx = kProfileSvgWidth;
     int cy = kProfileSvgHeight;
     SvgPalette palette = SvgPalette::light;
+    // The picture's messages in the reader's words; English, as every file has them, when
+    // empty.
+    std::function<std::string(const CMessage&)> fnText;
 };
 
 // The whole document, UTF-8. strTitle (the file name, in the system's encoding) becomes its

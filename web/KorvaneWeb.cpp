@@ -9,6 +9,7 @@
 #include "listing/StartElevation.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
+#include "profile/DesignJson.h"
 #include "profile/ProfileSvg.h"
 #include "web/WebCollection.h"
 #include "web/WebSession.h"
@@ -48,6 +49,19 @@ const std::array<FIGURE_VALUE, kFigureCount>& FigureSlots() {
     return slots;
 }
 
+// Valid until the next message is asked for.
+const char* MessageJson(const CMessage& message) {
+    static std::string strJson;
+    strJson = "[";
+    AppendJsonString(strJson, message.Form());
+    for (const std::string& strArg : message.Args()) {
+        strJson += ',';
+        AppendJsonString(strJson, strArg);
+    }
+    strJson += ']';
+    return strJson.c_str();
+}
+
 const WEB_COLLECTION_ROW& Row(int i) {
     return Collection().Rows().at(static_cast<std::size_t>(i));
 }
@@ -81,8 +95,10 @@ EMSCRIPTEN_KEEPALIVE int korvane_message_count() {
 EMSCRIPTEN_KEEPALIVE const char* korvane_message_caption(int i) {
     return Session().Messages().at(static_cast<std::size_t>(i)).caption.c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* korvane_message_text(int i) {
-    return Session().Messages().at(static_cast<std::size_t>(i)).text.c_str();
+// A message as the page takes it: a JSON array of its form and then its arguments, which
+// the page translates and fills.
+EMSCRIPTEN_KEEPALIVE const char* korvane_message(int i) {
+    return MessageJson(Session().Messages().at(static_cast<std::size_t>(i)).message);
 }
 EMSCRIPTEN_KEEPALIVE int korvane_message_is_notice(int i) {
     return Session().Messages().at(static_cast<std::size_t>(i)).bNotice ? 1 : 0;
@@ -116,6 +132,19 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_checksum_note() {
     return Session().ChecksumNote();
 }
 
+// The segments' label as a message (korvane_message's form), or null while the listing has
+// not set it.
+EMSCRIPTEN_KEEPALIVE const char* korvane_segments_label() {
+    const CMessage& label = Session().Lines().SegmentsLabel();
+    return label.IsEmpty() ? nullptr : MessageJson(label);
+}
+
+// The reader's words for a form of the core, given once for each the page has translated:
+// the page's picture of the profile shows its messages in them.
+EMSCRIPTEN_KEEPALIVE void korvane_translate(const char* pszForm, const char* pszTranslation) {
+    Session().SetTranslation(pszForm, pszTranslation);
+}
+
 // One of the four label texts (WebLabel), or null while the listing has not set it.
 EMSCRIPTEN_KEEPALIVE const char* korvane_label(int nLabel) {
     return Session().Label(static_cast<WebLabel>(nLabel));
@@ -132,14 +161,13 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_line(int i) {
 }
 
 // A starting elevation as typed, checked as the Set Elevation dialog checks it: null and the
-// value in *pnValue when the text is one, otherwise the message to show.
+// value in *pnValue when the text is one, otherwise the message to show (korvane_message's
+// form).
 EMSCRIPTEN_KEEPALIVE const char* korvane_check_elevation(const char* pszText, int* pnValue) {
-    static std::string strMessage;
     const ElevationInput input = CheckStartElevation(pszText, *pnValue);
     if (input == ElevationInput::valid)
         return nullptr;
-    strMessage = MessageText(ElevationInputMessage(input));
-    return strMessage.c_str();
+    return MessageJson(ElevationInputMessage(input));
 }
 
 // The exports of many segments reach the page in pieces, each handed over as it is made: the
@@ -233,6 +261,11 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_checksum_mismatch_text() {
 }
 
 // One of a row's texts (WebRowText); empty where it has none.
+// A row's error as a message (korvane_message's form), or null for a design that was read.
+EMSCRIPTEN_KEEPALIVE const char* korvane_collection_error(int i) {
+    return Row(i).bRead ? nullptr : MessageJson(Row(i).error);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* korvane_collection_text(int i, int nText) {
     if (nText < 0 || nText >= static_cast<int>(WebRowText::count))
         return "";

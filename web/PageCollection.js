@@ -39,7 +39,7 @@ let collections = 0;
 function collectionColumns() {
   const slots = {};
   for (let i = 0; i < core._korvane_figure_slots(); i++)
-    slots[text(core._korvane_figure_slot_key(i))] = { index: i, label: coreText(text(core._korvane_figure_slot_label(i))) };
+    slots[text(core._korvane_figure_slot_key(i))] = { index: i, label: coreForm(text(core._korvane_figure_slot_label(i))) };
   const figure = (key) => ({ key: key, label: slots[key].label, kind: 'number',
     value: (row) => core._korvane_collection_figure(row.index, slots[key].index) });
   return [
@@ -164,6 +164,9 @@ function makeCollectionRow(index, file) {
   const row = { index: index, file: file, texts: [], values: {} };
   for (let t = 0; t < WebRowText.count; t++)
     row.texts.push(text(core._korvane_collection_text(index, t)));
+  // The error in the reader's language.
+  if (row.texts[WebRowText.error])
+    row.texts[WebRowText.error] = messageText(text(core._korvane_collection_error(index)));
   for (const column of columns)
     row.values[column.key] = column.value(row);
   row.failed = row.texts[WebRowText.error] !== '';
@@ -220,7 +223,7 @@ function makeRowElement(row) {
     } else if (column.kind === 'checksum') {
       const td = cell(cellText(row, column), value === 0 ? 'mismatch' : '');
       if (value === 0) {
-        td.title = coreText(text(core._korvane_checksum_mismatch_text()));
+        td.title = coreForm(text(core._korvane_checksum_mismatch_text()));
         td.setAttribute('aria-label', td.title);
       }
     } else if (column.kind === 'profile') {

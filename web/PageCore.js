@@ -39,45 +39,20 @@ function tr(key, ...args) {
     (mark, n) => (n <= args.length ? String(args[n - 1]) : mark));
 }
 
-// A text of the core in the reader's language. One that carries numbers, or the given
-// parts (a file's name), is translated by its form, each part and each number in the
-// order they come as %1, %2 ...; one without a translation stays as the core wrote it.
-function coreText(english, parts = []) {
-  if (english === null)
+// A text of the core without arguments (a label, a caption) in the reader's language.
+function coreForm(english) {
+  return english === null ? null : translate('Messages', english);
+}
+
+// A message of the core as the core hands it over (a JSON array of its form, then its
+// arguments) in the reader's language: the form translated, then each %1, %2 ... filled in
+// one pass, so that what an argument holds, a mark among it, stays as it is.
+function messageText(json) {
+  if (json === null)
     return null;
-  const shown = translate('Messages', english);
-  if (shown !== english)
-    return shown;
-  if (english.includes(' \u00b7 '))
-    return english.split(' \u00b7 ').map((piece) => coreText(piece)).join(' \u00b7 ');
-  // Each part and each number, in the order they come; a reason's full stop is the
-  // text's own.
-  const known = parts.filter((part) => part).map((part) => String(part).replace(/\.$/, ''));
-  const fills = [];
-  let form = '';
-  for (let i = 0; i < english.length;) {
-    const part = known.find((p) => english.startsWith(p, i));
-    if (part !== undefined) {
-      fills.push(part);
-      form += '%' + fills.length;
-      i += part.length;
-      continue;
-    }
-    const number = i > 0 && /[\p{L}\p{N}]/u.test(english[i - 1]) ? null
-      : /^(0x[0-9a-f]+|[0-9]+)/.exec(english.slice(i));
-    if (number) {
-      fills.push(number[0]);
-      form += '%' + fills.length;
-      i += number[0].length;
-      continue;
-    }
-    form += english[i++];
-  }
-  if (fills.length > 9 || form === english)
-    return english;
-  const translated = translate('Messages', form);
-  return translated === form ? english
-    : translated.replace(/%([1-9])/g, (mark, n) => (n <= fills.length ? fills[n - 1] : mark));
+  const [form, ...args] = JSON.parse(json);
+  return translate('Messages', form).replace(/%([1-9])/g,
+    (mark, n) => (n <= args.length ? args[n - 1] : mark));
 }
 
 // A text that counts: its form for one (KEY + 'One') where the count n takes the
@@ -179,8 +154,8 @@ function coreMessages() {
   const count = core._korvane_message_count();
   for (let i = 0; i < count; i++) {
     list.push({
-      caption: coreText(text(core._korvane_message_caption(i))),
-      text: text(core._korvane_message_text(i)),
+      caption: coreForm(text(core._korvane_message_caption(i))),
+      text: messageText(text(core._korvane_message(i))),
       notice: core._korvane_message_is_notice(i) !== 0,
     });
   }
@@ -212,12 +187,11 @@ function showMessages() {
   }
 }
 
-// A notice carries its own caption; a failure names the file it is about, and the
-// browser's reason where there is one.
-function titled(messages, subject, reason = null) {
+// A notice carries its own caption; a failure names the file it is about.
+function titled(messages, subject) {
   return messages.map((m) => ({
     title: m.notice ? m.caption : subject,
-    text: coreText(m.text, [subject, reason]),
+    text: m.text,
     notice: m.notice,
   }));
 }

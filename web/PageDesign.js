@@ -162,7 +162,8 @@ function showLabels() {
   ui.rideType.textContent = label(WebLabel.rideType, startTexts.rideType);
   ui.vehicleType.textContent = label(WebLabel.vehicleType, startTexts.vehicleType);
   ui.opMode.textContent = label(WebLabel.opMode, startTexts.opMode);
-  ui.segmentsLabel.textContent = label(WebLabel.segments, startTexts.segments);
+  ui.segmentsLabel.textContent =
+    messageText(text(core._korvane_segments_label())) ?? startTexts.segments;
 }
 
 function showNoDesign() {
@@ -172,7 +173,7 @@ function showNoDesign() {
 }
 
 function showChecksumNote() {
-  const note = design ? coreText(text(core._korvane_checksum_note())) : null;
+  const note = design ? coreForm(text(core._korvane_checksum_note())) : null;
   ui.checksumNote.textContent = note ?? '';
   ui.checksumNote.hidden = note === null;
 }
@@ -218,8 +219,8 @@ function showFigures() {
     const item = document.createElement('div');
     const label = document.createElement('dt');
     const value = document.createElement('dd');
-    label.textContent = coreText(text(core._korvane_figure_label(i)));
-    value.textContent = coreText(text(core._korvane_figure_value(i)));
+    label.textContent = coreForm(text(core._korvane_figure_label(i)));
+    value.textContent = coreForm(text(core._korvane_figure_value(i)));
     value.dataset.figure = text(core._korvane_figure_key(i));
     item.append(label, value);
     items.push(item);
@@ -299,7 +300,7 @@ function reportUnreadable(name, reason) {
     else
       withString(reason, (reasonPtr) => core._korvane_report_unreadable(namePtr, reasonPtr));
   });
-  actionMessages = titled(coreMessages(), name, reason);
+  actionMessages = titled(coreMessages(), name);
 }
 
 function readDesign(file, bytes) {
@@ -351,7 +352,7 @@ function checkedElevation() {
       const error = text(core._korvane_check_elevation(textPtr, valuePtr));
       if (error === null)
         return core.HEAP32[valuePtr >> 2];
-      actionMessages = [{ title: tr('elevationLabel'), text: coreText(error), notice: false }];
+      actionMessages = [{ title: tr('elevationLabel'), text: messageText(error), notice: false }];
       elevationRefused = true;
       showMessages();
       return null;

@@ -130,6 +130,10 @@ createKorvaneCore({
 }).then((module) => {
   core = module;
   features = core._korvane_features();
+  // The core's forms in the reader's words, for the picture of the profile it draws.
+  for (const [form, translated] of Object.entries(translation.table.Messages || {}))
+    withString(form, (formPtr) =>
+      withString(translated, (translatedPtr) => core._korvane_translate(formPtr, translatedPtr)));
   ui.version.textContent = text(core._korvane_version());
   document.documentElement.dataset.ready = 'true';
   updateCommands();

@@ -120,11 +120,18 @@ bool CWebSession::WriteJson(int nStartElevation, const JsonWriter& write) {
 }
 
 const std::string* CWebSession::ProfileSvg(int nStartElevation) {
-    return ProfilePicture(nStartElevation, PROFILE_SVG_FRAME{});
+    return Picture(nStartElevation, PROFILE_SVG_FRAME{});
 }
 
 const std::string* CWebSession::ProfilePicture(int nStartElevation,
                                                const PROFILE_SVG_FRAME& frame) {
+    PROFILE_SVG_FRAME shown = frame;
+    if (!m_translations.empty())
+        shown.fnText = [this](const CMessage& message) { return Words(message); };
+    return Picture(nStartElevation, shown);
+}
+
+const std::string* CWebSession::Picture(int nStartElevation, const PROFILE_SVG_FRAME& frame) {
     m_messages.m_messages.clear();
     const CElevationProfile* pProfile = Profile(nStartElevation);
     if (!pProfile || !pProfile->HasSegments())
@@ -175,6 +182,16 @@ void CWebSession::ReportUnreadable(std::string_view strName, std::string_view st
 void CWebSession::ReportWriteFailure() {
     m_messages.m_messages.clear();
     Report(CMessage(MessageId::errorWritingOutputFile));
+}
+
+void CWebSession::SetTranslation(std::string_view strForm, std::string_view strTranslation) {
+    m_translations[std::string(strForm)] = std::string(strTranslation);
+}
+
+std::string CWebSession::Words(const CMessage& message) const {
+    const auto it = m_translations.find(message.Form());
+    return FillForm(it != m_translations.end() ? std::string_view(it->second) : message.Form(),
+                    message.Args());
 }
 
 const char* CWebSession::ChecksumNote() const {

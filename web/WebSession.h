@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,7 +106,8 @@ public:
     bool WriteExportText(int nStartElevation, CStdioFile& file);
     bool WriteJson(int nStartElevation, const JsonWriter& write);
     const std::string* ProfileSvg(int nStartElevation);
-    // The profile as the page shows it: drawn for the space it has and in its colours.
+    // The profile as the page shows it: drawn for the space it has, in its colours and in the
+    // reader's words (SetTranslation).
     const std::string* ProfilePicture(int nStartElevation, const PROFILE_SVG_FRAME& frame);
     static int Features();
 
@@ -133,6 +135,12 @@ public:
     void ReportUnreadable(std::string_view strName, std::string_view strReason);
     // The browser could not keep an export's pieces: the message of a failed write.
     void ReportWriteFailure();
+    // The reader's words for the core's form strForm, which the page's own picture of the
+    // profile shows its messages in; the exports stay English.
+    void SetTranslation(std::string_view strForm, std::string_view strTranslation);
+    // A message in the reader's words, as the page's picture shows it.
+    std::string Words(const CMessage& message) const;
+
     // While the open design's checksum does not match: the note that stays beside it.
     const char* ChecksumNote() const;
 
@@ -144,6 +152,8 @@ public:
 
 private:
     void Report(const CMessage& message);
+    // The picture in frame's size, colours and words.
+    const std::string* Picture(int nStartElevation, const PROFILE_SVG_FRAME& frame);
     // The profile of the open design from nStartElevation, kept for the picture and the
     // figures that follow it; null where memory ran out.
     const CElevationProfile* Profile(int nStartElevation);
@@ -154,4 +164,5 @@ private:
     std::string m_output;
     std::optional<CElevationProfile> m_profile;
     std::vector<WEB_FIGURE> m_figures;
+    std::map<std::string, std::string, std::less<>> m_translations;
 };

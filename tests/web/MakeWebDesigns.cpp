@@ -2,8 +2,8 @@
 // of the hostile-input table that a file picker can choose, and random designs.
 //     korvane-make-web-designs DIR [COUNT]
 // The file names say what each is: hostile-<row>.td4, random-<n>.td4, figures-<name>.td4 (the
-// designs whose figures are worked out by hand), and long.td4, a million segments that list as
-// a million lines.
+// designs whose figures are worked out by hand), long.td4, a million segments that list as a
+// million lines, and deep.td4, which goes below the ground.
 #include "HostileInputs.h"
 #include "support/ExampleDesigns.h"
 #include "support/RandomDesigns.h"
@@ -63,6 +63,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 1'000'000; ++i)
         longDesign.segments.push_back({static_cast<std::uint8_t>(i % 2 ? 17 : 0), 0});
     bWritten = Write(dir / "long.td4", td4::EncodeDesign(longDesign)) && bWritten;
+    // Steep descents and gentle ones in turn, from the start down below zero.
+    td4::Design deepDesign;
+    for (int i = 0; i < 12; ++i)
+        deepDesign.segments.push_back({static_cast<std::uint8_t>(i % 2 ? 0x0a : 0x0b), 0});
+    bWritten = Write(dir / "deep.td4", td4::EncodeDesign(deepDesign)) && bWritten;
 
     if (!bWritten) {
         std::fprintf(stderr, "korvane-make-web-designs: cannot write into %s\n", argv[1]);

@@ -1100,7 +1100,7 @@ class GermanPageTest(unittest.TestCase):
             b.open(sample)
             expected = export_of(sample, 1)
             self.assertEqual(b.text("ride-type"), header_values(expected)["Ride Type"])
-            self.assertRegex(b.text("segments-label"), r"^Track segments \(\d+ total\):$")
+            self.assertRegex(b.text("segments-label"), r"^Streckensegmente \(\d+ insgesamt\):$")
             self.assertEqual(b.visible_lines(), listing_lines(expected)[:len(b.visible_lines())])
             labels = b.script("""return Object.fromEntries(Array.from(document.querySelectorAll(
                 '#figures [data-figure]')).map(e => [e.dataset.figure,
@@ -1135,6 +1135,47 @@ class GermanPageTest(unittest.TestCase):
                 "notice": False, "title": "station-rotated.td4",
                 "text": "station-rotated.td4 kann nicht gelesen werden.\n"
                         "The requested file could not be read."}])
+
+
+class FrenchPageTest(unittest.TestCase):
+    """The page in French where the core's messages carry numbers, names and files that
+    hold no design: each shown in French with its arguments as they are, the exports in
+    English."""
+
+    def test_a_french_browser_gets_the_cores_messages_in_french(self):
+        with Browser(ARGS.page, language="fr-FR") as b:
+            deep = os.path.join(ARGS.designs, "deep.td4")
+            b.open(deep)
+            self.assertEqual(b.text("segments-label"), "Segments de voie (12 au total)\u00a0:")
+            if not b.script("return document.getElementById('export-svg').hidden"):
+                b.wait_for(lambda: b.element("export-svg").is_enabled(), "the profile")
+                shown = b.script(
+                    "return document.querySelector('#profile-picture > svg').textContent")
+                self.assertRegex(shown, r"Plus basse -\d+ \u00b7 Plus haute 1 \u00b7 "
+                                        r"\d+ segments trop bas")
+                self.assertNotIn("Lowest", shown)
+                _, data = b.download("export-svg")
+                self.assertEqual(data, output_of(deep, 1, "svg"))
+            b.set_elevation("99")
+            self.assertEqual([m["text"] for m in b.messages()],
+                             ["Veuillez saisir un nombre entier entre 1 et 61."])
+            b.set_elevation("1")
+
+            # A collection with files that hold no design: each row's error in French.
+            names = ["hostile-EmptyFile.td4", "hostile-OneByte.td4", "deep.td4"]
+            before = int(b.script(
+                "return Number(document.documentElement.dataset.collections || 0)"))
+            b.script("document.getElementById('file').value = ''")
+            b.element("file").send_keys("\n".join(os.path.join(ARGS.designs, n) for n in names))
+            b.wait_for(lambda: int(b.script(
+                "return Number(document.documentElement.dataset.collections || 0)")) > before,
+                "the collection to be read", timeout=120)
+            errors = b.script("""return Object.fromEntries(Array.from(document.querySelectorAll(
+                '#collection tbody tr:not(.space)')).map(r => [r.cells[0].textContent,
+                r.classList.contains('failed') ? r.cells[1].textContent : null]));""")
+            self.assertEqual(errors, {"hostile-EmptyFile.td4": "fichier vide",
+                                      "hostile-OneByte.td4": "Format de fichier inattendu.",
+                                      "deep.td4": None})
 
 
 class ServedPageTest(unittest.TestCase):
