@@ -9,6 +9,7 @@
 #include "ui/KorvaneView.h"
 #include "ui/QtMessageBox.h"
 #include "ui/StringTable.h"
+#include "ui/Translation.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -120,9 +121,9 @@ void CCollectionDock::OnExportTable() {
         const int nRows = m_pPanel->GetFilter().rowCount();
         const QString strShown = QDir::toNativeSeparators(strPath);
         m_pFrame->statusBar()->showMessage(
-            nRows == 1
-                ? LoadString(IDS_EXPORT_TABLE_DONE_ONE).arg(strShown)
-                : LoadString(IDS_EXPORT_TABLE_DONE, nRows).arg(QLocale().toString(nRows), strShown),
+            nRows == 1 ? LoadString(IDS_EXPORT_TABLE_DONE_ONE).arg(strShown)
+                       : LoadString(IDS_EXPORT_TABLE_DONE, nRows)
+                             .arg(PersonsLocale().toString(nRows), strShown),
             kExportMessageMs);
         return;
     }

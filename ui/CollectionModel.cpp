@@ -324,21 +324,8 @@ QString CCollectionModel::FolderOf(const COLLECTION_ROW& row) const {
     return QDir::toNativeSeparators(ShownPath(path));
 }
 
-namespace {
-
-// The person's order of letters; where the system has none (the C locale, which would sort
-// by code and numbers digit by digit), that of the language the window speaks.
-QLocale CollationLocale() {
-    const QLocale locale;
-    if (locale.language() != QLocale::C)
-        return locale;
-    return QLocale(SystemLanguage());
-}
-
-} // namespace
-
 CCollectionFilter::CCollectionFilter(QObject* pParent)
-    : QSortFilterProxyModel(pParent), m_collator(CollationLocale()) {
+    : QSortFilterProxyModel(pParent), m_collator(PersonsLocale()) {
     setSortRole(CCollectionModel::kSortRole);
     setSortCaseSensitivity(Qt::CaseInsensitive);
     setDynamicSortFilter(true);

@@ -6,6 +6,7 @@
 #include "ui/CollectionMenus.h"
 #include "ui/ProfilePanel.h"
 #include "ui/StringTable.h"
+#include "ui/Translation.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -403,7 +404,7 @@ void CCollectionPanel::UpdateStatus() {
             nDesigns += pRow->bRead ? 1 : 0;
         const int nUnread = m_model.rowCount() - nDesigns;
         const bool bFiltered = m_filter.rowCount() != m_model.rowCount();
-        const QLocale locale;
+        const QLocale locale = PersonsLocale();
         if (bFiltered) {
             int nShown = 0;
             for (const COLLECTION_ROW* pRow : m_filter.ShownRows())

@@ -81,6 +81,13 @@ QString SystemLanguage() {
 #endif
 }
 
+QLocale PersonsLocale() {
+    const QLocale locale;
+    if (locale.language() != QLocale::C)
+        return locale;
+    return QLocale(SystemLanguage());
+}
+
 void InstallTranslators(const QString& strLanguage) {
     const bool bTranslated = TranslatedLanguages().contains(strLanguage);
     Replace(OwnTranslator(),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,10 @@ QString ChooseLanguage(const QByteArray& language, const QByteArray& lcAll,
                        const QByteArray& lcMessages, const QByteArray& lang);
 // The same for this process's environment.
 QString SystemLanguage();
+
+// The person's way of writing numbers and order of letters: the system's locale, or where
+// that is the C locale (numbers without separators, names by code), the window's language's.
+QLocale PersonsLocale();
 
 // Makes the application speak strLanguage ("en", "de", "fr"): replaces the translators of
 // an earlier call. Needs the application object.

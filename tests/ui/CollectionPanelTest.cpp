@@ -460,12 +460,24 @@ void CollectionPanelTest::countsAreWrittenAsTheLocaleWritesNumbers() {
     for (int i = 0; i < 6; ++i)
         dir.Write("bad" + std::to_string(i) + ".td4", {0x05});
     const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    Panel p;
-    p.Show(dir.path().string());
-    QCOMPARE(p.Status(), QString("1,000 designs, 6 files cannot be read"));
-    p.panel.findChild<QLineEdit*>("IDC_COLLECTION_FILTER")->setText("d99");
-    QCOMPARE(p.Status(), QString("11 of 1,000 designs, 6 files cannot be read"));
+    const struct {
+        QLocale locale;
+        QString strAll;
+        QString strFiltered;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1,000 designs, 6 files cannot be read",
+         "11 of 1,000 designs, 6 files cannot be read"},
+        {QLocale(QLocale::German, QLocale::Germany), "1.000 designs, 6 files cannot be read",
+         "11 of 1.000 designs, 6 files cannot be read"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        Panel p;
+        p.Show(dir.path().string());
+        QCOMPARE(p.Status(), c.strAll);
+        p.panel.findChild<QLineEdit*>("IDC_COLLECTION_FILTER")->setText("d99");
+        QCOMPARE(p.Status(), c.strFiltered);
+    }
     QLocale::setDefault(before);
 }
 
