@@ -38,6 +38,13 @@ QString TranslatedMessage(const CMessage& message) {
     return FillQForm(TranslatedCoreText(message.Form()), args);
 }
 
+QString SpokenSummary(const std::vector<CMessage>& parts) {
+    QStringList shown;
+    for (const CMessage& part : parts)
+        shown.append(TranslatedMessage(part));
+    return shown.join(QStringLiteral(", "));
+}
+
 QString TranslatedMessageLine(const CMessage& message) {
     QString strLine = TranslatedMessage(message);
     strLine.replace(QLatin1Char('\n'), QLatin1Char(' '));

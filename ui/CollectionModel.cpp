@@ -64,12 +64,9 @@ std::optional<qint64> Figure(const COLLECTION_ROW& row, int nColumn) {
 // language, joined as a sentence's.
 QString ProfileSummary(const COLLECTION_ROW& row) {
     const PROFILE_FIGURES& f = row.figures;
-    QStringList parts;
-    for (const CMessage& part :
-         ProfileSummaryMessages(f.nLowest, f.nHighest, f.nTooHighSegments, f.nTooLowSegments,
-                                kLowestElevation, kHighestElevation))
-        parts.append(TranslatedMessage(part));
-    return parts.join(QStringLiteral(", "));
+    return SpokenSummary(ProfileSummaryMessages(f.nLowest, f.nHighest, f.nTooHighSegments,
+                                                f.nTooLowSegments, kLowestElevation,
+                                                kHighestElevation));
 }
 
 } // namespace
@@ -273,8 +270,8 @@ int CCollectionModel::KeepOnly(const std::vector<std::string>& found, int nBelow
 void CCollectionModel::Clear() {
     beginResetModel();
     // Freeing 50,000 rows takes longer than a frame: a worker frees them.
-    auto pOld = std::make_shared<std::vector<std::shared_ptr<const COLLECTION_ROW>>>(
-        std::move(m_rows));
+    auto pOld =
+        std::make_shared<std::vector<std::shared_ptr<const COLLECTION_ROW>>>(std::move(m_rows));
     m_rows.clear();
     m_rowOfPath.clear();
     m_bIndexStale = false;

@@ -107,11 +107,8 @@ void CProfilePanel::UpdateAccessibleText() {
     QString strName = LoadString(IDS_PROFILE_TITLE);
     if (m_nMarkedLine >= 0 && m_fnLineText)
         strName += QStringLiteral(": ") + CTrackListModel::SpokenText(m_fnLineText(m_nMarkedLine));
-    QStringList parts;
-    for (const CMessage& part : m_pProfile->SummaryMessages())
-        parts.append(TranslatedMessage(part));
     const QString strDescription = m_pProfile->HasSegments()
-                                       ? parts.join(QStringLiteral(", "))
+                                       ? SpokenSummary(m_pProfile->SummaryMessages())
                                        : TranslatedMessage(ProfileNote(*m_pProfile));
     if (strName != accessibleName())
         setAccessibleName(strName);
