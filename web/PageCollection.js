@@ -250,11 +250,13 @@ const table = {
   // Every row's height, measured on the first row built.
   rowHeight: 0,
   drawPending: false,
-  // Each column's width so far, and what measures its texts.
+  // Each column's width so far; what measures texts, in the cells' font, and the widths
+  // it measured; the cells' padding; the longest figure of each column so far.
   widths: [],
-  cols: [],
   measure: null,
+  cellFont: '',
   measured: new Map(),
+  cellPadding: 0,
   longestNumber: [],
 };
 
