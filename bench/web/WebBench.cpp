@@ -174,6 +174,8 @@ void BM_PageCollection(benchmark::State& state, int nDesigns) {
         return;
     }
     for (auto _ : state) {
+        // What came before (the large design's opens) is not the collection's.
+        page.LongestTaskMs();
         const double ms = page.Collection(TheCollection(nDesigns).folder.path().string());
         if (ms < 0) {
             state.SkipWithError("the page could not read the collection");
