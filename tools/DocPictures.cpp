@@ -109,12 +109,15 @@ std::optional<xcb_window_t> FindWindow(xcb_connection_t* pConnection, const std:
     return FindWindowBelow(pConnection, root, strTitle, 2);
 }
 
-int Grab(int argc, char** argv, const char* pszTitle, const char* pszOut) {
-    QGuiApplication app(argc, argv);
-    xcb_connection_t* pConnection = xcb_connect(nullptr, nullptr);
+// Waits up to 30 s for the window with that title, on a connection it opens in pConnection
+// (null where there is no display).
+std::optional<xcb_window_t> WaitForWindow(const char* pszTitle, xcb_connection_t*& pConnection) {
+    pConnection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(pConnection)) {
+        xcb_disconnect(pConnection);
+        pConnection = nullptr;
         std::fprintf(stderr, "korvane-doc-pictures: no X display\n");
-        return 1;
+        return std::nullopt;
     }
     std::optional<xcb_window_t> window;
     for (int nTry = 0; nTry < 300 && !window; ++nTry) {
@@ -122,11 +125,19 @@ int Grab(int argc, char** argv, const char* pszTitle, const char* pszOut) {
         if (!window)
             QThread::msleep(100);
     }
-    xcb_disconnect(pConnection);
-    if (!window) {
+    if (!window)
         std::fprintf(stderr, "korvane-doc-pictures: no window \"%s\" appeared\n", pszTitle);
+    return window;
+}
+
+int Grab(int argc, char** argv, const char* pszTitle, const char* pszOut) {
+    QGuiApplication app(argc, argv);
+    xcb_connection_t* pConnection = nullptr;
+    const std::optional<xcb_window_t> window = WaitForWindow(pszTitle, pConnection);
+    if (pConnection != nullptr)
+        xcb_disconnect(pConnection);
+    if (!window)
         return 1;
-    }
     // Time for the window's first layout and paint.
     QThread::msleep(1500);
     const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(*window);
@@ -164,20 +175,11 @@ int WriteDesigns(const char* pszFolder, const char* pszCount) {
 
 // The window manager's maximised state for the window, as a pager asks for it.
 int Maximise(const char* pszTitle) {
-    xcb_connection_t* pConnection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(pConnection)) {
-        std::fprintf(stderr, "korvane-doc-pictures: no X display\n");
-        return 1;
-    }
-    std::optional<xcb_window_t> window;
-    for (int nTry = 0; nTry < 300 && !window; ++nTry) {
-        window = FindWindow(pConnection, pszTitle);
-        if (!window)
-            QThread::msleep(100);
-    }
+    xcb_connection_t* pConnection = nullptr;
+    const std::optional<xcb_window_t> window = WaitForWindow(pszTitle, pConnection);
     if (!window) {
-        xcb_disconnect(pConnection);
-        std::fprintf(stderr, "korvane-doc-pictures: no window \"%s\" appeared\n", pszTitle);
+        if (pConnection != nullptr)
+            xcb_disconnect(pConnection);
         return 1;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(pConnection)).data->root;
