@@ -259,6 +259,12 @@ std::optional<std::string_view> StandardOutputRefusal(const FILE_IDENTITY& idOut
     return std::nullopt;
 }
 
+// The JSON line of a FILE whose object memory could not hold, line end included.
+std::string OutOfMemoryObject(std::string_view strFile) {
+    return DesignErrorJson(strFile, kErrorWritingOutputFile, OutcomeCode(OpenStatus::tooLarge)) +
+           "\n";
+}
+
 // The content of one design in the chosen format, as the export sequence writes it into a
 // file. The listing reports its own write failures through the document's message box.
 ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::string& strFile,
@@ -286,11 +292,7 @@ ExportContent ContentOf(CKorvaneDoc& doc, const Options& options, const std::str
             const bool bErrorLine = result == FillResult::outOfMemory && !bBegun;
             if (result == FillResult::filled || bErrorLine) {
                 const FillResult written = WriteWhole(nOsError, [&] {
-                    file.WriteString(bErrorLine
-                                         ? DesignErrorJson(strFile, kErrorWritingOutputFile,
-                                                           OutcomeCode(OpenStatus::tooLarge)) +
-                                               "\n"
-                                         : "\n");
+                    file.WriteString(bErrorLine ? OutOfMemoryObject(strFile) : "\n");
                 });
                 if (written == FillResult::writeFailed)
                     result = written;
@@ -415,6 +417,18 @@ int ListToStandardOutput(const Options& options) {
             }
             out.Flush();
         } catch (const CFileException&) {
+            messages.Show(kListingCaption, CMessage(MessageId::errorWritingOutputFile),
+                          MessageIcon::information);
+            bFailed = true;
+        } catch (const std::bad_alloc&) {
+            // Memory ran out before any of the FILE's output began; its JSON line still goes
+            // out, so that the lines keep pairing with the FILEs.
+            int nOsError = 0;
+            if (options.format == Format::json)
+                WriteWhole(nOsError, [&] {
+                    out.WriteString(OutOfMemoryObject(strFile));
+                    out.Flush();
+                });
             messages.Show(kListingCaption, CMessage(MessageId::errorWritingOutputFile),
                           MessageIcon::information);
             bFailed = true;

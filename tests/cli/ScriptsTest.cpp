@@ -462,6 +462,96 @@ for line in open(sys.argv[1], encoding='utf-8'):
     EXPECT_TRUE(seen.count("big.td4 error too-large")) << "no limit was tight enough";
 }
 
+// Memory that runs out at any one allocation of a run, in the open, in the object or the row,
+// or in writing them: every line of standard output is still one whole JSON object or CSV row,
+// one for each FILE in their order, and a design that memory could not hold gets an error of
+// its own. A run counts its allocations; each run after it fails the next one of the same work.
+TEST_F(ScriptsTest, EveryFileKeepsItsLineWhereverMemoryRunsOut) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer keeps operator new to itself";
+    Write("rise.td4", examples::kRiseAndFall);
+    Write("drop.td4", examples::kClimbAndDrop);
+    // For each output file, a line "-" and then each FILE's line as "FILE summary" or "FILE
+    // error CODE MESSAGE"; the table's header is checked and left out.
+    constexpr const char* kCheck = R"py(
+import csv, json, sys
+for path in sys.argv[2:]:
+    print('-')
+    text = open(path, encoding='utf-8', newline='').read()
+    if sys.argv[1] == 'json':
+        for line in text.splitlines():
+            o = json.loads(line)
+            print(o['file'], 'summary' if 'summary' in o else 'error %s %s' % (o['code'], o['error']))
+    elif text:
+        rows = list(csv.reader(text.splitlines(), strict=True))
+        assert rows[0][0] == 'file' and all(len(row) == len(rows[0]) for row in rows), text
+        for row in rows[1:]:
+            print(row[0], 'error %s %s' % (row[25], row[24]) if row[25] else 'summary')
+)py";
+    const std::string preload = std::string("LD_PRELOAD=") + KORVANE_FAILING_NEW_PATH;
+    const struct {
+        const char* format;
+        std::vector<std::string> mustSee; // the lines some failed allocation must give
+    } cases[] = {
+        {"json",
+         {"rise.td4 error too-large Failed to open document.",
+          "rise.td4 error too-large Error writing output file", // read, but no object
+          "drop.td4 error too-large Failed to open document.",
+          "drop.td4 error too-large Error writing output file"}},
+        {"csv",
+         {"rise.td4 error too-large Failed to open document.",
+          "drop.td4 error too-large Failed to open document."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const Args args = {std::string("--format=") + c.format, "rise.td4", "drop.td4"};
+        ChildOptions options;
+        options.strCwd = dir.path().string();
+        options.environment = {preload, "KORVANE_COUNT_NEW_INTO=" + dir.File("count")};
+        ASSERT_EQ(RunChild(KORVANE_LIST_PATH, args, dir.path().string(), options).nExitStatus, 0);
+        const long nAllocations = std::stol(ReadText(dir.File("count")));
+        ASSERT_GT(nAllocations, 0);
+
+        std::vector<ChildResult> runs;
+        Args check = {"-c", kCheck, c.format};
+        for (long n = 1; n <= nAllocations; ++n) {
+            options.environment = {preload, "KORVANE_FAIL_NEW_AT=" + std::to_string(n)};
+            runs.push_back(RunChild(KORVANE_LIST_PATH, args, dir.path().string(), options));
+            ASSERT_TRUE(runs.back().bExited) << Describe(runs.back());
+            const std::string& out = runs.back().out;
+            check.push_back(dir.Write("out-" + std::to_string(n), {out.begin(), out.end()}));
+        }
+        const Result parsed = RunProgram(dir, "python3", check);
+        ASSERT_EQ(parsed.status, 0) << "not one whole line a FILE:\n" << parsed.err;
+        std::vector<std::vector<std::string>> got;
+        for (const std::string& line : Lines(parsed.out)) {
+            if (line == "-")
+                got.emplace_back();
+            else
+                got.back().push_back(line);
+        }
+        ASSERT_EQ(got.size(), runs.size());
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE("allocation " + std::to_string(i + 1) + " failed:\n" + runs[i].out +
+                         runs[i].err);
+            if (got[i].empty()) { // memory ran out before the first FILE was read
+                EXPECT_EQ(runs[i].nExitStatus, 1);
+                EXPECT_NE(runs[i].err, "");
+                continue;
+            }
+            ASSERT_EQ(got[i].size(), 2u);
+            EXPECT_TRUE(got[i][0].starts_with("rise.td4 "));
+            EXPECT_TRUE(got[i][1].starts_with("drop.td4 "));
+            const bool bWhole = got[i][0].ends_with(" summary") && got[i][1].ends_with(" summary");
+            EXPECT_EQ(runs[i].nExitStatus, bWhole ? 0 : 1);
+            seen.insert(got[i].begin(), got[i].end());
+        }
+        for (const std::string& line : c.mustSee)
+            EXPECT_TRUE(seen.count(line)) << "no failed allocation gave " << line;
+    }
+}
+
 // The profile as the SVG the core draws, titled with the file name, on standard output or
 // into OUT; well-formed for xmllint.
 TEST_F(ScriptsTest, SvgOfOneFile) {

@@ -62,6 +62,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<std::string> env = PrivateEnvironmentList(scratchDir + "/home");
+    env.insert(env.end(), options.environment.begin(), options.environment.end());
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());

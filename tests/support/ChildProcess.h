@@ -35,6 +35,7 @@ struct ChildOptions {
     // The address space the child may have (RLIMIT_AS), set in the child between fork and
     // exec, for runs under memory pressure; 0 leaves the limit as it is. Implies bFork.
     std::uint64_t nAddressSpaceLimit = 0;
+    std::vector<std::string> environment = {}; // more NAME=value entries for the child
 };
 
 // Runs program (a path, or a name looked up in PATH) with args, standard output and error
