@@ -583,25 +583,31 @@ int ListToFolder(const Options& options) {
     std::map<std::string, std::string, decltype(nameLess)> firstOfName(nameLess);
     bool bFailed = false;
     for (const std::string& strFile : options.files) {
-        const std::string strOutput =
-            JoinPath(strFolder, OutputName(strFile) + std::string(extension));
-        const auto [it, bNew] = firstOfName.emplace(OutputName(strFile), strFile);
-        if (!bNew) {
-            PrintMessage(strFile, EscapeControls(strOutput) + " is already the output of " +
-                                      EscapeControls(it->second));
+        // Memory that runs out for one FILE is said of it; the FILEs after it are still listed.
+        try {
+            const std::string strOutput =
+                JoinPath(strFolder, OutputName(strFile) + std::string(extension));
+            const auto [it, bNew] = firstOfName.emplace(OutputName(strFile), strFile);
+            if (!bNew) {
+                PrintMessage(strFile, EscapeControls(strOutput) + " is already the output of " +
+                                          EscapeControls(it->second));
+                bFailed = true;
+                continue;
+            }
+            CConsoleMessageBox messages(strFile);
+            CKorvaneDoc doc(messages);
+            if (!Open(doc, strFile).HasDesign()) {
+                bFailed = true;
+                continue;
+            }
+            const ExportResult result = ExportToFile(
+                doc, strOutput, ContentOf(doc, options, strFile, nullptr), exportOptions, nullptr);
+            if (ReportExport(result, strOutput, kNeverADesign) != kExitListed)
+                bFailed = true;
+        } catch (const std::bad_alloc&) {
+            PrintMessage(strFile, SystemErrorText(ENOMEM));
             bFailed = true;
-            continue;
         }
-        CConsoleMessageBox messages(strFile);
-        CKorvaneDoc doc(messages);
-        if (!Open(doc, strFile).HasDesign()) {
-            bFailed = true;
-            continue;
-        }
-        const ExportResult result = ExportToFile(
-            doc, strOutput, ContentOf(doc, options, strFile, nullptr), exportOptions, nullptr);
-        if (ReportExport(result, strOutput, kNeverADesign) != kExitListed)
-            bFailed = true;
     }
     return bFailed ? kExitFailed : kExitListed;
 }
@@ -657,6 +663,9 @@ int main(int argc, char** argv) {
         if (options.format == Format::csv && options.strOutput)
             return ListTableToFile(options);
         return options.strOutput ? ListToFile(options) : ListToStandardOutput(options);
+    } catch (const std::bad_alloc&) {
+        PrintMessage(SystemErrorText(ENOMEM));
+        return kExitFailed;
     } catch (const std::exception& e) {
         PrintMessage(e.what());
         return kExitFailed;

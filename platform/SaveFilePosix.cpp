@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #ifdef __linux__
 #include <sys/xattr.h>
 #endif
@@ -314,7 +315,7 @@ CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
         return Fail(cannotCreate, EEXIST);
     }
     m_fdNew = fd;
-    m_strNew = strNew;
+    m_strNew = std::move(strNew);
     m_idNew = IdentityOfDescriptor(fd);
     m_nPendingSlot = RecordNewFile(m_strNew);
     // Held while the file is written: a later write's clean-up leaves a locked file alone.

@@ -19,6 +19,7 @@
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
+#include <utility>
 #include <windows.h>
 
 using namespace savefile;
@@ -186,7 +187,7 @@ std::optional<CSaveFile::Status> CSaveFile::OpenDevice(const std::string& strPat
 CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
     const std::string strFolder = SplitPath(m_strTarget).first;
     for (int nAttempt = 0; nAttempt < 100; ++nAttempt) {
-        const std::string strNew = strFolder + "\\" + NewFileName();
+        std::string strNew = strFolder + "\\" + NewFileName();
         int fd = -1;
         const errno_t err =
             _wsopen_s(&fd, NativePath(strNew).c_str(), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL,
@@ -196,7 +197,7 @@ CSaveFile::Status CSaveFile::CreateNew(const std::string& strPath) {
         if (err != 0)
             return Fail(cannotCreate, err);
         m_fdNew = fd;
-        m_strNew = strNew;
+        m_strNew = std::move(strNew);
         m_file.emplace(fd, strPath, m_nType);
         return ok;
     }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <sstream>
@@ -45,6 +46,23 @@ protected:
     }
     Result ListHere(const Args& args, const std::string& stdinPath = "") {
         return List(dir, args, "", dir.path().string(), kCreate, stdinPath);
+    }
+    // The lister run here with the allocation numbered nFailing (from 1) failing, or with none
+    // failing and the count of its allocations written into dir/count (nFailing 0).
+    ChildResult ListFailingAllocation(const Args& args, long nFailing) {
+        ChildOptions options;
+        options.strCwd = dir.path().string();
+        options.environment = {std::string("LD_PRELOAD=") + KORVANE_FAILING_NEW_PATH,
+                               nFailing == 0 ? "KORVANE_COUNT_NEW_INTO=" + dir.File("count")
+                                             : "KORVANE_FAIL_NEW_AT=" + std::to_string(nFailing)};
+        return RunChild(KORVANE_LIST_PATH, args, dir.path().string(), options);
+    }
+    long CountAllocations(const Args& args) {
+        const ChildResult r = ListFailingAllocation(args, 0);
+        EXPECT_EQ(r.nExitStatus, 0) << r.err;
+        const long nAllocations = std::stol(ReadText(dir.File("count")));
+        EXPECT_GT(nAllocations, 0);
+        return nAllocations;
     }
 
     // The JSON line of file compared with its text listing and its profile, for nStart.
@@ -488,7 +506,6 @@ for path in sys.argv[2:]:
         for row in rows[1:]:
             print(row[0], 'error %s %s' % (row[25], row[24]) if row[25] else 'summary')
 )py";
-    const std::string preload = std::string("LD_PRELOAD=") + KORVANE_FAILING_NEW_PATH;
     const struct {
         const char* format;
         std::vector<std::string> mustSee; // the lines some failed allocation must give
@@ -505,18 +522,11 @@ for path in sys.argv[2:]:
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         const Args args = {std::string("--format=") + c.format, "rise.td4", "drop.td4"};
-        ChildOptions options;
-        options.strCwd = dir.path().string();
-        options.environment = {preload, "KORVANE_COUNT_NEW_INTO=" + dir.File("count")};
-        ASSERT_EQ(RunChild(KORVANE_LIST_PATH, args, dir.path().string(), options).nExitStatus, 0);
-        const long nAllocations = std::stol(ReadText(dir.File("count")));
-        ASSERT_GT(nAllocations, 0);
-
+        const long nAllocations = CountAllocations(args);
         std::vector<ChildResult> runs;
         Args check = {"-c", kCheck, c.format};
         for (long n = 1; n <= nAllocations; ++n) {
-            options.environment = {preload, "KORVANE_FAIL_NEW_AT=" + std::to_string(n)};
-            runs.push_back(RunChild(KORVANE_LIST_PATH, args, dir.path().string(), options));
+            runs.push_back(ListFailingAllocation(args, n));
             ASSERT_TRUE(runs.back().bExited) << Describe(runs.back());
             const std::string& out = runs.back().out;
             check.push_back(dir.Write("out-" + std::to_string(n), {out.begin(), out.end()}));
@@ -549,6 +559,47 @@ for path in sys.argv[2:]:
         }
         for (const std::string& line : c.mustSee)
             EXPECT_TRUE(seen.count(line)) << "no failed allocation gave " << line;
+    }
+}
+
+// The same for --output-dir: each FILE's output is written whole, or its failure is said of
+// it or of its output; a FILE that memory ran out for never keeps the next from its output,
+// and no temporary file is left.
+TEST_F(ScriptsTest, EveryFileOfAFolderIsWrittenOrSaidWhereverMemoryRunsOut) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer keeps operator new to itself";
+    Write("rise.td4", examples::kRiseAndFall);
+    Write("drop.td4", examples::kClimbAndDrop);
+    const std::filesystem::path out = dir.path() / "out";
+    std::filesystem::create_directory(out);
+    const Args args = {"--output-dir", "out", "rise.td4", "drop.td4"};
+    const long nAllocations = CountAllocations(args);
+    const std::string rise = ReadText((out / "rise.txt").string());
+    const std::string drop = ReadText((out / "drop.txt").string());
+    for (long n = 1; n <= nAllocations; ++n) {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        const ChildResult r = ListFailingAllocation(args, n);
+        SCOPED_TRACE("allocation " + std::to_string(n) + " failed:\n" + r.err);
+        ASSERT_TRUE(r.bExited) << Describe(r);
+        EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos);
+        std::set<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            written.insert(entry.path().filename().string());
+        // Memory that ran out before the first FILE was looked at.
+        if (written.empty() && r.err == "korvane-list: Cannot allocate memory\n")
+            continue;
+        for (const auto& [name, text] :
+             {std::pair<std::string, const std::string&>{"rise", rise}, {"drop", drop}}) {
+            if (written.erase(name + ".txt") == 1)
+                EXPECT_EQ(ReadText((out / (name + ".txt")).string()), text);
+            else
+                EXPECT_TRUE(r.err.find("korvane-list: " + name + ".td4: ") != std::string::npos ||
+                            r.err.find("korvane-list: out/" + name + ".txt: ") != std::string::npos)
+                    << name;
+        }
+        EXPECT_TRUE(written.empty()) << *written.begin();
+        EXPECT_EQ(r.nExitStatus, r.err.empty() ? 0 : 1);
     }
 }
 
