@@ -1281,5 +1281,12 @@ Try &apos;%1 --help&apos; for more information.
         <source>Profile of %1</source>
         <translation>Profil von %1</translation>
     </message>
+    <message numerus="yes">
+        <source>The table is incomplete: its load was stopped with %1 of %2 designs read. The file holds only the rows shown.</source>
+        <translation>
+            <numerusform>Die Tabelle ist unvollständig: Ihr Laden wurde angehalten, als %1 Streckenentwurf von %2 gelesen war. Die Datei enthält nur die angezeigten Zeilen.</numerusform>
+            <numerusform>Die Tabelle ist unvollständig: Ihr Laden wurde angehalten, als %1 Streckenentwürfe von %2 gelesen waren. Die Datei enthält nur die angezeigten Zeilen.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

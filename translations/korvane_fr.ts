@@ -1281,5 +1281,12 @@ Saisissez «&#xa0;%1 --help&#xa0;» pour plus d’informations.
         <source>Profile of %1</source>
         <translation>Profil de %1</translation>
     </message>
+    <message numerus="yes">
+        <source>The table is incomplete: its load was stopped with %1 of %2 designs read. The file holds only the rows shown.</source>
+        <translation>
+            <numerusform>Le tableau est incomplet&#xa0;: son chargement a été arrêté après %1 tracé lu sur %2. Le fichier ne contient que les lignes affichées.</numerusform>
+            <numerusform>Le tableau est incomplet&#xa0;: son chargement a été arrêté après %1 tracés lus sur %2. Le fichier ne contient que les lignes affichées.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

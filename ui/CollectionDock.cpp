@@ -125,6 +125,16 @@ void CCollectionDock::OnExportTable() {
                        : LoadString(IDS_EXPORT_TABLE_DONE, nRows)
                              .arg(PersonsLocale().toString(nRows), strShown),
             kExportMessageMs);
+        // A table whose load was stopped holds only some of the folder's designs.
+        if (!m_pPanel->IsComplete()) {
+            const int nRead = m_pPanel->GetModel().rowCount();
+            const QLocale locale;
+            ShowOwnedMessage(
+                m_pView->GetDocument().GetMessageBox(), window(), kAppTitle,
+                LoadString(IDS_EXPORT_TABLE_INCOMPLETE, nRead)
+                    .arg(locale.toString(nRead), locale.toString(m_pPanel->GetFoundCount())),
+                MessageIcon::information);
+        }
         return;
     }
     ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle,
@@ -135,7 +145,11 @@ void CCollectionDock::OnExportTable() {
 bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError) {
     if (m_pView == nullptr)
         return false;
-    const std::vector<const COLLECTION_ROW*> rows = m_pPanel->ShownRows();
+    // Only rows of the table's own elevation, which are all there are.
+    std::vector<const COLLECTION_ROW*> rows = m_pPanel->ShownRows();
+    std::erase_if(rows, [this](const COLLECTION_ROW* pRow) {
+        return pRow->nStartElevation != m_pPanel->GetStartElevation();
+    });
     EXPORT_OPTIONS options;
     options.nType = CStdioFile::typeBinary;
     for (const COLLECTION_ROW* pRow : rows)

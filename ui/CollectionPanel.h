@@ -43,6 +43,10 @@ public:
     // A folder's designs are shown (while loading too); false before any, and once the
     // folder has gone.
     bool IsShown() const { return !m_strFolder.empty() && m_bFolderFound; }
+    // Every design of the folder is in the table: it is shown, not loading, and not stopped.
+    bool IsComplete() const { return IsShown() && !IsLoading() && !m_bCancelled; }
+    // The designs the last listing of the folder found.
+    int GetFoundCount() const { return m_nFound; }
     // Rows are still being read, or the rows of files gone are still being taken out.
     bool IsLoading() const { return m_loader.IsLoading() || m_pKeep != nullptr; }
     // The table's figures follow a new starting elevation.

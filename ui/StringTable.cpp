@@ -99,6 +99,9 @@ constexpr STRING_ENTRY kStrings[] = {
     {IDS_EXPORT_TABLE_DESIGN, QT_TRANSLATE_NOOP("StringTable", "That is a track design, which is never written.")},
     {IDS_EXPORT_TABLE_DONE_ONE, QT_TRANSLATE_NOOP("StringTable", "1 design written to %1.")},
     {IDS_EXPORT_TABLE_DONE, QT_TRANSLATE_N_NOOP("StringTable", "%1 designs written to %2.")},
+    {IDS_EXPORT_TABLE_INCOMPLETE,
+     QT_TRANSLATE_N_NOOP("StringTable", "The table is incomplete: its load was stopped with %1 of "
+                                        "%2 designs read. The file holds only the rows shown.")},
     {IDS_FIGURES_DROP_TIP, QT_TRANSLATE_NOOP("StringTable", "A drop is a longest run of segments that each end lower than they "
                            "start. Largest drop: the most elevation lost in one drop.")},
     {IDS_FIGURES_BELOW_START_TIP, QT_TRANSLATE_NOOP("StringTable", "How far the track goes below its first segment: the starting elevation less the lowest. "

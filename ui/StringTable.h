@@ -101,8 +101,9 @@ enum : int {
     IDS_EXPORT_TABLE_FILTER,
     IDS_EXPORT_TABLE_FAILED, // %1: the path, %2: the reason
     IDS_EXPORT_TABLE_DESIGN,
-    IDS_EXPORT_TABLE_DONE_ONE, // %1: the file
-    IDS_EXPORT_TABLE_DONE,     // %1: designs, %2: the file; counted by %1
+    IDS_EXPORT_TABLE_DONE_ONE,   // %1: the file
+    IDS_EXPORT_TABLE_DONE,       // %1: designs, %2: the file; counted by %1
+    IDS_EXPORT_TABLE_INCOMPLETE, // %1: designs read, %2: designs found; counted by %1
     // The figures beside the profile.
     IDS_FIGURES_DROP_TIP,
     IDS_FIGURES_BELOW_START_TIP,

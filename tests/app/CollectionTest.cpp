@@ -21,7 +21,9 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <random>
 
 #include "support/RandomDesigns.h"
@@ -107,6 +109,7 @@ private slots:
     void theOpenDesignsRowStaysMarked();
     void setElevationRecomputesTheTable();
     void exportTableWritesTheListersBytes();
+    void exportTableOfAStoppedLoadSaysSo();
     void exportTableNeverWritesADesign();
 };
 
@@ -541,6 +544,90 @@ void CollectionTest::exportTableWritesTheListersBytes() {
     const td4::Bytes written = ReadBytes(out);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(written.data()), qsizetype(written.size())),
              expected);
+}
+
+void CollectionTest::exportTableOfAStoppedLoadSaysSo() {
+    AppFixture f;
+    const std::filesystem::path folder = f.dir.path() / "designs";
+    std::filesystem::create_directory(folder);
+    std::mt19937 rng(11);
+    const int nFiles = 60;
+    for (int i = 0; i < nFiles; ++i)
+        f.dir.Write("designs/r" + std::to_string(i) + ".td4",
+                    td4::EncodeDesign(td4::RandomDesign(rng)));
+
+    // Each load reads a few designs, then its workers wait: those of a load given up wait
+    // until the next one begins, then end.
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        int nFree = 5;
+        int nLoad = 0;
+        bool bOpen = false;
+        void Next() {
+            const std::lock_guard lock(m);
+            nFree = 5;
+            ++nLoad;
+            cv.notify_all();
+        }
+        void Open() {
+            const std::lock_guard lock(m);
+            bOpen = true;
+            cv.notify_all();
+        }
+        ~Gate() { Open(); }
+    } gate;
+    CCollectionPanel* pPanel = PanelOf(f.Frame());
+    pPanel->GetLoader().m_fnBeforeRead = [&gate](const std::string&) {
+        std::unique_lock lock(gate.m);
+        if (gate.nFree > 0) {
+            --gate.nFree;
+            return;
+        }
+        const int nLoad = gate.nLoad;
+        gate.cv.wait(lock, [&] { return gate.bOpen || gate.nLoad != nLoad; });
+    };
+    f.pApp->OpenFolder(folder.string());
+    QTRY_VERIFY_WITH_TIMEOUT(pPanel->GetModel().rowCount() >= 5, kLoadTimeout);
+
+    // A new elevation while it loads, then Cancel.
+    WhenShown<CElevationDlg>([](CElevationDlg* pDlg) {
+        pDlg->findChild<QLineEdit*>("IDC_ELEVATION")->setText("12");
+        QTest::mouseClick(pDlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+    });
+    f.Action(ID_EDIT_SETELEVATION)->trigger();
+    QCOMPARE(pPanel->GetStartElevation(), 12);
+    gate.Next();
+    QTRY_VERIFY_WITH_TIMEOUT(pPanel->GetModel().rowCount() >= 5, kLoadTimeout);
+    pPanel->Cancel();
+    gate.Open();
+    WaitLoaded(f.Frame());
+    const int nRows = pPanel->GetModel().rowCount();
+    QVERIFY(nRows >= 5 && nRows < nFiles);
+
+    const std::string out = f.dir.File("table.csv");
+    WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
+        TypeFileName(pDlg, Q(out));
+        static_cast<QDialog*>(pDlg)->accept();
+    });
+    f.Action(ID_FILE_EXPORT_TABLE)->trigger();
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(Q(f.messages.shown[0].text),
+             QString("The table is incomplete: its load was stopped with %1 of %2 designs read. "
+                     "The file holds only the rows shown.")
+                 .arg(nRows)
+                 .arg(nFiles));
+
+    // What was written is what the lister gives for those designs at the table's elevation.
+    QStringList args{"--format=csv", "-e", "12"};
+    for (const COLLECTION_ROW* pRow : pPanel->ShownRows())
+        args << Q(pRow->strPath);
+    QProcess lister;
+    lister.start(KORVANE_LIST_PATH, args);
+    QVERIFY(lister.waitForFinished(20000));
+    const td4::Bytes written = ReadBytes(out);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(written.data()), qsizetype(written.size())),
+             lister.readAllStandardOutput());
 }
 
 void CollectionTest::exportTableNeverWritesADesign() {
