@@ -4,6 +4,7 @@
 // marked row, and Set Elevation recomputing the table.
 #include "AppTestSupport.h"
 
+#include "app/CommandLine.h"
 #include "app/Resource.h"
 #include "ui/CollectionDock.h"
 #include "ui/ElevationDlg.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
 
@@ -370,18 +372,53 @@ void CollectionTest::aNarrowWindowKeepsTheForm() {
 }
 
 void CollectionTest::aFolderOnTheCommandLine() {
+    // However it is spelt: with a separator at the end as shells add, by a name that is no
+    // text, through a link and "..", which the system reads after the link.
     TempDir dir;
-    dir.Write("one.td4", td4::EncodeDesign(Straight(2)));
-    CCommandLineInfo cmdInfo;
-    cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
-    cmdInfo.m_strFileName = dir.path().string() + "/"; // a trailing separator, as shells add
-    AppFixture f(cmdInfo);
-    QVERIFY(f.bStarted);
-    WaitLoaded(f.Frame());
-    QCOMPARE(PanelOf(f.Frame())->GetFolder(), dir.path().string());
-    QCOMPARE(PanelOf(f.Frame())->GetModel().rowCount(), 1);
-    QVERIFY(!DockOf(f.Frame())->isHidden());
-    QVERIFY(f.messages.shown.empty());
+    std::filesystem::create_directories(dir.path() / "real" / "sub");
+    std::filesystem::create_directory(dir.path() / "odd \xff name");
+    QVERIFY(MakeSymlink(dir.path() / "real" / "sub", dir.path() / "link"));
+    const std::string real = std::filesystem::canonical(dir.path() / "real").string();
+    struct Case {
+        std::string strArgument;
+        std::string strShown;
+    };
+    const Case cases[] = {
+        {(dir.path() / "real").string() + "/", (dir.path() / "real").string()},
+        {(dir.path() / "odd \xff name").string(), (dir.path() / "odd \xff name").string()},
+        {(dir.path() / "link" / "..").string(), real},
+    };
+    for (const Case& c : cases) {
+        qInfo() << c.strArgument.c_str();
+        const std::string one = c.strShown + "/one.td4";
+        {
+            std::ofstream out(one, std::ios::binary);
+            const td4::Bytes b = td4::EncodeDesign(Straight(2));
+            out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+        }
+        const CCommandLineInfo cmdInfo = ParseCommandLine({"korvane", c.strArgument});
+        QCOMPARE(cmdInfo.m_strFileName, c.strArgument);
+        AppFixture f(cmdInfo);
+        QVERIFY(f.bStarted);
+        WaitLoaded(f.Frame());
+        CCollectionPanel* pPanel = PanelOf(f.Frame());
+        QCOMPARE(pPanel->GetFolder(), c.strShown);
+        QCOMPARE(pPanel->GetModel().rowCount(), 1);
+        QVERIFY(pPanel->GetModel().RowOfPath(one) >= 0);
+        QVERIFY(!DockOf(f.Frame())->isHidden());
+        QVERIFY(f.messages.shown.empty());
+
+        // And followed from there.
+        const std::string two = c.strShown + "/two.td4";
+        {
+            std::ofstream out(two, std::ios::binary);
+            const td4::Bytes b = td4::EncodeDesign(Straight(3));
+            out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pPanel->GetModel().RowOfPath(two) >= 0, kLoadTimeout);
+        std::filesystem::remove(one);
+        std::filesystem::remove(two);
+    }
 }
 
 void CollectionTest::enterAndDoubleClickOpenAsFileOpenDoes() {
