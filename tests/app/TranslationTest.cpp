@@ -94,9 +94,9 @@ QStringList CutTexts(QWidget* pWindow) {
     return cut;
 }
 
-// A text of a translation file as a pattern that a text shown in full matches, its
-// arguments being anything; none for a text with fewer than three letters of its own, which
-// says too little to tell.
+// A text of a translation file as a pattern that a text shown in full matches: its
+// arguments anything, its line ends a space too (a table's cell has one line). None for a
+// text with fewer than three letters of its own, which says too little to tell.
 std::optional<QRegularExpression> PatternOf(const QString& strText) {
     static const QRegularExpression mark(QStringLiteral("%[1-9nvm]"));
     QString strLetters = strText;
@@ -106,7 +106,8 @@ std::optional<QRegularExpression> PatternOf(const QString& strText) {
         return std::nullopt;
     QStringList pieces;
     for (const QString& strPiece : strText.split(mark))
-        pieces.append(QRegularExpression::escape(strPiece));
+        pieces.append(QRegularExpression::escape(strPiece).replace(QStringLiteral("\\\n"),
+                                                                   QStringLiteral("\\s")));
     return QRegularExpression(
         QRegularExpression::anchoredPattern(pieces.join(QStringLiteral(".*"))),
         QRegularExpression::DotMatchesEverythingOption);
