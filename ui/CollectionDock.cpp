@@ -180,6 +180,9 @@ bool CCollectionDock::ExportTable(const std::string& strPath, QString& strError)
 }
 
 void CCollectionDock::TakeTheFreeRoom() {
+    // The share the person gave the panel comes back instead.
+    if (m_pPlace->GetSavedShare() > 0)
+        return;
     const Qt::DockWidgetArea area = m_pFrame->dockWidgetArea(this);
     if (isHidden() || isFloating() || m_pView == nullptr ||
         (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))

@@ -88,6 +88,9 @@ void CDockPlace::RestoreSettings() {
         m_area = static_cast<Qt::DockWidgetArea>(nArea);
         m_pFrame->addDockWidget(m_area, m_pDock);
     }
+    const double dShare = settings.value(m_strGroup + QStringLiteral("/Share"), -1.0).toDouble();
+    if (dShare > 0 && dShare < 1)
+        m_dSavedShare = dShare;
     const bool bVisible = settings.value(m_strGroup + QStringLiteral("/Visible"), false).toBool();
     m_bSettledVisible = bVisible;
     if (settings.value(m_strGroup + QStringLiteral("/Floating"), false).toBool()) {
@@ -165,6 +168,22 @@ void CDockPlace::OnFrameResized(bool bByThePerson) {
         m_pFrame->resizeDocks({m_pDock}, {nWanted}, IsAcross() ? Qt::Vertical : Qt::Horizontal);
 }
 
+// Once the frame has shown and laid itself out, the panel beside the form takes the share it
+// had; the frame's later resizes keep it.
+void CDockPlace::ApplySavedShare() {
+    if (m_bSavedShareGiven || m_pView == nullptr || m_pDock->isFloating() || m_pDock->isHidden())
+        return;
+    m_bSavedShareGiven = true;
+    if (QLayout* pLayout = m_pFrame->layout())
+        pLayout->activate();
+    const int nShared = Along(m_pDock->size()) + Along(m_pView->size());
+    const int nWanted = std::max(Along(m_pDock->minimumSizeHint()),
+                                 static_cast<int>(std::lround(m_dSavedShare * nShared)));
+    m_pFrame->resizeDocks({m_pDock}, {nWanted}, IsAcross() ? Qt::Vertical : Qt::Horizontal);
+    m_dShare = m_dSavedShare;
+    m_frameSize = m_pFrame->size();
+}
+
 bool CDockPlace::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched == m_pDock && pEvent->type() == QEvent::Resize)
         OnPanelResized();
@@ -181,7 +200,14 @@ bool CDockPlace::eventFilter(QObject* pWatched, QEvent* pEvent) {
             m_bRestoring = false;
         } else if (pEvent->type() == QEvent::Close && m_pDock->isFloating()) {
             SaveSettings(); // where the floating panel was moved to
+        } else if (pEvent->type() == QEvent::Close && m_bUseSettings && m_pView != nullptr &&
+                   !m_pDock->isHidden()) {
+            // Its share of the room beside the form, as the person last left it.
+            if (const double dShare = CurrentShare(); dShare > 0 && dShare < 1)
+                QSettings().setValue(m_strGroup + QStringLiteral("/Share"), dShare);
         }
+        if (pEvent->type() == QEvent::Show && m_dSavedShare > 0 && !m_bSavedShareGiven)
+            QMetaObject::invokeMethod(this, &CDockPlace::ApplySavedShare, Qt::QueuedConnection);
     }
     return QObject::eventFilter(pWatched, pEvent);
 }

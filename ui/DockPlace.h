@@ -22,6 +22,9 @@ public:
     // The form whose room the panel takes when it is turned on.
     void SetView(CKorvaneView* pView) { m_pView = pView; }
     Qt::DockWidgetArea GetArea() const { return m_area; }
+    // The share of the room beside the form that the panel had when the program last ended,
+    // given back once the frame shows; -1 for none.
+    double GetSavedShare() const { return m_dSavedShare; }
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -37,6 +40,7 @@ private:
     bool IsAcross() const; // docked above or below the form
     int Along(const QSize& size) const;
     double CurrentShare() const;
+    void ApplySavedShare();
 
     QDockWidget* m_pDock;
     QMainWindow* m_pFrame;
@@ -45,8 +49,10 @@ private:
     Qt::DockWidgetArea m_area;
     bool m_bRestoring = false;
     bool m_bUseSettings;
-    bool m_bShowWithFrame = false;  // floating and shown when the program ended
-    bool m_bSettledVisible = false; // shown, as last restored or chosen
-    double m_dShare = -1;           // the panel's share of the room beside the form; -1: none yet
-    QSize m_frameSize;              // the frame's size when that share was taken
+    bool m_bShowWithFrame = false;   // floating and shown when the program ended
+    bool m_bSettledVisible = false;  // shown, as last restored or chosen
+    double m_dShare = -1;            // the panel's share of the room beside the form; -1: none yet
+    QSize m_frameSize;               // the frame's size when that share was taken
+    double m_dSavedShare = -1;       // the share kept in the settings
+    bool m_bSavedShareGiven = false; // that share has been given back
 };

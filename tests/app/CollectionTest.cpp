@@ -22,6 +22,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,7 @@ private slots:
     void viewItemShowsAndHidesThePanelAndIsKept();
     void openingKeepsTheFramesRoom();
     void theTablesColumnsAreKept();
+    void thePanelsShareIsKept();
     void aNarrowWindowKeepsTheForm();
     void aFolderOnTheCommandLine();
     void enterAndDoubleClickOpenAsFileOpenDoes();
@@ -369,6 +371,38 @@ void CollectionTest::aNarrowWindowKeepsTheForm() {
         QVERIFY(f.View()->isVisible() && pDock->isVisible());
         QVERIFY(f.View()->m_ctlTrackList->width() > 0);
     }
+}
+
+// The room the person gave the panel beside the form comes back with the frame.
+void CollectionTest::thePanelsShareIsKept() {
+    TempDir folder;
+    folder.Write("a.td4", td4::EncodeDesign(Straight(2)));
+    const auto share = [](CMainFrame* pFrame) {
+        const double cxDock = DockOf(pFrame)->width();
+        return cxDock / (cxDock + pFrame->GetActiveView()->width());
+    };
+    double dShare = 0;
+    {
+        AppFixture f;
+        f.Frame()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.Frame()));
+        f.Frame()->resize(1200, 700);
+        f.pApp->OpenFolder(folder.path().string());
+        WaitLoaded(f.Frame());
+        QApplication::processEvents();
+        f.Frame()->resizeDocks({DockOf(f.Frame())}, {330}, Qt::Horizontal);
+        QTRY_VERIFY(std::abs(DockOf(f.Frame())->width() - 330) < 5);
+        dShare = share(f.Frame());
+        f.Frame()->close();
+        f.pApp->ExitInstance();
+    }
+    RecordingMessageBox messages;
+    auto pApp = StartAgain(messages);
+    QVERIFY(pApp);
+    QVERIFY(QTest::qWaitForWindowExposed(pApp->m_pMainWnd));
+    QCOMPARE(pApp->m_pMainWnd->size(), QSize(1200, 700));
+    QTRY_VERIFY2(std::abs(share(pApp->m_pMainWnd) - dShare) < 0.02,
+                 qPrintable(QString("%1, was %2").arg(share(pApp->m_pMainWnd)).arg(dShare)));
 }
 
 void CollectionTest::aFolderOnTheCommandLine() {
