@@ -91,6 +91,12 @@ void CCollectionMenus::ShowHeaderMenu(const QPoint& ptGlobal) {
     m_pHeaderMenu->popup(ptGlobal);
 }
 
+// From the keyboard the menu opens below the chosen row.
+QPoint CCollectionMenus::KeyboardMenuPoint() const {
+    const QRect rc = m_pTable->visualRect(m_pTable->currentIndex());
+    return m_pTable->viewport()->mapToGlobal(rc.isValid() ? rc.bottomLeft() : QPoint(0, 0));
+}
+
 bool CCollectionMenus::eventFilter(QObject* pWatched, QEvent* pEvent) {
     QHeaderView* pHeader = m_pTable->horizontalHeader();
     if (pEvent->type() == QEvent::ContextMenu) {
@@ -107,9 +113,7 @@ bool CCollectionMenus::eventFilter(QObject* pWatched, QEvent* pEvent) {
             return true;
         }
         if (pWatched == m_pTable || pWatched == m_pTable->viewport()) {
-            const QRect rc = m_pTable->visualRect(m_pTable->currentIndex());
-            ShowRowMenu(
-                m_pTable->viewport()->mapToGlobal(rc.isValid() ? rc.bottomLeft() : QPoint(0, 0)));
+            ShowRowMenu(KeyboardMenuPoint());
             return true;
         }
     }
@@ -118,11 +122,8 @@ bool CCollectionMenus::eventFilter(QObject* pWatched, QEvent* pEvent) {
         const auto* pKey = static_cast<QKeyEvent*>(pEvent);
         const bool bMenuKey = pKey->key() == Qt::Key_Menu && pKey->modifiers() == Qt::NoModifier;
         if (bMenuKey || (pKey->key() == Qt::Key_F10 && pKey->modifiers() == Qt::ShiftModifier)) {
-            if (!m_pRowMenu->isVisible()) {
-                const QRect rc = m_pTable->visualRect(m_pTable->currentIndex());
-                ShowRowMenu(m_pTable->viewport()->mapToGlobal(rc.isValid() ? rc.bottomLeft()
-                                                                           : QPoint(0, 0)));
-            }
+            if (!m_pRowMenu->isVisible())
+                ShowRowMenu(KeyboardMenuPoint());
             return true;
         }
     }

@@ -41,6 +41,7 @@ protected:
 private:
     const COLLECTION_ROW* CurrentRow() const;
     void ShowRowMenu(const QPoint& ptGlobal);
+    QPoint KeyboardMenuPoint() const;
     void ShowHeaderMenu(const QPoint& ptGlobal);
 
     QTableView* m_pTable;
