@@ -5,6 +5,7 @@
 #include "platform/Path.h"
 
 #include <algorithm>
+#include <cmath>
 
 CChartRecording::CChartRecording(const CElevationProfile& profile, double cx, double cy)
     : m_cx(cx), m_cy(cy) {
@@ -14,12 +15,32 @@ CChartRecording::CChartRecording(const CElevationProfile& profile, double cx, do
     m_values.shrink_to_fit();
 }
 
+namespace {
+
+// Coordinates are kept in 1/64 of a unit, which is finer than any screen shows them.
+constexpr double kValueScale = 64;
+
+std::int16_t Quantized(double d) {
+    const double dScaled = std::round(d * kValueScale);
+    return static_cast<std::int16_t>(std::clamp(dScaled, -32768.0, 32767.0));
+}
+
+double Unquantized(std::int16_t n) {
+    return n / kValueScale;
+}
+
+} // namespace
+
+void CChartRecording::Put(double d) {
+    m_values.push_back(Quantized(d));
+}
+
 void CChartRecording::AddClip(OP& op, const std::vector<CHART_RECT>& clip) {
     op.nClipFirst = static_cast<std::uint32_t>(m_values.size());
     op.nClipCount = static_cast<std::uint32_t>(clip.size());
     for (const CHART_RECT& rc : clip) {
         for (double d : {rc.x, rc.y, rc.cx, rc.cy})
-            m_values.push_back(static_cast<float>(d));
+            Put(d);
     }
 }
 
@@ -29,7 +50,7 @@ void CChartRecording::FillRect(const CHART_RECT& rc, ChartInk ink) {
         return;
     m_ops.push_back({OpKind::rect, ink, 0, static_cast<std::uint32_t>(m_values.size()), 1, 0, 0});
     for (double d : {rc.x, rc.y, rc.cx, rc.cy})
-        m_values.push_back(static_cast<float>(d));
+        Put(d);
 }
 
 void CChartRecording::DrawLine(CHART_POINT from, CHART_POINT to, ChartInk ink, double dWidth) {
@@ -39,7 +60,7 @@ void CChartRecording::DrawLine(CHART_POINT from, CHART_POINT to, ChartInk ink, d
     m_ops.push_back({OpKind::line, ink, static_cast<float>(dWidth),
                      static_cast<std::uint32_t>(m_values.size()), 1, 0, 0});
     for (double d : {from.x, from.y, to.x, to.y})
-        m_values.push_back(static_cast<float>(d));
+        Put(d);
 }
 
 void CChartRecording::DrawPolyline(const std::vector<CHART_POINT>& points, ChartInk ink,
@@ -48,12 +69,35 @@ void CChartRecording::DrawPolyline(const std::vector<CHART_POINT>& points, Chart
           ink,
           static_cast<float>(dWidth),
           static_cast<std::uint32_t>(m_values.size()),
-          static_cast<std::uint32_t>(points.size()),
+          0,
           0,
           0};
-    for (const CHART_POINT& pt : points) {
-        m_values.push_back(static_cast<float>(pt.x));
-        m_values.push_back(static_cast<float>(pt.y));
+    const auto put = [this, &op](const CHART_POINT& pt) {
+        Put(pt.x);
+        Put(pt.y);
+        ++op.nCount;
+    };
+    // Within one pixel column a line covers what its first, lowest, highest and last points
+    // reach: the rest are drawn over.
+    for (std::size_t i = 0; i < points.size();) {
+        const double dColumn = std::floor(points[i].x);
+        std::size_t nEnd = i + 1;
+        while (nEnd < points.size() && std::floor(points[nEnd].x) == dColumn)
+            ++nEnd;
+        if (nEnd - i <= 4) {
+            for (std::size_t k = i; k < nEnd; ++k)
+                put(points[k]);
+        } else {
+            const auto byY = [](const CHART_POINT& a, const CHART_POINT& b) { return a.y < b.y; };
+            const auto itFirst = points.begin() + static_cast<std::ptrdiff_t>(i + 1);
+            const auto itLast = points.begin() + static_cast<std::ptrdiff_t>(nEnd - 1);
+            const auto [itLow, itHigh] = std::minmax_element(itFirst, itLast, byY);
+            put(points[i]);
+            put(*std::min(itLow, itHigh));
+            put(*std::max(itLow, itHigh));
+            put(points[nEnd - 1]);
+        }
+        i = nEnd;
     }
     AddClip(op, clip);
     m_ops.push_back(op);
@@ -69,9 +113,9 @@ void CChartRecording::DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk i
           0,
           0};
     for (const CHART_SPAN& span : spans) {
-        m_values.push_back(static_cast<float>(span.x));
-        m_values.push_back(static_cast<float>(span.yTop));
-        m_values.push_back(static_cast<float>(span.yBottom));
+        Put(span.x);
+        Put(span.yTop);
+        Put(span.yBottom);
     }
     AddClip(op, clip);
     m_ops.push_back(op);
@@ -81,30 +125,31 @@ void CChartRecording::Replay(CProfileCanvas& canvas) const {
     std::vector<CHART_POINT> points;
     std::vector<CHART_SPAN> spans;
     std::vector<CHART_RECT> clip;
+    const auto at = [this](std::uint32_t i) { return Unquantized(m_values[i]); };
     for (const OP& op : m_ops) {
-        const float* v = m_values.data() + op.nFirst;
+        const std::uint32_t v = op.nFirst;
         clip.clear();
         for (std::uint32_t i = 0; i < op.nClipCount; ++i) {
-            const float* c = m_values.data() + op.nClipFirst + 4 * i;
-            clip.push_back({c[0], c[1], c[2], c[3]});
+            const std::uint32_t c = op.nClipFirst + 4 * i;
+            clip.push_back({at(c), at(c + 1), at(c + 2), at(c + 3)});
         }
         switch (op.kind) {
         case OpKind::rect:
-            canvas.FillRect({v[0], v[1], v[2], v[3]}, op.ink);
+            canvas.FillRect({at(v), at(v + 1), at(v + 2), at(v + 3)}, op.ink);
             break;
         case OpKind::line:
-            canvas.DrawLine({v[0], v[1]}, {v[2], v[3]}, op.ink, op.fWidth);
+            canvas.DrawLine({at(v), at(v + 1)}, {at(v + 2), at(v + 3)}, op.ink, op.fWidth);
             break;
         case OpKind::polyline:
             points.clear();
             for (std::uint32_t i = 0; i < op.nCount; ++i)
-                points.push_back({v[2 * i], v[2 * i + 1]});
+                points.push_back({at(v + 2 * i), at(v + 2 * i + 1)});
             canvas.DrawPolyline(points, op.ink, op.fWidth, clip);
             break;
         case OpKind::spans:
             spans.clear();
             for (std::uint32_t i = 0; i < op.nCount; ++i)
-                spans.push_back({v[3 * i], v[3 * i + 1], v[3 * i + 2]});
+                spans.push_back({at(v + 3 * i), at(v + 3 * i + 1), at(v + 3 * i + 2)});
             canvas.DrawSpans(spans, op.ink, op.fWidth, clip);
             break;
         }
@@ -112,7 +157,8 @@ void CChartRecording::Replay(CProfileCanvas& canvas) const {
 }
 
 std::size_t CChartRecording::MemoryUse() const {
-    return sizeof(*this) + m_ops.capacity() * sizeof(OP) + m_values.capacity() * sizeof(float);
+    return sizeof(*this) + m_ops.capacity() * sizeof(OP) +
+           m_values.capacity() * sizeof(std::int16_t);
 }
 
 void StampRow(COLLECTION_ROW& row) {

@@ -51,12 +51,14 @@ private:
         std::uint32_t nClipFirst;
         std::uint32_t nClipCount; // clip rectangles, four values each
     };
+    void Put(double d);
     void AddClip(OP& op, const std::vector<CHART_RECT>& clip);
 
     double m_cx;
     double m_cy;
     std::vector<OP> m_ops;
-    std::vector<float> m_values; // every coordinate, in the order the calls gave them
+    // Every coordinate, in the order the calls gave them, in 1/64 of a unit.
+    std::vector<std::int16_t> m_values;
 };
 
 // A row's texts as the table shows them, made once on the worker that reads the row: the

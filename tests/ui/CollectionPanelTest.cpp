@@ -4,6 +4,8 @@
 #include "UiTestSupport.h"
 
 #include "listing/VocabularyTables.h"
+#include "profile/DesignRow.h"
+#include "profile/ProfileChart.h"
 #include "support/RandomDesigns.h"
 #include "ui/CollectionMenus.h"
 #include "ui/CollectionPanel.h"
@@ -31,6 +33,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 
@@ -171,6 +174,7 @@ private slots:
     void aFolderChangedWhileLoadingEndsAsTheFolderIs();
     void brokenAndHostileFilesAreRows();
     void newStartingElevationRecomputes();
+    void pictureKeepsLittleAndLooksTheSame();
     void pictureIsRedExactlyWhereTheTrackLeavesTheBand_data();
     void pictureIsRedExactlyWhereTheTrackLeavesTheBand();
 };
@@ -921,6 +925,87 @@ void CollectionPanelTest::newStartingElevationRecomputes() {
     QVERIFY(p.Row(file)->figures.nTooHighSegments > 0);
     const CCollectionModel& m = p.panel.GetModel();
     QCOMPARE(m.index(0, CCollectionModel::colBelowStart).data().toString(), QString("0"));
+}
+
+// The chart drawn straight onto a painter, laid out as the row's picture is (no texts) and
+// leaving out what the picture leaves out: the background, the grid, the ticks.
+class CDirectChart : public CProfileCanvas {
+public:
+    explicit CDirectChart(CProfileCanvas& target) : m_target(target) {}
+    double TextWidth(std::string_view) override { return 0; }
+    double FontAscent() override { return 0; }
+    double FontHeight() override { return 0; }
+    void FillRect(const CHART_RECT& rc, ChartInk ink) override {
+        if (ink != ChartInk::background)
+            m_target.FillRect(rc, ink);
+    }
+    void DrawLine(CHART_POINT from, CHART_POINT to, ChartInk ink, double dWidth) override {
+        if (ink != ChartInk::grid && std::min(from.x, to.x) >= 0)
+            m_target.DrawLine(from, to, ink, dWidth);
+    }
+    void DrawPolyline(const std::vector<CHART_POINT>& points, ChartInk ink, double dWidth,
+                      const std::vector<CHART_RECT>& clip) override {
+        m_target.DrawPolyline(points, ink, dWidth, clip);
+    }
+    void DrawSpans(const std::vector<CHART_SPAN>& spans, ChartInk ink, double dWidth,
+                   const std::vector<CHART_RECT>& clip) override {
+        m_target.DrawSpans(spans, ink, dWidth, clip);
+    }
+    void DrawText(CHART_POINT, std::string_view, ChartInk, TextAlign) override {}
+
+private:
+    CProfileCanvas& m_target;
+};
+
+void CollectionPanelTest::pictureKeepsLittleAndLooksTheSame() {
+    // Designs from a few segments to many more than the picture has columns: the picture
+    // keeps what its width can show, and shows what the chart itself draws.
+    std::mt19937 rng(5);
+    QWidget widget;
+    for (const int nSegments : {12, 150, 2000, 20000}) {
+        td4::Design design;
+        design.rideType = 15;
+        for (int i = 0; i < nSegments; ++i) {
+            // Up and down in runs, out of the band and back.
+            const bool bUp = (i / (7 + int(rng() % 40))) % 2 == 0;
+            design.segments.push_back({std::uint8_t(bUp ? 0x04 : 0x06), 0});
+        }
+        TempDir dir;
+        const std::string file = dir.Write("d.td4", td4::EncodeDesign(design));
+        const COLLECTION_ROW row = ReadCollectionRow(file, 30);
+        QVERIFY(row.pPicture != nullptr);
+        // About what a column's lowest and highest point take, whatever the segments.
+        QVERIFY2(row.pPicture->MemoryUse() <= 16 * kCollectionPictureWidth,
+                 qPrintable(QString::number(row.pPicture->MemoryUse())));
+
+        const auto draw = [&](const std::function<void(CProfileCanvas&)>& paint) {
+            QImage image(kCollectionPictureWidth, kCollectionPictureHeight, QImage::Format_RGB32);
+            image.fill(widget.palette().color(QPalette::Base));
+            QPainter painter(&image);
+            paint(*MakeProfilePainterCanvas(painter, widget));
+            return image;
+        };
+        const QImage recorded = draw([&](CProfileCanvas& canvas) { row.pPicture->Replay(canvas); });
+        const QImage direct = draw([&](CProfileCanvas& canvas) {
+            ReadDesignRow(file, 30, [&](const CElevationProfile& profile) {
+                CDirectChart chart(canvas);
+                const CProfileChart layout(profile, chart, kCollectionPictureWidth,
+                                           kCollectionPictureHeight);
+                layout.Draw(chart);
+            });
+        });
+        int nDiffer = 0;
+        for (int y = 0; y < direct.height(); ++y) {
+            for (int x = 0; x < direct.width(); ++x) {
+                const QColor a = direct.pixelColor(x, y);
+                const QColor b = recorded.pixelColor(x, y);
+                nDiffer += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                     std::abs(a.blue() - b.blue())}) > 48;
+            }
+        }
+        QVERIFY2(nDiffer <= direct.width() * direct.height() / 100,
+                 qPrintable(QString("%1 segments: %2 pixels differ").arg(nSegments).arg(nDiffer)));
+    }
 }
 
 void CollectionPanelTest::pictureIsRedExactlyWhereTheTrackLeavesTheBand_data() {
