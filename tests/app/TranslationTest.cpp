@@ -584,12 +584,13 @@ void TranslationTest::noTextOfTheWindowStaysEnglish() {
     const std::string strDesign = app.Write("deep 2.td4", deep);
     app.WriteBytes("empty.td4", {});
     app.WriteBytes("garbage.td4", {0x01, 0x02, 0x03});
-    std::filesystem::create_symlink(app.dir.File("gone"), app.dir.File("missing.td4"));
+    // A row that cannot be read; a Windows program makes no link, and the file is simply gone.
+    const bool bLinked = MakeSymlink(app.dir.File("gone"), app.dir.File("missing.td4"));
     QVERIFY(app.pApp->OpenDocumentFile(strDesign));
     app.Frame()->GetProfileDock()->toggleViewAction()->trigger();
     app.pApp->OpenFolder(app.dir.path().string());
     QTRY_VERIFY_WITH_TIMEOUT(!app.Frame()->GetCollectionDock()->GetPanel()->IsLoading(), 20000);
-    QCOMPARE(app.Frame()->GetCollectionDock()->GetPanel()->GetModel().rowCount(), 4);
+    QCOMPARE(app.Frame()->GetCollectionDock()->GetPanel()->GetModel().rowCount(), bLinked ? 4 : 3);
     app.Frame()->show();
     QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
     QApplication::processEvents();

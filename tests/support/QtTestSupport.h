@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFont>
 #include <QLineEdit>
 #include <QListView>
 #include <QObject>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -36,11 +38,28 @@ inline QProcessEnvironment PrivateEnvironment(const QString& root) {
     return env;
 }
 
+#ifdef Q_OS_WIN
+// What the Linux runs get from their private folders. The settings: in a file in the
+// private config folder rather than under the one registry key that every test program of
+// the Wine prefix would share. The fonts: the offscreen platform of Windows reads the fonts
+// of one folder (QT_QPA_FONTDIR, Debian's DejaVu under Wine) and knows no "Sans Serif", the
+// family its theme asks for: DejaVu Sans stands in, rather than the folder's first font.
+inline void UsePrivatePlatform() {
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       qEnvironmentVariable("XDG_CONFIG_HOME"));
+    QFont::insertSubstitution("Sans Serif", "DejaVu Sans");
+}
+#else
+inline void UsePrivatePlatform() {}
+#endif
+
 // main() of a Qt test program: the private home first, then the application object.
 #define KORVANE_QT_TEST_MAIN(TestClass)                                                            \
     int main(int argc, char** argv) {                                                              \
         PrivateHome home;                                                                          \
         QApplication app(argc, argv);                                                              \
+        UsePrivatePlatform();                                                                      \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
