@@ -6,13 +6,12 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 
 #include <utility>
 
 QString RecentFullPath(const QString& strPathName) {
-    return QDir::cleanPath(QFileInfo(strPathName).absoluteFilePath());
+    return QStringFromPath(FullPathName(PathFromQString(strPathName)));
 }
 
 CRecentFileList::CRecentFileList(int nSize, QString strSection, QString strEntryFormat)

@@ -5,7 +5,6 @@
 #include "platform/Utf8.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -125,11 +124,9 @@ QString QStringFromSystemError(int nOsError) {
 }
 
 std::string FullPathName(const std::string& strPathName) {
-#ifdef Q_OS_WIN
-    return PathFromQString(
-        QDir::cleanPath(QFileInfo(QStringFromPath(strPathName)).absoluteFilePath()));
-#else
-    // Kept as bytes: a name that is not valid text must still name its file.
+    // The core's reading, as the folder listing has it too: on Windows the system's own, with
+    // backslashes between the names, so that a design opened from a listed folder and the
+    // folder's row of it are one path. On Linux kept as bytes: a name that is not valid text
+    // must still name its file.
     return FullPath(strPathName);
-#endif
 }

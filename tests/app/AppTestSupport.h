@@ -4,6 +4,7 @@
 
 #include "app/KorvaneApp.h"
 #include "app/MainFrame.h"
+#include "bridge/PathText.h"
 #include "support/QtTestSupport.h"
 #include "support/Td4Encoder.h"
 #include "support/TestFiles.h"
@@ -28,6 +29,15 @@ inline td4::Design Straight(int n) {
     for (int i = 0; i < n; ++i)
         design.segments.push_back({static_cast<std::uint8_t>(i % 2 == 0 ? 0x00 : 0x09), 0});
     return design;
+}
+
+// A path a test made, as the program keeps it (FullPathName): on Windows in Qt's spelling,
+// with "/" where std::filesystem gives "\\".
+inline std::string Kept(const std::string& strPath) {
+    return FullPathName(strPath);
+}
+inline QString QKept(const std::string& strPath) {
+    return QStringFromPath(Kept(strPath));
 }
 
 // The application as the program starts it, with its messages recorded instead of shown.

@@ -9,6 +9,7 @@
 #include "ui/CollectionDock.h"
 #include "ui/ElevationDlg.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -39,6 +40,11 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A path a test made, as Qt's file dialogs give it: "/" on Windows too.
+QString InDialog(const std::string& s) {
+    return QDir::fromNativeSeparators(QKept(s));
+}
+
 CCollectionDock* DockOf(CMainFrame* pFrame) {
     return pFrame->findChild<CCollectionDock*>("IDW_COLLECTION");
 }
@@ -54,7 +60,7 @@ void WaitLoaded(CMainFrame* pFrame) {
 // The table's row (as shown) of a design's path, or an invalid index.
 QModelIndex ShownRow(CMainFrame* pFrame, const std::string& strPath, int nColumn = 0) {
     CCollectionPanel* pPanel = PanelOf(pFrame);
-    const int nRow = pPanel->GetModel().RowOfPath(strPath);
+    const int nRow = pPanel->GetModel().RowOfPath(Kept(strPath));
     if (nRow < 0)
         return {};
     return pPanel->GetFilter().mapFromSource(pPanel->GetModel().index(nRow, nColumn));
@@ -140,7 +146,7 @@ void CollectionTest::openFolderShowsItAndOffersItAgain() {
     QVERIFY(DockOf(f.Frame())->isVisible());
     QVERIFY(f.Action(ID_VIEW_COLLECTION)->isChecked());
     QCOMPARE(PanelOf(f.Frame())->GetModel().rowCount(), 2);
-    QCOMPARE(PanelOf(f.Frame())->GetFolder(), folder.string());
+    QCOMPARE(PanelOf(f.Frame())->GetFolder(), Kept(folder.string()));
     // The form is as it was: no design has been opened.
     QCOMPARE(f.View()->GetDocument().GetPathName(), std::string());
     QVERIFY(f.messages.shown.empty());
@@ -150,8 +156,9 @@ void CollectionTest::openFolderShowsItAndOffersItAgain() {
     AnswerOpenFolder(again);
     pOpenFolder->trigger();
     QVERIFY(again.bShown);
-    QCOMPARE(again.strOffered, Q(f.dir.path().string()));
-    QVERIFY2(again.selected.contains(Q(folder.string())), qPrintable(again.selected.join(",")));
+    QCOMPARE(again.strOffered, InDialog(f.dir.path().string()));
+    QVERIFY2(again.selected.contains(InDialog(folder.string())),
+             qPrintable(again.selected.join(",")));
 
     // And after a restart.
     f.pApp->ExitInstance();
@@ -162,8 +169,8 @@ void CollectionTest::openFolderShowsItAndOffersItAgain() {
     AnswerOpenFolder(next);
     pApp->m_pMainWnd->GetAction(ID_FILE_OPEN_FOLDER)->trigger();
     QVERIFY(next.bShown);
-    QCOMPARE(next.strOffered, Q(f.dir.path().string()));
-    QVERIFY(next.selected.contains(Q(folder.string())));
+    QCOMPARE(next.strOffered, InDialog(f.dir.path().string()));
+    QVERIFY(next.selected.contains(InDialog(folder.string())));
 }
 
 void CollectionTest::viewItemShowsAndHidesThePanelAndIsKept() {
@@ -207,7 +214,7 @@ void CollectionTest::viewItemShowsAndHidesThePanelAndIsKept() {
         CCollectionDock* pDock = DockOf(pApp->m_pMainWnd);
         QTRY_VERIFY(pDock->isVisible());
         QCOMPARE(pApp->m_pMainWnd->dockWidgetArea(pDock), Qt::RightDockWidgetArea);
-        QCOMPARE(pDock->GetPanel()->GetFolder(), folder.path().string());
+        QCOMPARE(pDock->GetPanel()->GetFolder(), Kept(folder.path().string()));
         WaitLoaded(pApp->m_pMainWnd);
         QCOMPARE(pDock->GetPanel()->GetModel().rowCount(), 1);
         pApp->m_pMainWnd->UpdateCommandUI();
@@ -226,7 +233,7 @@ void CollectionTest::viewItemShowsAndHidesThePanelAndIsKept() {
         // Turned on, the panel shows the folder it showed last.
         pApp->m_pMainWnd->GetAction(ID_VIEW_COLLECTION)->trigger();
         QVERIFY(pDock->isVisible());
-        QCOMPARE(pDock->GetPanel()->GetFolder(), folder.path().string());
+        QCOMPARE(pDock->GetPanel()->GetFolder(), Kept(folder.path().string()));
         WaitLoaded(pApp->m_pMainWnd);
     }
 }
@@ -269,7 +276,7 @@ void CollectionTest::openingKeepsTheFramesRoom() {
         } else {
             QVERIFY(f.pApp->OpenDocumentFile(big));
         }
-        QCOMPARE(f.View()->GetDocument().GetPathName(), big);
+        QCOMPARE(f.View()->GetDocument().GetPathName(), Kept(big));
         QApplication::processEvents();
         if (c.bFits) {
             const QSize form = f.View()->FormSize();
@@ -304,7 +311,7 @@ void CollectionTest::openingKeepsTheFramesRoom() {
     CKorvaneApp app(&messages);
     QVERIFY(app.InitInstance(cmdInfo));
     QVERIFY(QTest::qWaitForWindowExposed(app.m_pMainWnd));
-    QCOMPARE(app.m_pView->GetDocument().GetPathName(), design);
+    QCOMPARE(app.m_pView->GetDocument().GetPathName(), Kept(design));
     QTRY_COMPARE(app.m_pMainWnd->size(), chosen);
     QVERIFY(app.m_pMainWnd->GetCollectionDock()->isHidden());
 }
@@ -410,18 +417,22 @@ void CollectionTest::aFolderOnTheCommandLine() {
     // text, through a link and "..", which the system reads after the link.
     TempDir dir;
     std::filesystem::create_directories(dir.path() / "real" / "sub");
-    std::filesystem::create_directory(dir.path() / "odd \xff name");
-    QVERIFY(MakeSymlink(dir.path() / "real" / "sub", dir.path() / "link"));
-    const std::string real = std::filesystem::canonical(dir.path() / "real").string();
     struct Case {
         std::string strArgument;
         std::string strShown;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {(dir.path() / "real").string() + "/", (dir.path() / "real").string()},
-        {(dir.path() / "odd \xff name").string(), (dir.path() / "odd \xff name").string()},
-        {(dir.path() / "link" / "..").string(), real},
     };
+#ifndef Q_OS_WIN
+    // Windows names are all text, and a Windows program makes no links.
+    std::filesystem::create_directory(dir.path() / "odd \xff name");
+    QVERIFY(MakeSymlink(dir.path() / "real" / "sub", dir.path() / "link"));
+    const std::string real = std::filesystem::canonical(dir.path() / "real").string();
+    cases.push_back(
+        {(dir.path() / "odd \xff name").string(), (dir.path() / "odd \xff name").string()});
+    cases.push_back({(dir.path() / "link" / "..").string(), real});
+#endif
     for (const Case& c : cases) {
         qInfo() << c.strArgument.c_str();
         const std::string one = c.strShown + "/one.td4";
@@ -436,9 +447,9 @@ void CollectionTest::aFolderOnTheCommandLine() {
         QVERIFY(f.bStarted);
         WaitLoaded(f.Frame());
         CCollectionPanel* pPanel = PanelOf(f.Frame());
-        QCOMPARE(pPanel->GetFolder(), c.strShown);
+        QCOMPARE(pPanel->GetFolder(), Kept(c.strShown));
         QCOMPARE(pPanel->GetModel().rowCount(), 1);
-        QVERIFY(pPanel->GetModel().RowOfPath(one) >= 0);
+        QVERIFY(pPanel->GetModel().RowOfPath(Kept(one)) >= 0);
         QVERIFY(!DockOf(f.Frame())->isHidden());
         QVERIFY(f.messages.shown.empty());
 
@@ -449,7 +460,7 @@ void CollectionTest::aFolderOnTheCommandLine() {
             const td4::Bytes b = td4::EncodeDesign(Straight(3));
             out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(pPanel->GetModel().RowOfPath(two) >= 0, kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(pPanel->GetModel().RowOfPath(Kept(two)) >= 0, kLoadTimeout);
         std::filesystem::remove(one);
         std::filesystem::remove(two);
     }
@@ -469,10 +480,10 @@ void CollectionTest::enterAndDoubleClickOpenAsFileOpenDoes() {
     pTable->setFocus();
     pTable->setCurrentIndex(ShownRow(f.Frame(), b));
     QTest::keyClick(pTable, Qt::Key_Return);
-    QCOMPARE(f.View()->GetDocument().GetPathName(), b);
+    QCOMPARE(f.View()->GetDocument().GetPathName(), Kept(b));
     QCOMPARE(f.ListCount(), 7);
     QCOMPARE(f.Frame()->windowTitle(), QString("b.td4 - Vyx Track Korvane"));
-    QCOMPARE(f.pApp->m_recentFileList[0], Q(b));
+    QCOMPARE(f.pApp->m_recentFileList[0], QKept(b));
 
     // A double click on another.
     const QModelIndex rowA = ShownRow(f.Frame(), a, CCollectionModel::colName);
@@ -480,9 +491,9 @@ void CollectionTest::enterAndDoubleClickOpenAsFileOpenDoes() {
     QVERIFY2(pTable->viewport()->rect().contains(at), "the row is out of sight");
     QTest::mouseClick(pTable->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(pTable->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(f.View()->GetDocument().GetPathName(), a);
-    QCOMPARE(f.pApp->m_recentFileList[0], Q(a));
-    QCOMPARE(f.pApp->m_recentFileList[1], Q(b));
+    QCOMPARE(f.View()->GetDocument().GetPathName(), Kept(a));
+    QCOMPARE(f.pApp->m_recentFileList[0], QKept(a));
+    QCOMPARE(f.pApp->m_recentFileList[1], QKept(b));
 
     // A row whose file cannot be read: the open's own message, once, as File Open gives.
     f.WriteBytes("broken.td4", {0x05, 0x01});
@@ -500,13 +511,13 @@ void CollectionTest::theOpenDesignsRowStaysMarked() {
     QVERIFY(f.pApp->OpenDocumentFile(a));
     f.pApp->OpenFolder(f.dir.path().string());
     WaitLoaded(f.Frame());
-    QCOMPARE(MarkedRows(f.Frame()), QStringList({Q(a)}));
+    QCOMPARE(MarkedRows(f.Frame()), QStringList({QKept(a)}));
     QVERIFY(ShownRow(f.Frame(), a).data(Qt::FontRole).value<QFont>().bold());
     QVERIFY(!ShownRow(f.Frame(), b).data(Qt::FontRole).value<QFont>().bold());
 
     // Opened by File Open, not from the table: the mark follows.
     QVERIFY(f.pApp->OpenDocumentFile(b));
-    QCOMPARE(MarkedRows(f.Frame()), QStringList({Q(b)}));
+    QCOMPARE(MarkedRows(f.Frame()), QStringList({QKept(b)}));
     // Sorting and filtering keep it.
     PanelOf(f.Frame())->GetTable()->sortByColumn(CCollectionModel::colName, Qt::DescendingOrder);
     QVERIFY(ShownRow(f.Frame(), b).data(CCollectionModel::kMarkedRole).toBool());
@@ -525,7 +536,9 @@ void CollectionTest::setElevationRecomputesTheTable() {
     WaitLoaded(f.Frame());
     const CCollectionModel& model = PanelOf(f.Frame())->GetModel();
     const auto highest = [&] {
-        return model.index(model.RowOfPath(file), CCollectionModel::colHighest).data().toString();
+        return model.index(model.RowOfPath(Kept(file)), CCollectionModel::colHighest)
+            .data()
+            .toString();
     };
     QCOMPARE(highest(), QString("11"));
 
@@ -544,7 +557,7 @@ void CollectionTest::setElevationRecomputesTheTable() {
     const std::string there = f.Write("other/c.td4", climb);
     f.pApp->OpenFolder(other.string());
     WaitLoaded(f.Frame());
-    QCOMPARE(model.Row(model.RowOfPath(there)).figures.nHighest, 50);
+    QCOMPARE(model.Row(model.RowOfPath(Kept(there))).figures.nHighest, 50);
 }
 
 void CollectionTest::exportTableWritesTheListersBytes() {
@@ -595,7 +608,7 @@ void CollectionTest::exportTableWritesTheListersBytes() {
     WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
         bShown = true;
         strTitle = pDlg->windowTitle();
-        QCOMPARE(pDlg->selectedFiles().value(0), Q((folder / "designs.csv").string()));
+        QCOMPARE(pDlg->selectedFiles().value(0), InDialog((folder / "designs.csv").string()));
         TypeFileName(pDlg, Q(out));
         static_cast<QDialog*>(pDlg)->accept();
     });

@@ -244,7 +244,7 @@ void MainFrameTest::failedOrEmptyOpenShowsTheEmptyDocument() {
     QCOMPARE(f.pApp->GetDocument().m_nSegments, 3);
     QCOMPARE(f.ListCount(), 3);
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
-    QCOMPARE(f.messages.shown[0].strFile, f.dir.File("missing.td4"));
+    QCOMPARE(f.messages.shown[0].strFile, Kept(f.dir.File("missing.td4")));
     QCOMPARE(f.messages.shown[0].nOsError, ENOENT);
 
     f.messages.shown.clear();
@@ -1102,8 +1102,7 @@ void MainFrameTest::dropOpensEachFileInTurn() {
 
     QTRY_COMPARE(f.Frame()->windowTitle(), Caption(third));
     QCOMPARE(f.ListCount(), 3);
-    QStringList expected = {QString::fromStdString(third), QString::fromStdString(second),
-                            QString::fromStdString(first)};
+    QStringList expected = {QKept(third), QKept(second), QKept(first)};
     if (brokenMiddle)
         expected.removeAt(1);
     QCOMPARE(f.pApp->m_recentFileList.m_arrNames, expected);
