@@ -104,7 +104,7 @@ QString PathOfSetting(const QVariant& value) {
 }
 
 QString ShownPath(std::string_view strPath) {
-    return QStringFromCoreText(strPath);
+    return QDir::toNativeSeparators(QStringFromCoreText(strPath));
 }
 
 QString ShownPath(const QString& strPath) {

@@ -28,7 +28,8 @@ bool QtReachesPath(const QString& strPath);
 QVariant SettingOfPath(const QString& strPath);
 QString PathOfSetting(const QVariant& value);
 
-// A path as a person reads it: each byte that is no part of a character shown as U+FFFD.
+// A path as a person reads it: each byte that is no part of a character shown as U+FFFD, and
+// on Windows with backslashes wherever Qt's spelling has "/".
 QString ShownPath(std::string_view strPath);
 QString ShownPath(const QString& strPath);
 

@@ -116,10 +116,10 @@ void CCollectionDock::OnExportTable() {
         return;
 
     const QString strPath = dlg.selectedFiles().constFirst();
+    const QString strShown = ShownPath(strPath);
     QString strError;
     if (ExportTable(PathFromQString(strPath), strError)) {
         const int nRows = m_pPanel->GetFilter().rowCount();
-        const QString strShown = QDir::toNativeSeparators(strPath);
         m_pFrame->statusBar()->showMessage(
             nRows == 1 ? LoadString(IDS_EXPORT_TABLE_DONE_ONE).arg(strShown)
                        : LoadString(IDS_EXPORT_TABLE_DONE, nRows)
@@ -138,7 +138,7 @@ void CCollectionDock::OnExportTable() {
         return;
     }
     ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle,
-                     LoadString(IDS_EXPORT_TABLE_FAILED).arg(strPath, strError),
+                     LoadString(IDS_EXPORT_TABLE_FAILED).arg(strShown, strError),
                      MessageIcon::exclamation);
 }
 

@@ -761,7 +761,8 @@ void CollectionTest::exportTableNeverWritesADesign() {
     QVERIFY(bAsked);
     QVERIFY(ReadBytes(a) == before);
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
-    QCOMPARE(f.messages.shown[0].text, "Could not write the table to " + a +
+    QCOMPARE(f.messages.shown[0].text, "Could not write the table to " +
+                                           QDir::toNativeSeparators(Q(a)).toStdString() +
                                            ".\n\nThat is a track design, which is never written.");
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -716,8 +717,9 @@ void MainFrameTest::manualOpensInTheBrowserOrSaysWhyNot() {
     }
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
     QCOMPARE(f.messages.shown[0].caption, std::string("Vyx Track Korvane"));
-    QCOMPARE(QString::fromStdString(f.messages.shown[0].text),
-             message.replace("@MANUAL@", QString::fromStdString(strManual)));
+    QCOMPARE(
+        QString::fromStdString(f.messages.shown[0].text),
+        message.replace("@MANUAL@", QDir::toNativeSeparators(QString::fromStdString(strManual))));
 }
 
 // The names a screen reader gets for every control it can reach, through Qt's accessibility

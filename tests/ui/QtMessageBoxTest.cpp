@@ -3,6 +3,7 @@
 #include "ui/QtMessageBox.h"
 #include "support/QtTestSupport.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
@@ -88,7 +89,8 @@ void QtMessageBoxTest::aMessageAboutAFileNamesItAndTheReason() {
         });
         // The main text stays the message's own.
         QCOMPARE(seen.strText, QString("Unexpected file format."));
-        QCOMPARE(seen.strInformative, row.strInformative);
+        // The name as the system spells it: on Windows with backslashes.
+        QCOMPARE(seen.strInformative, QDir::toNativeSeparators(row.strInformative));
         QVERIFY(seen.cxBox >= seen.cxCaption + 100);
     }
 }
