@@ -48,9 +48,7 @@ else
         /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
     )
     trap 'WINEPREFIX="$DESKTOP/wine/prefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
-    OPEN=$(cd "$DESKTOP" && ctest -N -L wine-open | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
-    [ -z "$OPEN" ] || echo "windows: not run under Wine, known to fail there: $OPEN"
-    (cd "$DESKTOP" && ctest --output-on-failure -j "$JOBS" -L qt -LE wine-open --output-log ctest.log) || {
+    (cd "$DESKTOP" && ctest --output-on-failure -j "$JOBS" -L qt --output-log ctest.log) || {
         # Their output is in files (tests/CMakeLists.txt): the failures'.
         find "$DESKTOP/tests" -name result.txt -exec grep -l '^FAIL!' {} + | while read -r result; do
             echo "== $result" >&2

@@ -582,7 +582,12 @@ void CollectionTest::exportTableWritesTheListersBytes() {
     files.push_back(f.WriteBytes("designs/mismatch.td4", mismatch));
     files.push_back(f.WriteBytes("designs/broken.td4", {0x05, 0x01}));
     files.push_back(f.WriteBytes("designs/empty.td4", {}));
+#ifdef Q_OS_WIN
+    // Windows takes no '"' in a name: there the comma alone asks for quotes.
+    files.push_back(f.Write("designs/a quoted, name.td4", Straight(3)));
+#else
     files.push_back(f.Write("designs/a \"quoted\", name.td4", Straight(3)));
+#endif
     std::sort(files.begin(), files.end());
 
     f.View()->m_nStartElevation = 12;
@@ -717,23 +722,25 @@ void CollectionTest::exportTableOfAStoppedLoadSaysSo() {
 void CollectionTest::exportTableNeverWritesADesign() {
     AppFixture f;
     const std::string a = f.Write("a.td4", Straight(3));
-    const std::string open = f.Write("open.txt", Straight(2)); // a design under another name
-    std::filesystem::create_symlink(a, f.dir.File("link.csv"));
+    const std::string open = f.Write("open.txt", Straight(2));   // a design under another name
+    const bool bLinked = MakeSymlink(a, f.dir.File("link.csv")); // none on Windows
     QVERIFY(f.pApp->OpenDocumentFile(open));
     f.pApp->OpenFolder(f.dir.path().string());
     WaitLoaded(f.Frame());
     const td4::Bytes before = ReadBytes(a);
     const td4::Bytes openBefore = ReadBytes(open);
 
-    const struct {
+    struct REFUSED {
         std::string strPath;
         bool bExisted;
-    } refused[] = {
+    };
+    std::vector<REFUSED> refused = {
         {a, true},                      // a design of the table
         {open, true},                   // the open design
         {f.dir.File("new.TD4"), false}, // any name of a design
-        {f.dir.File("link.csv"), true}, // a link to a design
     };
+    if (bLinked)
+        refused.push_back({f.dir.File("link.csv"), true}); // a link to a design
     for (const auto& c : refused) {
         QString strError;
         QVERIFY2(!DockOf(f.Frame())->ExportTable(c.strPath, strError), c.strPath.c_str());

@@ -698,6 +698,11 @@ void MainFrameTest::manualOpensInTheBrowserOrSaysWhyNot() {
     QFETCH(bool, installed);
     QFETCH(int, nOpenerStatus);
     QFETCH(QString, message);
+#ifdef Q_OS_WIN
+    if (installed)
+        QSKIP("Windows hands the manual to its shell, for which no test stands in as a script "
+              "does for xdg-open");
+#endif
     AppFixture f;
     const std::string strManual = f.dir.File("doc/korvane.html");
     std::filesystem::create_directories(f.dir.File("doc"));
