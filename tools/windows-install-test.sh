@@ -1,8 +1,9 @@
 #!/bin/sh
 # The installer as a player runs it, under Wine: a new prefix, a silent install, the
 # installed korvane.exe opening a design whose name and folder are not ASCII, on a real X
-# server with a window manager, its registry keys read back, a second start handing its
-# design over, and the silent uninstall leaving nothing of ours but the settings.
+# server with a window manager, its registry keys read back, its German and French from the
+# display language, a second start handing its design over, and the silent uninstall
+# leaving nothing of ours but the settings.
 #
 #   sh tools/windows-install-test.sh SETUP WORK VERSION
 #
@@ -125,12 +126,25 @@ expect_value UninstallString "\"$INSTDIR\\uninstall.exe\"" "$(reg_value "$UNINST
 SIZE=$(reg_value "$UNINSTALL_KEY" EstimatedSize)
 [ $((SIZE)) -gt 1000 ] || fail "EstimatedSize is '$SIZE' (kB)"
 
-# A design whose folder and name are not ASCII, and a second one for the second start.
+# The display language, which Wine takes from the locale: the program's own texts and Qt's,
+# from the translations installed beside it.
+speaks() { # LOCALE QT_TEXT OWN_TEXT
+    env -u LANGUAGE LC_ALL="$1" "$WINE" "$INSTDIR_UNIX/korvane.exe" --help </dev/null \
+        >"$WORK/help.txt" 2>&1 || fail "korvane.exe --help failed in $1: $(cat "$WORK/help.txt")"
+    grep -F "$2" "$WORK/help.txt" >/dev/null && grep -F "$3" "$WORK/help.txt" >/dev/null ||
+        fail "korvane.exe does not speak the language of $1: $(head -n 2 "$WORK/help.txt")"
+}
+speaks de_DE.UTF-8 "Aufruf: " "Zeigt die Streckensegmente"
+speaks fr_FR.UTF-8 "Utilisation : " "Affiche les segments"
+
+# A design whose folder and name are not ASCII, and a second one for the second start, whose
+# name has a character outside the BMP, which travels through the pipe as two UTF-16 units.
+SECOND_NAME="zweite-🎢.td4"
 DESIGNS_UNIX="$WORK/Entwürfe"
 mkdir -p "$DESIGNS_UNIX"
 cp samples/small-coaster.td4 "$DESIGNS_UNIX/café-日本.td4"
 SECOND=$(find samples -name '*.td4' ! -name small-coaster.td4 | sort | head -n 1)
-cp "$SECOND" "$DESIGNS_UNIX/zweite.td4"
+cp "$SECOND" "$DESIGNS_UNIX/$SECOND_NAME"
 DESIGNS=$("$WINE" winepath -w "$DESIGNS_UNIX" 2>/dev/null | tr -d '\r')
 
 title_shown() { xwininfo -root -tree 2>/dev/null | grep -F "\"$1$TITLE_SUFFIX\"" >/dev/null; }
@@ -148,9 +162,9 @@ expect_value "the type's open command" "\"$INSTDIR\\korvane.exe\" \"%1\"" \
     "$(reg_value "$CLASSES\\VyxTrackKorvane.Document\\shell\\open\\command")"
 
 # A second start hands its design to the first and ends; the window shows it.
-"$WINE" "$INSTDIR_UNIX/korvane.exe" "$DESIGNS\\zweite.td4" </dev/null >"$WORK/second.log" 2>&1 ||
+"$WINE" "$INSTDIR_UNIX/korvane.exe" "$DESIGNS\\$SECOND_NAME" </dev/null >"$WORK/second.log" 2>&1 ||
     fail "the second start failed: $(cat "$WORK/second.log")"
-wait_for 60 title_shown "zweite.td4" || fail "the first window did not take zweite.td4"
+wait_for 60 title_shown "$SECOND_NAME" || fail "the first window did not take $SECOND_NAME"
 kill -0 "$FIRST" 2>/dev/null || fail "the first program ended"
 [ "$(xwininfo -root -tree | grep -c "$TITLE_SUFFIX\"")" -eq 1 ] || fail "more than one window"
 
@@ -158,7 +172,7 @@ kill -0 "$FIRST" 2>/dev/null || fail "the first program ended"
 "$WINE" taskkill /im korvane.exe </dev/null >/dev/null 2>&1 || fail "taskkill found no korvane.exe"
 wait_for 60 '! kill -0 $FIRST' || fail "korvane.exe did not end when asked to close"
 RECENT=$(reg_value "$SETTINGS\\Recent File List" File1)
-expect_value "the latest recent file" "$DESIGNS\\zweite.td4" "$(printf '%s' "$RECENT" | tr / '\\')"
+expect_value "the latest recent file" "$DESIGNS\\$SECOND_NAME" "$RECENT"
 
 # The silent uninstall copies itself away and returns at once: the prefix's processes end
 # when it is done.
