@@ -215,6 +215,9 @@ void CCollectionModel::UpsertRows(std::vector<COLLECTION_ROW>&& rows) {
             added.push_back(std::move(pRow));
             continue;
         }
+        // The key is a view of the path of the row it names.
+        m_rowOfPath.erase(pRow->strPath);
+        m_rowOfPath.emplace(pRow->strPath, nRow);
         m_rows[static_cast<std::size_t>(nRow)] = std::move(pRow);
         replaced.push_back(nRow);
     }

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -83,7 +84,8 @@ private:
     void Reindex() const;
 
     std::vector<std::shared_ptr<const COLLECTION_ROW>> m_rows;
-    mutable std::unordered_map<std::string, int> m_rowOfPath;
+    // Keyed by the rows' own paths: a row never changes while it is in the table.
+    mutable std::unordered_map<std::string_view, int> m_rowOfPath;
     mutable bool m_bIndexStale = false; // m_rowOfPath is made again when next asked
     std::string m_strMarked;
     std::string m_strRoot;

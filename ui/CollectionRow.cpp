@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 CChartRecording::CChartRecording(const CElevationProfile& profile, double cx, double cy)
     : m_cx(cx), m_cy(cy) {
@@ -174,12 +176,27 @@ QString FromLocal(const std::string& str) {
     return QStringFromCoreText(str);
 }
 
+// The names of ride types, vehicles and modes come from a few tables: the rows share one
+// copy of each, whichever worker made it.
+QString SharedName(const std::string& str) {
+    constexpr std::size_t kMostNames = 4096;
+    static std::mutex lock;
+    static std::unordered_map<std::string, QString> names;
+    const std::lock_guard guard(lock);
+    if (names.size() >= kMostNames)
+        names.clear();
+    const auto [it, bNew] = names.try_emplace(str);
+    if (bNew)
+        it->second = FromLocal(str);
+    return it->second;
+}
+
 void MakeTexts(COLLECTION_ROW& row) {
     row.texts.strName = FromLocal(row.strName);
     row.texts.strRideType =
-        row.bRead ? FromLocal(row.strRideType) : TranslatedMessageLine(row.error);
-    row.texts.strVehicleType = FromLocal(row.strVehicleType);
-    row.texts.strOpMode = FromLocal(row.strOpMode);
+        row.bRead ? SharedName(row.strRideType) : TranslatedMessageLine(row.error);
+    row.texts.strVehicleType = SharedName(row.strVehicleType);
+    row.texts.strOpMode = SharedName(row.strOpMode);
 }
 
 COLLECTION_ROW ReadRow(const std::string& strPath, std::int32_t nStartElevation);
