@@ -186,8 +186,11 @@ void CCollectionLoader::Post(const std::shared_ptr<JOB>& pJob) {
     QMetaObject::invokeMethod(
         this,
         [this, pJob] {
-            if (pJob == m_pJob && !m_batch.isActive())
-                m_batch.start();
+            // The first rows after a pause are taken at once; then one batch a period.
+            if (pJob == m_pJob && !m_batch.isActive()) {
+                const qint64 nSince = m_sinceBatch.isValid() ? m_sinceBatch.elapsed() : kBatchMs;
+                m_batch.start(static_cast<int>(std::max<qint64>(0, kBatchMs - nSince)));
+            }
         },
         Qt::QueuedConnection);
 }
@@ -212,8 +215,9 @@ void CCollectionLoader::Drain(const std::shared_ptr<JOB>& pJob) {
         bListed = pJob->bListed;
         bOver = pJob->bOver && !bMore;
     }
+    m_sinceBatch.start();
     if (bMore)
-        m_batch.start();
+        m_batch.start(kBatchMs);
     if (bListed && !m_bListed) {
         m_bListed = true;
         m_nToRead = static_cast<int>(pJob->toRead.size());

@@ -5,6 +5,7 @@
 
 #include "ui/CollectionRow.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
@@ -61,6 +62,7 @@ private:
 
     QThreadPool m_pool;
     QTimer m_batch;              // takes the next batch of rows
+    QElapsedTimer m_sinceBatch;  // since the last batch was taken
     std::shared_ptr<JOB> m_pJob; // the load under way, or null
     int m_nToRead = 0;
     int m_nRead = 0;
