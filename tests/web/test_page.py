@@ -1040,6 +1040,18 @@ class PageTest(unittest.TestCase):
                     self.assertAlmostEqual(top, (place - 2) * height, delta=0.5)
                     self.assertEqual(profile, None if name == "design-140.td4" else True)
         self.assertIn(None, [r[4] for r in present()])
+        # The arrow keys move the focus from row to row, bringing each into view.
+        b.script("""const box = document.querySelector('.collection-scroll');
+            box.scrollTop = 0;""")
+        b.wait_for(lambda: present()[0][0] == 2, "the first rows")
+        b.script("document.querySelector('#collection tbody tr[aria-rowindex=\"2\"]').focus()")
+        ActionChains(b.driver).send_keys(*[Keys.ARROW_DOWN] * 40, Keys.ARROW_UP).perform()
+        focused = b.script("""const row = document.activeElement;
+            const box = document.querySelector('.collection-scroll').getBoundingClientRect();
+            const r = row.getBoundingClientRect();
+            return [row.getAttribute('aria-rowindex'), row.cells[0].textContent,
+                    r.top >= box.top && r.bottom <= box.bottom];""")
+        self.assertEqual(focused, ["41", "design-039.td4", True])
 
     def test_a_collection_file_the_browser_cannot_read_is_a_row_with_its_reason(self):
         b = self.browser
