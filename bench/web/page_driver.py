@@ -68,7 +68,9 @@ def main():
                     print(browser.script("return document.documentElement.dataset.openMs"),
                           flush=True)
                 elif command == "export":
-                    _, data = browser.download(path, timeout=600)
+                    # A download the browser cannot store is a message on the page.
+                    _, data = browser.download(path, timeout=600, failed=lambda: " ".join(
+                        m["text"] for m in browser.messages() if not m["notice"]))
                     print(len(data), flush=True)
                 elif command == "collection":
                     print(choose_folder(browser, path), flush=True)

@@ -158,12 +158,16 @@ class Browser:
         field.send_keys(Keys.CONTROL, "a")
         field.send_keys(text if text else Keys.DELETE)
 
-    def download(self, button_id, timeout=30):
-        """Clicks an export button and returns the name and bytes of the file it saved."""
+    def download(self, button_id, timeout=30, failed=None):
+        """Clicks an export button and returns the name and bytes of the file it saved.
+        failed, if given, says why no download will come (the page's message), or None."""
         self.element(button_id).click()
         state = {}
 
         def finished():
+            reason = failed() if failed else None
+            if reason:
+                raise AssertionError("the page saved nothing: " + reason)
             for message in self.read_log():
                 method, params = message["method"], message["params"]
                 if method.endswith(".downloadWillBegin"):
