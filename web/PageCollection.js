@@ -30,6 +30,8 @@ const collection = {
   wake: () => {},
   exportWhenRead: false,
   opened: null,
+  // How many of the rows are files that could not be read as designs.
+  failed: 0,
   // The rows in the table now, each with its element.
   built: new Map(),
 };
@@ -427,14 +429,17 @@ function buildCollectionHead() {
 
 // What the filter asks for: words in the name, ride type, vehicle type or operating mode,
 // and with the box checked, no segment too high or too low.
-const filterText = () => ui.collectionFilter.value.trim().toLowerCase() +
-  (ui.collectionWithin.checked ? '\n' : '');
-const matchesFilter = (row, wanted) => wanted === '' ||
-  ((!wanted.endsWith('\n') || row.withinBand) && row.words.includes(wanted.trimEnd()));
+const wantedRows = () => ({
+  words: ui.collectionFilter.value.trim().toLowerCase(),
+  within: ui.collectionWithin.checked,
+});
+const filters = (wanted) => wanted.words !== '' || wanted.within;
+const matchesFilter = (row, wanted) =>
+  (!wanted.within || row.withinBand) && row.words.includes(wanted.words);
 
 function showFiltered() {
-  const wanted = filterText();
-  collection.shown = wanted === '' ? collection.order.slice()
+  const wanted = wantedRows();
+  collection.shown = !filters(wanted) ? collection.order.slice()
     : collection.order.filter((row) => matchesFilter(row, wanted));
   ui.collection.setAttribute('aria-rowcount', String(collection.shown.length + 1));
   showCount();
@@ -447,7 +452,7 @@ function showCount() {
   if (collection.loading)
     return;
   const designs = collection.rows.length - collection.failed;
-  let count = filterText() === '' ? trCount('designCount', designs, designs)
+  let count = !filters(wantedRows()) ? trCount('designCount', designs, designs)
     : trCount('designsShown', designs,
       collection.shown.reduce((n, row) => n + (row.failed ? 0 : 1), 0), designs);
   if (collection.failed > 0)
@@ -666,7 +671,6 @@ async function openCollection(chosen, started = performance.now()) {
   for (let i = 0; i < Math.min(READS_AT_ONCE, picks.length); i++)
     reader();
 
-  const wanted = filterText();
   while (added < picks.length) {
     if (reads[added] === undefined) {
       await readDone.wait();
@@ -676,6 +680,7 @@ async function openCollection(chosen, started = performance.now()) {
     }
     const slice = performance.now();
     const from = collection.rows.length;
+    const wanted = wantedRows();
     do {
       const pick = picks[added];
       const read = reads[added];
@@ -687,7 +692,7 @@ async function openCollection(chosen, started = performance.now()) {
       collection.rows.push(row);
       collection.order.push(row);
       collection.failed += row.failed ? 1 : 0;
-      if (wanted === filterText() && matchesFilter(row, wanted))
+      if (matchesFilter(row, wanted))
         collection.shown.push(row);
       added++;
     } while (added < picks.length && reads[added] !== undefined &&
