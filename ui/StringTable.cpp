@@ -211,21 +211,9 @@ QString LoadString(int nID, int nCount) {
 
 std::string FormatStrings(int nID, std::initializer_list<std::string_view> args) {
     const QByteArray translated = LoadString(nID).toUtf8();
-    const std::string_view text(translated.constData(),
-                                static_cast<std::size_t>(translated.size()));
-    std::string strOut;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-            const auto nArg = static_cast<std::size_t>(text[i + 1] - '1');
-            if (nArg < args.size()) {
-                strOut += args.begin()[nArg];
-                ++i;
-                continue;
-            }
-        }
-        strOut += text[i];
-    }
-    return strOut;
+    return FillForm(
+        std::string_view(translated.constData(), static_cast<std::size_t>(translated.size())),
+        std::vector<std::string>(args.begin(), args.end()));
 }
 
 QString GetDocString(DocStringIndex index) {
