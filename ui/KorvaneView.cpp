@@ -405,8 +405,8 @@ void CKorvaneView::OnFileExport() {
     const QString strChosen = pDlg->GetPathName();
     const bool bLaunch = pDlg->m_bLaunch;
     COwnedMessageBox messages(m_messages, this);
-    const ExportResult result =
-        ExportTrackList(m_doc, m_nStartElevation, PathFromQString(strChosen), &messages);
+    const ExportResult result = ExportTrackList(
+        m_doc, m_nStartElevation, FullPathName(PathFromQString(strChosen)), &messages);
     // Only a complete listing is launched: after a failure the file holds what it held.
     if (result.outcome == ExportOutcome::exported && bLaunch && m_fnLaunch)
         m_fnLaunch(QUrl::fromLocalFile(strChosen));

@@ -2,6 +2,7 @@
 // the refusals, a full disk, the launch and Cancel.
 #include "UiTestSupport.h"
 
+#include "bridge/PathText.h"
 #include "support/ExampleDesigns.h"
 #include "ui/ExportDlg.h"
 
@@ -221,7 +222,8 @@ void ExportTest::neverWritesOverTheDesign() {
     std::string strChosen = strDesign;
     if (bLink) {
         strChosen = f.dir.File("alias.txt");
-        std::filesystem::create_symlink(strDesign, strChosen);
+        if (!MakeSymlink(strDesign, strChosen))
+            QSKIP("A Windows program makes no links");
     }
     Seen seen;
     AnswerExport({.strPath = Q(strChosen), .bTick = true, .bReplace = true}, seen);
@@ -251,8 +253,13 @@ void ExportTest::refusesDesignNamesAndFifos() {
     ViewFixture f;
     f.Open(examples::kUnnamedHeaderBytes);
     const std::string strOther = f.dir.Write("other.td4", {'o'});
+#ifdef Q_OS_WIN
+    if (strName == "link.txt" || strName == "fifo.txt")
+        QSKIP("Windows has no FIFOs, and a Windows program makes no links");
+#else
     std::filesystem::create_symlink("other.td4", f.dir.File("link.txt"));
     QCOMPARE(::mkfifo(f.dir.File("fifo.txt").c_str(), 0600), 0);
+#endif
     const std::string strChosen = f.dir.File(strName.toStdString());
     Seen seen;
     AnswerExport({.strPath = Q(strChosen), .bReplace = strName != "New.TD4"}, seen);
@@ -261,8 +268,10 @@ void ExportTest::refusesDesignNamesAndFifos() {
     QCOMPARE(f.viewMessages.shown.size(), 1u);
     QCOMPARE(f.viewMessages.shown[0].caption, std::string("Vyx Track Korvane"));
     if (bDesignName) {
-        QCOMPARE(f.viewMessages.shown[0].text, strChosen + ": will not write over a track design");
-        QCOMPARE(f.viewMessages.shown[0].message.Args(), std::vector{strChosen});
+        // As the program keeps a path: on Windows with the system's separators.
+        const std::string strKept = FullPathName(strChosen);
+        QCOMPARE(f.viewMessages.shown[0].text, strKept + ": will not write over a track design");
+        QCOMPARE(f.viewMessages.shown[0].message.Args(), std::vector{strKept});
         QCOMPARE(f.viewMessages.shown[0].icon, MessageIcon::exclamation);
     } else {
         QCOMPARE(f.viewMessages.shown[0].text,
@@ -295,6 +304,9 @@ void ExportTest::fullDisk() {
     QFETCH(QString, strMessage);
     QFETCH(int, nIcon);
     QFETCH(int, nLaunches);
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no device that is always full, as /dev/full is");
+#endif
     ViewFixture f;
     f.Open(bLong ? LongDesign() : examples::kUnnamedHeaderBytes);
     const std::string strFull = f.dir.File("full.txt");
@@ -353,6 +365,10 @@ void ExportTest::launchThatFailsSaysWhy_data() {
 void ExportTest::launchThatFailsSaysWhy() {
     QFETCH(int, nOpenerStatus);
     QFETCH(QString, reason);
+#ifdef Q_OS_WIN
+    QSKIP("Windows hands the file to its shell, for which no test stands in as a script does "
+          "for xdg-open");
+#endif
     ViewFixture f;
     f.Open(examples::kUnnamedHeaderBytes);
     const std::string strOut = f.dir.File("out.txt");
@@ -391,6 +407,9 @@ void ExportTest::permissions() {
     QFETCH(int, nUmask);
     QFETCH(int, nExisting);
     QFETCH(int, nExpected);
+#ifdef Q_OS_WIN
+    QSKIP("Windows files have no POSIX modes");
+#endif
     ViewFixture f;
     f.Open(examples::kUnnamedHeaderBytes);
     const std::string strOut = f.dir.File("out.txt");
