@@ -129,7 +129,7 @@ void CProfileDock::OnSavePicture() {
     if (SavePicture(strPath, strError))
         return;
     ShowOwnedMessage(m_pView->GetDocument().GetMessageBox(), window(), kAppTitle,
-                     LoadString(IDS_PROFILE_SAVE_FAILED).arg(strPath, strError),
+                     LoadString(IDS_PROFILE_SAVE_FAILED).arg(ShownPath(strPath), strError),
                      MessageIcon::exclamation);
 }
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -567,8 +568,10 @@ void ProfilePanelTest::savingNeverTouchesTheDesignAndReportsFailures() {
     QCOMPARE(f.docMessages.shown.size(), 1u);
     const RecordingMessageBox::Message& message = f.docMessages.shown[0];
     QCOMPARE(message.caption, std::string("Vyx Track Korvane"));
-    QCOMPARE(message.text, "Could not save the picture as " + design +
-                               ".\n\nThat is the open design, which is never written.");
+    QCOMPARE(message.text,
+             "Could not save the picture as " +
+                 QDir::toNativeSeparators(QString::fromStdString(design)).toStdString() +
+                 ".\n\nThat is the open design, which is never written.");
     QCOMPARE(message.icon, MessageIcon::exclamation);
     QVERIFY(ReadBytes(design) == bytes);
 }
