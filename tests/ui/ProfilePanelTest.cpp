@@ -538,18 +538,21 @@ void ProfilePanelTest::savingNeverTouchesTheDesignAndReportsFailures() {
     // Another design, under a name of a design in any case or through a link, and a FIFO:
     // refused at once, each with its reason, and nothing is made.
     const std::string other = f.dir.Write("other.td4", {'o'});
+    struct REFUSAL {
+        std::string path;
+        QString strError;
+    };
+    std::vector<REFUSAL> refusals = {
+        {other, "will not write over a track design"},
+        {f.dir.File("NEW.TD4"), "will not write over a track design"},
+    };
+#ifndef Q_OS_WIN // Windows has no FIFOs, and a Windows program makes no links.
     std::filesystem::create_symlink("other.td4", f.dir.File("other.svg"));
     const std::string fifo = f.dir.File("fifo.svg");
     QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
-    const struct {
-        std::string path;
-        QString strError;
-    } refusals[] = {
-        {other, "will not write over a track design"},
-        {f.dir.File("NEW.TD4"), "will not write over a track design"},
-        {f.dir.File("other.svg"), "will not write over a track design"},
-        {fifo, "Not a regular file"},
-    };
+    refusals.push_back({f.dir.File("other.svg"), "will not write over a track design"});
+    refusals.push_back({fifo, "Not a regular file"});
+#endif
     for (const auto& c : refusals) {
         QVERIFY2(!f.pDock->SavePicture(QString::fromStdString(c.path), strError), c.path.c_str());
         QCOMPARE(strError, c.strError);
