@@ -125,6 +125,7 @@ private slots:
     void aLaterStartHandsItsFileOver();
     void aFileThatFailsShowsItsMessageInTheRunningWindow();
     void aLaterStartHandsItsFolderOver();
+    void aFolderWhoseNameIsNoTextIsHandedOverAndFollowed();
     void aKilledProgramIsTakenOver();
     void aStoppedProgramBlocksNoStart();
     void theEndpointIsPrivate_data();
@@ -187,6 +188,26 @@ void HandOverTest::aLaterStartHandsItsFolderOver() {
     QCOMPARE(running.Stop(), 0);
 }
 
+void HandOverTest::aFolderWhoseNameIsNoTextIsHandedOverAndFollowed() {
+    Session s;
+    const QString first = s.Design("First.td4");
+    const std::filesystem::path odd = s.dir.path() / "odd \xff name";
+    std::filesystem::create_directory(odd);
+    s.dir.Write("odd \xff name/one.td4", td4::EncodeDesign(Straight(3)));
+    // The later start stands in it by a link and names it ".": its own folder, which the
+    // system names by its bytes.
+    std::filesystem::create_directory_symlink(odd, s.dir.path() / "plain");
+    Korvane running(s.env, {first});
+    QVERIFY2(running.WaitForListener(), qPrintable(running.Err()));
+    Korvane start(s.env, {"."}, QString::fromStdString((s.dir.path() / "plain").string()));
+    QCOMPARE(start.Finish(), 0);
+    QVERIFY2(running.WaitFor("collection: 1 design\n"), qPrintable(running.Err()));
+
+    // Watched by its bytes too.
+    s.dir.Write("odd \xff name/two.td4", td4::EncodeDesign(Straight(4)));
+    QVERIFY2(running.WaitFor("collection: 2 designs"), qPrintable(running.Err()));
+    QCOMPARE(running.Stop(), 0);
+}
 void HandOverTest::aFileThatFailsShowsItsMessageInTheRunningWindow() {
     Session s;
     Korvane running(s.env, {s.Design("First.td4")});
