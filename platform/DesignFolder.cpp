@@ -22,18 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A path as the core keeps it. path::string() is no use on Windows: it converts to the
-// ANSI code page and throws for a name that has no form there.
-std::string PathText(const fs::path& path) {
-#ifdef _WIN32
-    const std::wstring& name = path.native();
-    return Utf8OfUtf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()));
-#else
-    return path.native();
-#endif
-}
-
 // The name inside the folder, with the system's own separator between them.
 std::string InFolder(const std::string& strFolder, const std::string& strName) {
 #ifdef _WIN32

@@ -29,6 +29,16 @@ std::filesystem::path NativePath(const std::string& strPath) {
 #endif
 }
 
+std::string PathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::wstring& name = path.native();
+    return Utf8OfUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()));
+#else
+    return path.native();
+#endif
+}
+
 std::string Utf8OfUtf16(std::u16string_view name) {
     std::string out;
     out.reserve(name.size());
@@ -108,8 +118,7 @@ std::string FullPath(const std::string& strPath) {
         }
         full.resize(n);
     }
-    std::string strFull = Utf8OfUtf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(full.data()), full.size()));
+    std::string strFull = PathText(std::filesystem::path(full));
     // "C:\" keeps its separator; "C:\a\" does not.
     while (strFull.size() > 3 && (strFull.ends_with('\\') || strFull.ends_with('/')))
         strFull.pop_back();

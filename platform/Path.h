@@ -11,6 +11,11 @@
 // failure, never an exception.
 std::filesystem::path NativePath(const std::string& strPath);
 
+// A path of the system as the core keeps it: its bytes here; on Windows its UTF-16 as
+// Utf8OfUtf16 writes it (path::string() would take the ANSI code page, and throw for a name
+// that has no form there).
+std::string PathText(const std::filesystem::path& path);
+
 // Windows names are UTF-16 and may hold a surrogate without its partner; such a name is
 // held as UTF-8 with that surrogate written as any other code point (three bytes), so that
 // every name converts there and back unchanged.

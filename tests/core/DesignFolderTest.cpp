@@ -28,17 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The core's text of a path made here.
-std::string Text(const fs::path& path) {
-#ifdef _WIN32
-    const std::wstring& name = path.native();
-    return Utf8OfUtf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()));
-#else
-    return path.native();
-#endif
-}
-
 void WriteFile(const fs::path& path, std::size_t nBytes) {
     std::ofstream out(path, std::ios::binary);
     out << std::string(nBytes, 'x');
@@ -75,9 +64,9 @@ TEST(DesignFolderTest, ListsDesignNamesInAnyCaseAndSubfoldersWhenAsked) {
                              "sub/deeper/e.tD4", "folder.td4/f.td4"})
         WriteFile(top / name, 3);
     const bool bLinked = MakeSymlink(top / "sub", top / "link");
-    const std::string t = Text(top);
+    const std::string t = PathText(top);
     const auto in = [&top](const std::string& strName) {
-        return Text(top / fs::path(strName).make_preferred());
+        return PathText(top / fs::path(strName).make_preferred());
     };
 
     struct Case {
@@ -114,7 +103,7 @@ TEST(DesignFolderTest, ListsDesignNamesInAnyCaseAndSubfoldersWhenAsked) {
     }
 
     std::vector<std::string> designs{"stale"};
-    EXPECT_FALSE(FindDesigns(Text(dir.path() / "never"), true, designs));
+    EXPECT_FALSE(FindDesigns(PathText(dir.path() / "never"), true, designs));
     EXPECT_TRUE(designs.empty());
     EXPECT_FALSE(FindDesigns(in("b.td4"), false, designs));
 }
@@ -144,24 +133,24 @@ TEST(DesignFolderTest, EveryNameFoundOpensItsFileWhateverItsBytes) {
 
     std::vector<std::string> designs;
     std::vector<std::string> folders;
-    ASSERT_TRUE(FindDesigns(Text(dir.path()), true, designs, &folders));
+    ASSERT_TRUE(FindDesigns(PathText(dir.path()), true, designs, &folders));
     ASSERT_EQ(designs.size(), 3u);
-    EXPECT_EQ(folders.back(), Text(dir.path() / odd));
+    EXPECT_EQ(folders.back(), PathText(dir.path() / odd));
     std::vector<std::int64_t> sizes;
     for (const std::string& strPath : designs)
         sizes.push_back(VersionOfFile(strPath).nSize);
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (std::vector<std::int64_t>{5, 7, 9}));
-    EXPECT_NE(std::find(designs.begin(), designs.end(), Text(dir.path() / odd / design)),
+    EXPECT_NE(std::find(designs.begin(), designs.end(), PathText(dir.path() / odd / design)),
               designs.end());
     // The folder itself, by a name that is no text.
-    ASSERT_TRUE(FindDesigns(Text(dir.path() / odd), false, designs));
+    ASSERT_TRUE(FindDesigns(PathText(dir.path() / odd), false, designs));
     EXPECT_EQ(designs.size(), 2u);
 }
 
 TEST(DesignFolderTest, StampsTellVersionsApartWithinOneSecond) {
     TempDir dir;
-    const std::string strPath = Text(dir.path() / "one.td4");
+    const std::string strPath = PathText(dir.path() / "one.td4");
     EXPECT_EQ(VersionOfFile(strPath).nSize, -1);
     WriteFile(strPath, 4);
     const FILE_VERSION first = VersionOfFile(strPath);

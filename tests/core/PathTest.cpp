@@ -10,23 +10,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Text(const fs::path& path) {
-#ifdef _WIN32
-    const std::wstring& name = path.native();
-    return Utf8OfUtf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()));
-#else
-    return path.native();
-#endif
-}
-
-} // namespace
-
 TEST(PathTest, FullPathTakesUpFolderAsTheSystemDoes) {
     TempDir dir;
-    const std::string t = Text(dir.path());
+    const std::string t = PathText(dir.path());
 #ifdef _WIN32
     // Windows reads ".." with the name before it, link or not.
     EXPECT_EQ(FullPath("C:\\a\\.\\b\\..\\c\\"), "C:\\a\\c");
@@ -46,12 +32,12 @@ TEST(PathTest, FullPathTakesUpFolderAsTheSystemDoes) {
     for (const Case& c : cases)
         EXPECT_EQ(FullPath(c.strIn), c.strOut) << c.strIn;
     const std::string strRelative = FullPath("rel/x");
-    EXPECT_EQ(strRelative, Text(fs::current_path() / "rel/x"));
+    EXPECT_EQ(strRelative, PathText(fs::current_path() / "rel/x"));
 
     // link -> real/sub: link/.. is real, as the system reads it.
     fs::create_directories(dir.path() / "real" / "sub");
     ASSERT_TRUE(MakeSymlink(dir.path() / "real" / "sub", dir.path() / "link"));
-    const std::string strReal = Text(fs::canonical(dir.path() / "real"));
+    const std::string strReal = PathText(fs::canonical(dir.path() / "real"));
     EXPECT_EQ(FullPath(t + "/link/../f.td4"), strReal + "/f.td4");
     EXPECT_EQ(FullPath(t + "/link/./../sub/"), strReal + "/sub");
 #endif
