@@ -829,8 +829,8 @@ Tatsächlich = %2</translation>
         <translation>&amp;Unterordner einbeziehen</translation>
     </message>
     <message>
-        <source>Filter by name or ride type</source>
-        <translation>Nach Name oder Bahntyp filtern</translation>
+        <source>Filter by name, ride type, vehicle type or operating mode</source>
+        <translation>Nach Name, Bahntyp, Fahrzeugtyp oder Betriebsmodus filtern</translation>
     </message>
     <message numerus="yes">
         <source>%v of %m designs</source>

@@ -829,8 +829,8 @@ Obtenue = %2</translation>
         <translation>Inclure les &amp;sous-dossiers</translation>
     </message>
     <message>
-        <source>Filter by name or ride type</source>
-        <translation>Filtrer par nom ou type d’attraction</translation>
+        <source>Filter by name, ride type, vehicle type or operating mode</source>
+        <translation>Filtrer par nom, type d’attraction, type de véhicule ou mode de fonctionnement</translation>
     </message>
     <message numerus="yes">
         <source>%v of %m designs</source>

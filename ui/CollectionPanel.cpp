@@ -87,6 +87,7 @@ CCollectionPanel::CCollectionPanel(QWidget* pParent)
     m_ctlFilter->setObjectName(QStringLiteral("IDC_COLLECTION_FILTER"));
     m_ctlFilter->setPlaceholderText(LoadString(IDS_COLLECTION_FILTER));
     m_ctlFilter->setAccessibleName(LoadString(IDS_COLLECTION_FILTER));
+    m_ctlFilter->setToolTip(LoadString(IDS_COLLECTION_FILTER)); // in full where the field is narrow
     m_ctlFilter->setClearButtonEnabled(true);
     m_ctlWithinBand->setObjectName(QStringLiteral("IDC_COLLECTION_WITHIN_BAND"));
     m_ctlProgress->setObjectName(QStringLiteral("IDC_COLLECTION_PROGRESS"));

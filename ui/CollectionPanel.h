@@ -1,6 +1,7 @@
 // The collection: every design of a folder in one table, read on worker threads while the
 // window goes on answering, kept in step with the folder, sorted by any column and filtered
-// by name or ride type. Choosing a row asks for that design to be opened.
+// by name, ride type, vehicle type or operating mode. Choosing a row asks for that design
+// to be opened.
 #pragma once
 
 #include "ui/CollectionLoader.h"

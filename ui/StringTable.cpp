@@ -56,7 +56,7 @@ constexpr STRING_ENTRY kStrings[] = {
 
     {IDS_COLLECTION_TITLE, QT_TRANSLATE_NOOP("StringTable", "Collection")},
     {IDS_COLLECTION_SUBFOLDERS, QT_TRANSLATE_NOOP("StringTable", "Include &subfolders")},
-    {IDS_COLLECTION_FILTER, QT_TRANSLATE_NOOP("StringTable", "Filter by name or ride type")},
+    {IDS_COLLECTION_FILTER, QT_TRANSLATE_NOOP("StringTable", "Filter by name, ride type, vehicle type or operating mode")},
     {IDS_COLLECTION_PROGRESS, QT_TRANSLATE_N_NOOP("StringTable", "%v of %m designs")},
     {IDS_COLLECTION_NONE, QT_TRANSLATE_NOOP("StringTable", "Open a folder to see its designs side by side.")},
     {IDS_COLLECTION_COUNT_ONE, QT_TRANSLATE_NOOP("StringTable", "1 design")},
