@@ -26,6 +26,8 @@ void WriteRecentList(const QStringList& names) {
 class RecentFilesTest : public QObject {
     Q_OBJECT
 private slots:
+    // The settings the tests write are the program's, whichever test runs first.
+    void initTestCase() { SetApplicationNames(); }
     void newestFirstAtMostFour();
     void keptInTheSettingsBetweenRuns();
     void anEntryThatFailsToOpenIsRemoved_data();
