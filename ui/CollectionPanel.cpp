@@ -282,7 +282,9 @@ void CCollectionPanel::StartLoad(KNOWN_ROWS known) {
     m_pKeep.reset();
     m_bChangedWhileLoading = false;
     // Watched before it is listed: a change during the load is a change after it.
-    if (!m_watcher.IsWatched(m_strFolder))
+    // (A folder that cannot be watched is asked for all the same: its loads never restart
+    // for it.)
+    if (!m_watcher.Folders().contains(m_strFolder))
         m_watcher.SetFolders({m_strFolder});
     // A stopped load stays stopped until the folder is opened again: a change reads only
     // the designs already shown.
@@ -384,6 +386,9 @@ void CCollectionPanel::OnSettled() {
     if (bWasGone && !std::filesystem::is_directory(NativePath(m_strFolder), ec))
         return;
     m_bFolderFound = true;
+    // The folder back is watched again before it is listed.
+    if (bWasGone)
+        m_watcher.SetFolders({m_strFolder});
     StartLoad(!bWasGone);
 }
 

@@ -25,8 +25,6 @@ public:
     void Clear() { SetFolders({}); }
     // The folders asked for, watched or still to be.
     const std::unordered_set<std::string>& Folders() const { return m_wanted; }
-    // The folders watched now.
-    bool IsWatched(const std::string& strFolder) const { return m_watched.contains(strFolder); }
     // No watch is still to be added or removed.
     bool IsSettled() const { return m_toAdd.empty() && m_toRemove.empty(); }
 
