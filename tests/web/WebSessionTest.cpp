@@ -217,6 +217,25 @@ TEST(WebSession, DrawsThePictureForTheSpaceAndColoursOfThePage) {
     EXPECT_EQ(shapes(dark), shapes(download));
 }
 
+// The page's own picture speaks the reader's words once the page has given them; the
+// download stays the lister's, in English.
+TEST(WebSession, DrawsThePicturesMessagesInTheReadersWords) {
+    CWebSession session;
+    ASSERT_EQ(Open(session, "Line.td4", td4::EncodeDesign(examples::kClimbAndDrop)),
+              WebOpenResult::opened);
+    const std::string download = *session.ProfileSvg(1);
+    session.SetTranslation("Lowest %1", "Tiefste %1");
+    session.SetTranslation("Chain lift (%1)", "%1 \u00d7 Kettenlift");
+    const std::string shown = *session.ProfilePicture(1, {});
+    EXPECT_EQ(shown.find("Lowest"), std::string::npos);
+    EXPECT_NE(shown.find(">Tiefste "), std::string::npos);
+    EXPECT_NE(shown.find(" \u00d7 Kettenlift<"), std::string::npos);
+    EXPECT_EQ(*session.ProfileSvg(1), download);
+    EXPECT_NE(download.find(">Lowest "), std::string::npos);
+    EXPECT_EQ(session.Words({MessageId::cannotOpen, {"%2 & 3.td4", "-1"}}),
+              "Cannot open %2 & 3.td4.\n-1.");
+}
+
 // The figures as the page shows them: the core's, in their order, a yes-or-no figure in
 // words; none for a design without segment lines.
 TEST(WebSession, GivesTheFiguresAsText) {
