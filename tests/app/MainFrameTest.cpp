@@ -663,17 +663,13 @@ void MainFrameTest::enabledKeysRunTheirCommands() {
     WhenShown<QFileDialog>([&](QFileDialog* pDlg) {
         filters = pDlg->nameFilters();
         pDlg->setDirectory(QString::fromStdString(f.dir.path().string()));
-        auto* pFiles = pDlg->findChild<QListView*>("listView");
-        QTRY_COMPARE(pFiles->model()->rowCount(pFiles->rootIndex()), 2);
-        for (int i = 0; i < 2; ++i)
-            listed << pFiles->model()->index(i, 0, pFiles->rootIndex()).data().toString();
+        listed = ListedFiles(pDlg, 2);
         // Typed into the name box, as a person would.
         pDlg->findChild<QLineEdit*>("fileNameEdit")->setText("UPPER.TD4");
         QMetaObject::invokeMethod(pDlg, "accept");
     });
     QTest::keyClick(pList, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(filters, QStringList({"VyxTrack Definition Files (*.td4)", "All Files (*)"}));
-    listed.sort(Qt::CaseInsensitive);
     QCOMPARE(listed, QStringList({"lower.td4", "UPPER.TD4"}));
     QCOMPARE(f.Frame()->windowTitle(), Caption(upper));
 
