@@ -172,6 +172,7 @@ private slots:
     void aStoppedLoadStaysStopped();
     void aRestartedLoadShowsOnlyTheNewOne();
     void aFolderChangedWhileLoadingEndsAsTheFolderIs();
+    void rowsComeAndGoInRuns();
     void brokenAndHostileFilesAreRows();
     void newStartingElevationRecomputes();
     void pictureKeepsLittleAndLooksTheSame();
@@ -868,6 +869,55 @@ void CollectionPanelTest::aFolderChangedWhileLoadingEndsAsTheFolderIs() {
     };
     QTRY_VERIFY_WITH_TIMEOUT(exactly(), kFollowTimeout);
     QCOMPARE(p.Row(added)->figures.nHighest, 5);
+}
+
+void CollectionPanelTest::rowsComeAndGoInRuns() {
+    CCollectionModel model;
+    const auto rows = [](std::initializer_list<int> numbers) {
+        std::vector<COLLECTION_ROW> made;
+        for (int n : numbers) {
+            COLLECTION_ROW row;
+            row.strPath = "/d/" + std::to_string(n) + ".td4";
+            row.nSegments = n;
+            made.push_back(std::move(row));
+        }
+        return made;
+    };
+    std::vector<std::pair<int, int>> inserted, changed, removed;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int a, int b) { inserted.emplace_back(a, b); });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a, const QModelIndex& b) {
+                         changed.emplace_back(a.row(), b.row());
+                     });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int a, int b) { removed.emplace_back(a, b); });
+
+    model.UpsertRows(rows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(inserted, (std::vector<std::pair<int, int>>{{0, 9}}));
+    // Read again, and two new ones: one signal per run of neighbours.
+    model.UpsertRows(rows({6, 1, 10, 2, 3, 11}));
+    QCOMPARE(changed, (std::vector<std::pair<int, int>>{{1, 3}, {6, 6}}));
+    QCOMPARE(inserted.back(), (std::pair<int, int>{10, 11}));
+
+    // 2 to 4 and 7 are gone: two runs, from the end; a deadline already passed stops after
+    // the first, and the next call goes on from there.
+    std::vector<std::string> found;
+    for (int n : {0, 1, 5, 6, 8, 9, 10, 11})
+        found.push_back("/d/" + std::to_string(n) + ".td4");
+    std::sort(found.begin(), found.end());
+    const int nBelow = model.KeepOnly(found, model.rowCount(), QDeadlineTimer(0));
+    QCOMPARE(removed, (std::vector<std::pair<int, int>>{{7, 7}}));
+    QVERIFY(nBelow > 0);
+    QCOMPARE(model.KeepOnly(found, nBelow), 0);
+    QCOMPARE(removed, (std::vector<std::pair<int, int>>{{7, 7}, {2, 4}}));
+    QCOMPARE(model.rowCount(), 8);
+    for (int n : {0, 1, 5, 6, 8, 9, 10, 11}) {
+        const int nRow = model.RowOfPath("/d/" + std::to_string(n) + ".td4");
+        QVERIFY(nRow >= 0);
+        QCOMPARE(model.Row(nRow).nSegments, n);
+    }
+    QCOMPARE(model.RowOfPath("/d/3.td4"), -1);
 }
 
 void CollectionPanelTest::brokenAndHostileFilesAreRows() {
