@@ -388,8 +388,9 @@ class PageTest(unittest.TestCase):
             self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
         # A design without segment lines has no picture.
         b.open(os.path.join(ARGS.samples, "hedge-maze.td4"))
-        b.script("return new Promise(r => setTimeout(r, 100))")
-        self.assertTrue(b.script("return document.getElementById('profile').hidden"))
+        # The picture follows the rows: until then the last design's stays.
+        b.wait_for(lambda: b.script("return document.getElementById('profile').hidden"),
+                   "the last design's picture to go")
         self.assertFalse(b.element("export-svg").is_enabled())
 
     def test_the_figures_are_the_listers_summary(self):
