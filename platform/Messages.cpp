@@ -26,12 +26,13 @@ std::vector<CMessage> ProfileSummaryMessages(int nLowest, int nHighest, int nToo
     return parts;
 }
 
-std::string JoinSummary(const std::vector<CMessage>& parts) {
+std::string JoinSummary(const std::vector<CMessage>& parts,
+                        const std::function<std::string(const CMessage&)>& fnText) {
     std::string strText;
     for (const CMessage& part : parts) {
         if (!strText.empty())
             strText += kSummarySeparator;
-        strText += MessageText(part);
+        strText += fnText(part);
     }
     return strText;
 }

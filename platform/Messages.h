@@ -6,6 +6,7 @@
 #include "platform/Message.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -186,5 +187,7 @@ inline CMessage ChecksumMismatchMessage(std::uint32_t dwExpected, std::uint32_t 
 // or "2 segments too high" and "1 segment too low" in its place.
 std::vector<CMessage> ProfileSummaryMessages(int nLowest, int nHighest, int nTooHigh, int nTooLow,
                                              int nRangeLowest, int nRangeHighest);
-// The parts joined, in English: "Lowest 3 \u00b7 Highest 40 \u00b7 all within 1 to 61".
-std::string JoinSummary(const std::vector<CMessage>& parts);
+// The parts joined: "Lowest 3 \u00b7 Highest 40 \u00b7 all within 1 to 61" in English, or
+// each part in the words fnText gives it.
+std::string JoinSummary(const std::vector<CMessage>& parts,
+                        const std::function<std::string(const CMessage&)>& fnText = MessageText);

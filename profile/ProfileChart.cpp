@@ -120,11 +120,8 @@ CProfileChart::CProfileChart(const CElevationProfile& profile, CProfileCanvas& c
         return;
     }
 
-    for (const CMessage& part : profile.SummaryMessages()) {
-        if (!m_strSummary.empty())
-            m_strSummary += kSummarySeparator;
-        m_strSummary += canvas.Text(part);
-    }
+    m_strSummary = JoinSummary(profile.SummaryMessages(),
+                               [&canvas](const CMessage& part) { return canvas.Text(part); });
     m_ySummary = y + m_dAscent;
     y += m_dLineHeight;
 
