@@ -50,6 +50,10 @@ CDockPlace::CDockPlace(QDockWidget* pDock, QMainWindow* pFrame, const QString& s
         if (!m_bRestoring)
             SaveSettings();
     });
+    // A drag of the edge between panel and form resizes the panel many times a second.
+    m_shareSaving.setSingleShot(true);
+    m_shareSaving.setInterval(500);
+    connect(&m_shareSaving, &QTimer::timeout, this, &CDockPlace::SaveShare);
     pFrame->installEventFilter(this);
     pDock->installEventFilter(this);
 }
@@ -140,7 +144,17 @@ void CDockPlace::OnPanelResized() {
     if (m_dShare < 0 || m_pFrame->size() == m_frameSize) {
         m_dShare = CurrentShare();
         m_frameSize = m_pFrame->size();
+        // Until the frame has shown and given back the share kept, that one stands.
+        if (m_bUseSettings && (m_dSavedShare < 0 || m_bSavedShareGiven))
+            m_shareSaving.start();
     }
+}
+
+void CDockPlace::SaveShare() {
+    if (!m_bUseSettings || m_pView == nullptr || m_pDock->isFloating() || m_pDock->isHidden())
+        return;
+    if (const double dShare = CurrentShare(); dShare > 0 && dShare < 1)
+        QSettings().setValue(m_strGroup + QStringLiteral("/Share"), dShare);
 }
 
 // Once the frame's layout has given out the new room.
@@ -171,9 +185,12 @@ void CDockPlace::OnFrameResized(bool bByThePerson) {
 // Once the frame has shown and laid itself out, the panel beside the form takes the share it
 // had; the frame's later resizes keep it.
 void CDockPlace::ApplySavedShare() {
-    if (m_bSavedShareGiven || m_pView == nullptr || m_pDock->isFloating() || m_pDock->isHidden())
+    if (m_bSavedShareGiven)
         return;
+    // Given back or not, from now on the share the panel has is the one to keep.
     m_bSavedShareGiven = true;
+    if (m_pView == nullptr || m_pDock->isFloating() || m_pDock->isHidden())
+        return;
     if (QLayout* pLayout = m_pFrame->layout())
         pLayout->activate();
     const int nShared = Along(m_pDock->size()) + Along(m_pView->size());
@@ -200,11 +217,10 @@ bool CDockPlace::eventFilter(QObject* pWatched, QEvent* pEvent) {
             m_bRestoring = false;
         } else if (pEvent->type() == QEvent::Close && m_pDock->isFloating()) {
             SaveSettings(); // where the floating panel was moved to
-        } else if (pEvent->type() == QEvent::Close && m_bUseSettings && m_pView != nullptr &&
-                   !m_pDock->isHidden()) {
+        } else if (pEvent->type() == QEvent::Close) {
             // Its share of the room beside the form, as the person last left it.
-            if (const double dShare = CurrentShare(); dShare > 0 && dShare < 1)
-                QSettings().setValue(m_strGroup + QStringLiteral("/Share"), dShare);
+            m_shareSaving.stop();
+            SaveShare();
         }
         if (pEvent->type() == QEvent::Show && m_dSavedShare > 0 && !m_bSavedShareGiven)
             QMetaObject::invokeMethod(this, &CDockPlace::ApplySavedShare, Qt::QueuedConnection);

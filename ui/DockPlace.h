@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 class CKorvaneView;
 class QMainWindow;
@@ -41,6 +42,8 @@ private:
     int Along(const QSize& size) const;
     double CurrentShare() const;
     void ApplySavedShare();
+    // The share as it now is, written once the person has stopped dragging for a moment.
+    void SaveShare();
 
     QDockWidget* m_pDock;
     QMainWindow* m_pFrame;
@@ -55,4 +58,5 @@ private:
     QSize m_frameSize;               // the frame's size when that share was taken
     double m_dSavedShare = -1;       // the share kept in the settings
     bool m_bSavedShareGiven = false; // that share has been given back
+    QTimer m_shareSaving;            // runs from the panel's last change of size
 };

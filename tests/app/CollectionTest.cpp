@@ -380,13 +380,23 @@ void CollectionTest::aNarrowWindowKeepsTheForm() {
     }
 }
 
-// The room the person gave the panel beside the form comes back with the frame.
+// The room the person gave the panel beside the form comes back with the frame: it is in the
+// settings file as soon as the drag ends, not only once the program ends (a kill loses none).
 void CollectionTest::thePanelsShareIsKept() {
     TempDir folder;
     folder.Write("a.td4", td4::EncodeDesign(Straight(2)));
     const auto share = [](CMainFrame* pFrame) {
         const double cxDock = DockOf(pFrame)->width();
         return cxDock / (cxDock + pFrame->GetActiveView()->width());
+    };
+    // As a later run would read the file now, without anything this one holds in memory.
+    TempDir scratch;
+    const auto shareOnDisk = [&scratch] {
+        const QString copy = QString::fromStdString(scratch.File("copy.ini"));
+        QFile::remove(copy);
+        if (!QFile::copy(QSettings().fileName(), copy))
+            return -1.0;
+        return QSettings(copy, QSettings::IniFormat).value("Collection/Share", -1.0).toDouble();
     };
     double dShare = 0;
     {
@@ -400,6 +410,8 @@ void CollectionTest::thePanelsShareIsKept() {
         f.Frame()->resizeDocks({DockOf(f.Frame())}, {330}, Qt::Horizontal);
         QTRY_VERIFY(std::abs(DockOf(f.Frame())->width() - 330) < 5);
         dShare = share(f.Frame());
+        QTRY_VERIFY2(std::abs(shareOnDisk() - dShare) < 0.01,
+                     qPrintable(QString("%1, not %2").arg(shareOnDisk()).arg(dShare)));
         f.Frame()->close();
         f.pApp->ExitInstance();
     }
