@@ -15,6 +15,7 @@ libxml2-utils librsvg2-bin jq
 emscripten chromium chromium-driver python3-selenium
 g++-mingw-w64-x86-64-posix wine64 nsis openbox x11-utils fonts-dejavu-core
 tumbler python3-gi gir1.2-gnomedesktop-3.0 bubblewrap dbus-daemon
+at-spi2-core python3-pyatspi
 "
 
 missing=""

@@ -5,9 +5,9 @@ and comes back at the next start.
 
   python3 window-manager.py KORVANE SAMPLES WORK
 
-KORVANE_TEST_DISPLAY names the X display the test may start its server on (":87"); without
-it, or without Xvfb or openbox, the test ends as skipped (status 77), with a note. WORK is
-emptied first and holds the home and the XDG folders of each start.
+It runs on an X server and a D-Bus session of its own (xsession.py); without Xvfb, openbox
+or dbus-run-session the test ends as skipped (status 77), with a note. WORK is emptied first
+and holds the home and the XDG folders of each start.
 """
 
 import os
@@ -16,55 +16,35 @@ import shutil
 import signal
 import subprocess
 import sys
-import time
 
-SKIPPED = 77
-BOUND = 60  # seconds any one step may take, however loaded the machine
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import BOUND, XServer, fail, need, on_private_bus, private_env as fresh_env, \
+    wait_for  # noqa: E402
+
 TITLE = " - Vyx Track Korvane"
 
 
-def skip(why):
-    print("skipped: " + why)
-    sys.exit(SKIPPED)
-
-
-def fail(why):
-    print("FAILED: " + why)
-    sys.exit(1)
-
-
-def wait_for(what, check):
-    deadline = time.monotonic() + BOUND
-    while time.monotonic() < deadline:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("%s within %d s" % (what, BOUND))
-
-
 def window_size(env, title):
-    """The size of the mapped window with that title, or None."""
+    """The size of the mapped window with that title, or None: the program makes its window,
+    and gives it its size, before it maps it."""
     tree = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True,
                           text=True).stdout
     for line in tree.splitlines():
-        if '"%s"' % title in line:
-            found = re.search(r"\)\s+(\d+)x(\d+)[+-]", line)
-            if found:
-                return int(found.group(1)), int(found.group(2))
+        found = re.match(r"\s*(0x[0-9a-f]+) \"([^\"]*)\":", line)
+        if not found or found.group(2) != title:
+            continue
+        info = subprocess.run(["xwininfo", "-id", found.group(1)], env=env,
+                              capture_output=True, text=True).stdout
+        if "Map State: IsViewable" in info:
+            width = re.search(r"Width: (\d+)", info)
+            height = re.search(r"Height: (\d+)", info)
+            return int(width.group(1)), int(height.group(1))
     return None
 
 
 def private_env(work, display, name):
-    folder = os.path.join(work, name)
-    shutil.rmtree(folder, ignore_errors=True)
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LANGUAGE="en")
-    for var, sub in [("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
-                     ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
-                     ("XDG_RUNTIME_DIR", "runtime")]:
-        os.makedirs(os.path.join(folder, sub), mode=0o700)
-        env[var] = os.path.join(folder, sub)
-    env.pop("WAYLAND_DISPLAY", None)
+    env = fresh_env(os.path.join(work, name))
+    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", LANGUAGE="en")
     return env
 
 
@@ -92,26 +72,18 @@ class Korvane:
 
 def main():
     korvane, samples, work = sys.argv[1:4]
-    display = os.environ.get("KORVANE_TEST_DISPLAY")
-    if not display:
-        skip("KORVANE_TEST_DISPLAY names no X display for the test's own server")
-    for program in ["Xvfb", "openbox", "xwininfo"]:
-        if shutil.which(program) is None:
-            skip(program + " is not installed")
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
+    need(["Xvfb", "openbox", "xwininfo", "xprop"])
+    on_private_bus(work, BOUND * 10)
     folder = os.path.join(work, "designs")
     shutil.copytree(samples, folder)
     design = os.path.join(folder, "small-coaster.td4")
     other = os.path.join(folder, "station-rotated.td4")
 
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb = XServer(os.path.join(work, "xvfb.log"))
+    display = xvfb.display
     wm = None
     try:
         env = private_env(work, display, "wm")
-        wait_for("the X server", lambda: subprocess.run(
-            ["xwininfo", "-root"], env=env, capture_output=True).returncode == 0)
         wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
         wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK" in subprocess.run(
@@ -151,8 +123,7 @@ def main():
         if wm is not None:
             wm.terminate()
             wm.wait(timeout=BOUND)
-        xvfb.terminate()
-        xvfb.wait(timeout=BOUND)
+        xvfb.end()
     print("passed")
 
 
