@@ -60,11 +60,11 @@ wait_for() {
 
 # The X server, and openbox on it.
 if [ -n "${KORVANE_TEST_DISPLAY:-}" ]; then
-    Xvfb ":$KORVANE_TEST_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$KORVANE_TEST_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     DISPLAY=:$KORVANE_TEST_DISPLAY
 else
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_for 30 '[ -s "$WORK/display" ]' || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
     DISPLAY=:$(cat "$WORK/display")
