@@ -5,6 +5,20 @@
 #include <random>
 #include <stdexcept>
 
+namespace {
+
+// A path of the tests' own, UTF-8 on every system, as a file stream takes it: on Windows a
+// narrow name would be read in the ANSI code page.
+std::filesystem::path StreamPath(const std::string& path) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+    return path;
+#endif
+}
+
+} // namespace
+
 TempDir::TempDir() {
     std::random_device rd;
     auto base = std::filesystem::temp_directory_path();
@@ -26,9 +40,18 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
+std::string TempDir::File(const std::string& name) const {
+#ifdef _WIN32
+    const std::u8string path = (m_path / StreamPath(name)).u8string();
+    return std::string(path.begin(), path.end());
+#else
+    return (m_path / name).string();
+#endif
+}
+
 std::string TempDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::string p = File(name);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    std::ofstream out(StreamPath(p), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out)
@@ -37,7 +60,7 @@ std::string TempDir::Write(const std::string& name, const std::vector<std::uint8
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(StreamPath(path), std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -62,6 +85,6 @@ bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::pat
 }
 
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(StreamPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -18,7 +18,7 @@ public:
     ~TempDir();
 
     const std::filesystem::path& path() const { return m_path; }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    std::string File(const std::string& name) const;
     // Writes the bytes to a new file in the folder and returns its path.
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
