@@ -110,7 +110,7 @@ void RecentFilesTest::keptInTheSettingsBetweenRuns() {
     // The settings file is the organization's and the application's, under the
     // user's config folder.
     const QString file = QSettings().fileName();
-    QVERIFY2(file.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") +
+    QVERIFY2(file.startsWith(QDir::fromNativeSeparators(qEnvironmentVariable("XDG_CONFIG_HOME")) +
                              "/Local AppWizard-Generated Applications/Vyx Track Korvane"),
              qPrintable(file));
     QSettings settings;
@@ -184,7 +184,10 @@ void RecentFilesTest::displayNames_data() {
 void RecentFilesTest::displayNames() {
     QFETCH(QString, path);
     QFETCH(QString, shown);
-    QCOMPARE(CRecentFileList::GetDisplayName(path, CRecentFileList::kMaxDisplayLength), shown);
+    // With the system's separators, as the program keeps a path.
+    QCOMPARE(CRecentFileList::GetDisplayName(QDir::toNativeSeparators(path),
+                                             CRecentFileList::kMaxDisplayLength),
+             QDir::toNativeSeparators(shown));
 }
 
 void RecentFilesTest::aSettingsFileOfAnotherKindIsLeftAlone_data() {
@@ -205,6 +208,11 @@ void RecentFilesTest::aSettingsFileOfAnotherKindIsLeftAlone_data() {
 void RecentFilesTest::aSettingsFileOfAnotherKindIsLeftAlone() {
     QFETCH(QString, file);
     QFETCH(int, kind);
+#ifdef Q_OS_WIN
+    Q_UNUSED(file);
+    Q_UNUSED(kind);
+    QSKIP("Windows has no FIFOs and no device nodes, and a Windows program makes no links");
+#else
     QSettings().clear();
     QFile::remove(SettingsFile());
     TempDir dir;
@@ -230,9 +238,13 @@ void RecentFilesTest::aSettingsFileOfAnotherKindIsLeftAlone() {
              QByteArray(InPlace(kind) == InPlace::linkToZeroNode ? "char 1:5" : "absent"));
     QDir(file).removeRecursively();
     QFile::remove(file);
+#endif
 }
 
 void RecentFilesTest::aLinkToARegularFileIsSavedThrough() {
+#ifdef Q_OS_WIN
+    QSKIP("A Windows program makes no links");
+#else
     // Settings kept in a folder of their own, linked from the config folder.
     TempDir dir;
     const QString target = Q(dir.File("dotfiles/korvane.conf"));
@@ -250,6 +262,7 @@ void RecentFilesTest::aLinkToARegularFileIsSavedThrough() {
     QCOMPARE(WhatIsAt(SettingsFile()), "link to " + QFile::encodeName(target));
     QVERIFY(WhatIsAt(target).contains("Loop.td4"));
     QFile::remove(SettingsFile());
+#endif
 }
 
 #ifdef Q_OS_UNIX

@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -96,7 +97,10 @@ inline QByteArray WhatIsAt(const QString& path) {
     return "file " + (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
 }
 
-// The kinds of thing a test puts where a user's file belongs, each made by MakeInPlace.
+#endif
+
+// The kinds of thing a test puts where a user's file belongs, each made by MakeInPlace
+// (which Windows has not: no FIFOs, no device nodes, and a Windows program makes no links).
 enum class InPlace { fifo, folder, tooLarge, danglingLink, linkToFifo, nullNode, linkToZeroNode };
 
 inline const char* InPlaceName(InPlace kind) {
@@ -123,6 +127,7 @@ inline bool NeedsRoot(InPlace kind) {
     return kind == InPlace::nullNode || kind == InPlace::linkToZeroNode;
 }
 
+#ifndef _WIN32
 // Makes the thing at path, with whatever it needs (a FIFO, a node) in scratch. Returns false
 // when it cannot be made here (device nodes without root). A FIFO it makes is path itself or
 // scratch + "/fifo".
@@ -155,3 +160,4 @@ inline bool MakeInPlace(InPlace kind, const QString& path, const QString& scratc
     }
     return false;
 }
+#endif
