@@ -142,7 +142,7 @@ void ProfilePanelTest::keyboardMovesFromLineToLine() {
     pPanel->setFocus();
     QTRY_VERIFY(pPanel->hasFocus());
     QListView* pList = f.pView->m_ctlTrackList;
-    const int nLines = f.Lines().size();
+    const int nLines = static_cast<int>(f.Lines().size());
     const auto chosen = [&] {
         const QModelIndexList rows = pList->selectionModel()->selectedIndexes();
         return rows.isEmpty() ? -1 : rows.constFirst().row();

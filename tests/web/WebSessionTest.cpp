@@ -199,12 +199,12 @@ TEST(WebSession, DrawsThePictureForTheSpaceAndColoursOfThePage) {
     EXPECT_NE(download.find("width=\"960\" height=\"360\""), std::string::npos);
     EXPECT_EQ(*session.ProfilePicture(1, {}), download);
 
-    const std::string phone = *session.ProfilePicture(1, {370, 240, SvgPalette::light});
+    const std::string phone = *session.ProfilePicture(1, {370, 240, SvgPalette::light, {}});
     EXPECT_NE(phone.find("width=\"370\" height=\"240\" viewBox=\"0 0 370 240\""),
               std::string::npos);
     EXPECT_NE(phone.find("font-size=\"12\""), std::string::npos);
 
-    const std::string dark = *session.ProfilePicture(1, {960, 360, SvgPalette::dark});
+    const std::string dark = *session.ProfilePicture(1, {960, 360, SvgPalette::dark, {}});
     EXPECT_EQ(dark.find("#ffffff"), std::string::npos);
     EXPECT_NE(dark.find("fill=\"#202220\""), std::string::npos);
     EXPECT_NE(download.find("fill=\"#ffffff\""), std::string::npos);
