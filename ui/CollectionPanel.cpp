@@ -329,10 +329,10 @@ void CCollectionPanel::OnFinished(bool bFolderFound, bool bCancelled, const FOUN
             m_bChangedWhileLoading =
                 m_bChangedWhileLoading || !m_watcher.Folders().contains(strFolder);
         m_watcher.SetFolders(folders);
-        // The rows of files gone go a stretch per turn: many may go.
+        // The rows of files gone go a stretch per turn, from the next one on: many may go.
         m_pKeep = found;
         m_nKeepBelow = m_model.rowCount();
-        KeepSome();
+        m_keep.start();
     }
     if (!m_keep.isActive()) {
         UpdateStatus();

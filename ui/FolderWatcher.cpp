@@ -169,7 +169,10 @@ void CFolderWatcher::SetFolders(const std::vector<std::string>& folders) {
         if (!m_watched.contains(*it))
             m_toAdd.push_back(*it);
     }
-    Step();
+    // A few at once (the top folder before it is listed); many a stretch per turn from the
+    // next one on, after whatever else this turn does.
+    if (m_toAdd.size() + m_toRemove.size() <= kWatchesAtOnce)
+        Step();
     if (!IsSettled())
         m_step.start();
 }

@@ -29,7 +29,8 @@ public:
     bool IsSettled() const { return m_toAdd.empty() && m_toRemove.empty(); }
 
     // Watches to add or remove in one turn: each costs a system call or two.
-    static constexpr std::size_t kWatchesPerTurn = 2000;
+    static constexpr std::size_t kWatchesPerTurn = 1000;
+    static constexpr std::size_t kWatchesAtOnce = 64;
 
 signals:
     // Something in one of the folders changed, or the folder itself went.
