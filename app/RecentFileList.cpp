@@ -18,19 +18,29 @@ CRecentFileList::CRecentFileList(int nSize, QString strSection, QString strEntry
     : m_nSize(nSize), m_strSection(std::move(strSection)),
       m_strEntryFormat(std::move(strEntryFormat)) {}
 
-void CRecentFileList::Add(const QString& strPathName) {
-    const QString strFull = RecentFullPath(strPathName);
+namespace {
+
+// The entry of a name as the system compares names: letter case aside on Windows.
+qsizetype IndexOfName(const QStringList& names, const QString& strFull) {
 #ifdef Q_OS_WIN
     const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
 #else
     const Qt::CaseSensitivity cs = Qt::CaseSensitive;
 #endif
-    for (qsizetype i = 0; i < m_arrNames.size(); ++i) {
-        if (m_arrNames[i].compare(strFull, cs) == 0) {
-            m_arrNames.removeAt(i);
-            break;
-        }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].compare(strFull, cs) == 0)
+            return i;
     }
+    return -1;
+}
+
+} // namespace
+
+void CRecentFileList::Add(const QString& strPathName) {
+    const QString strFull = RecentFullPath(strPathName);
+    const qsizetype nAt = IndexOfName(m_arrNames, strFull);
+    if (nAt >= 0)
+        m_arrNames.removeAt(nAt);
     m_arrNames.prepend(strFull);
     while (m_arrNames.size() > m_nSize)
         m_arrNames.removeLast();
@@ -42,7 +52,7 @@ void CRecentFileList::Remove(int nIndex) {
 }
 
 void CRecentFileList::Remove(const QString& strPathName) {
-    Remove(static_cast<int>(m_arrNames.indexOf(RecentFullPath(strPathName))));
+    Remove(static_cast<int>(IndexOfName(m_arrNames, RecentFullPath(strPathName))));
 }
 
 void CRecentFileList::ReadList(QSettings& settings) {

@@ -40,6 +40,9 @@ private slots:
 #ifdef Q_OS_UNIX
     void aNameThatIsNoTextKeepsItsBytes();
 #endif
+#ifdef Q_OS_WIN
+    void aNameInOtherLetterCaseIsTheSameEntry();
+#endif
 };
 
 namespace {
@@ -300,6 +303,21 @@ void RecentFilesTest::aNameThatIsNoTextKeepsItsBytes() {
     pNext->m_pMainWnd->GetAction(ID_FILE_MRU_FILE1)->trigger();
     QCOMPARE(pNext->GetDocument().GetPathName(), path);
     QVERIFY(messages.shown.empty());
+}
+#endif
+
+#ifdef Q_OS_WIN
+// Windows names one file in any letter case: the list keeps it once and forgets it by
+// any spelling.
+void RecentFilesTest::aNameInOtherLetterCaseIsTheSameEntry() {
+    TempDir dir;
+    const QString strName = Q((dir.path() / "Loop.td4").string());
+    CRecentFileList list(4, "Recent File List", "File%1");
+    list.Add(strName);
+    list.Add(strName.toUpper());
+    QCOMPARE(list.m_arrNames.size(), qsizetype(1));
+    list.Remove(strName.toLower());
+    QVERIFY(list.m_arrNames.isEmpty());
 }
 #endif
 
