@@ -44,7 +44,12 @@ else
         export WINEPREFIX="$DESKTOP/wine/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
         export HOME="$DESKTOP/wine/home"
         unset DISPLAY WAYLAND_DISPLAY
-        /usr/lib/wine/wineserver64 -p
+        if ! /usr/lib/wine/wineserver64 -p 2>/dev/null; then
+            echo "windows-desktop: ending the wineserver an earlier run left in $WINEPREFIX"
+            /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+            /usr/lib/wine/wineserver64 -w
+            /usr/lib/wine/wineserver64 -p
+        fi
         /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
     )
     trap 'WINEPREFIX="$DESKTOP/wine/prefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT

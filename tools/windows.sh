@@ -31,7 +31,13 @@ chmod 700 "$XDG_RUNTIME_DIR"
 stop_wine() { "$WINESERVER" -k 2>/dev/null || true; }
 trap stop_wine EXIT
 trap 'exit 1' INT TERM HUP
-"$WINESERVER" -p
+# A server that an earlier run left in this prefix (killed halfway) is ended first.
+if ! "$WINESERVER" -p 2>/dev/null; then
+    echo "windows: ending the wineserver an earlier run left in $WINEPREFIX"
+    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -w
+    "$WINESERVER" -p
+fi
 # The prefix's own services start with the first program; started here with nothing of
 # ours open, they do not hold a test's output open after it ends (ctest would wait for
 # them).
