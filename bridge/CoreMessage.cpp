@@ -7,35 +7,16 @@
 
 #include <string>
 
-QString FillQForm(const QString& strForm, const QStringList& args) {
-    QString strText;
-    strText.reserve(strForm.size());
-    for (qsizetype i = 0; i < strForm.size(); ++i) {
-        const QChar c = strForm[i];
-        if (c == QLatin1Char('%') && i + 1 < strForm.size() && strForm[i + 1] >= QLatin1Char('1') &&
-            strForm[i + 1] <= QLatin1Char('9')) {
-            const qsizetype n = strForm[i + 1].unicode() - '1';
-            if (n < args.size()) {
-                strText += args[n];
-                ++i;
-                continue;
-            }
-        }
-        strText += c;
-    }
-    return strText;
-}
-
 QString TranslatedCoreText(std::string_view text) {
     const std::string strText(text);
     return QCoreApplication::translate(kMessageContext, strText.c_str());
 }
 
+// The translated form is filled by the core's own one fill, so the window and the lister
+// read an argument alike ("%1" inside a name stays as it is).
 QString TranslatedMessage(const CMessage& message) {
-    QStringList args;
-    for (const std::string& arg : message.Args())
-        args.append(QStringFromCoreText(arg));
-    return FillQForm(TranslatedCoreText(message.Form()), args);
+    return QStringFromCoreText(
+        FillForm(CoreTextFromQString(TranslatedCoreText(message.Form())), message.Args()));
 }
 
 QString SpokenSummary(const std::vector<CMessage>& parts) {

@@ -21,6 +21,3 @@ QString SpokenSummary(const std::vector<CMessage>& parts);
 // One of the core's texts without arguments (a figure's label, a caption) in the window's
 // language.
 QString TranslatedCoreText(std::string_view text);
-
-// strForm with %1 to %9 replaced by args, in one pass, as FillForm does for the English.
-QString FillQForm(const QString& strForm, const QStringList& args);
