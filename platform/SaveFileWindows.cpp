@@ -7,20 +7,14 @@
 #include "platform/NewFile.h"
 #include "platform/Path.h"
 #include "platform/SaveFileSystem.h"
+#include "platform/WindowsApi.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
 #include <utility>
-#include <windows.h>
 
 using namespace savefile;
 
