@@ -166,13 +166,21 @@ def run_gnome(env, design, broken, thumbnailer, work):
     except (ValueError, ImportError):
         skip("GNOME's thumbnail factory (gir1.2-gnomedesktop-3.0) is not installed")
     # The factory's sandbox shows only the system's folders; the build's thumbnailer is shown
-    # there too, as an installed one is under /usr/bin. The sandbox is otherwise its own.
+    # there too, as an installed one is under /usr/bin. The sandbox is otherwise its own. The
+    # view goes last, just before the command: the sandbox mounts a /tmp of its own, which
+    # would hide a build folder below /tmp if the view came first.
     shim = os.path.join(work, "bin")
     os.makedirs(shim)
     folder = os.path.dirname(thumbnailer)
     with open(os.path.join(shim, "bwrap"), "w") as f:
-        f.write('#!/bin/sh\nexec %s --ro-bind "%s" "%s" "$@"\n'
-                % (shutil.which("bwrap"), folder, folder))
+        f.write("#!%s\n"
+                "import os, sys\n"
+                "args = sys.argv[1:]\n"
+                "at = args.index(%r) if %r in args else 0\n"
+                "view = ['--ro-bind', %r, %r]\n"
+                "os.execv(%r, [%r] + args[:at] + view + args[at:])\n"
+                % (sys.executable, thumbnailer, thumbnailer, folder, folder,
+                   shutil.which("bwrap"), shutil.which("bwrap")))
     os.chmod(os.path.join(shim, "bwrap"), 0o755)
     os.environ["PATH"] = shim + ":" + os.environ["PATH"]
 
